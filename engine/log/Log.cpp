@@ -1,0 +1,104 @@
+#include "engine/log/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <typeinfo>
+
+#include <cxxabi.h>
+
+namespace engine {
+
+std::string_view LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+        case LogLevel::Exception: return "exception";
+    }
+    return "?";
+}
+
+void MemoryLogSink::Write(const LogEntry& entry) {
+    std::lock_guard lock(_mutex);
+    _entries.push_back(entry);
+}
+
+std::vector<LogEntry> MemoryLogSink::Entries() const {
+    std::lock_guard lock(_mutex);
+    return _entries;
+}
+
+std::vector<LogEntry> MemoryLogSink::Find(LogLevel level, std::string_view contains) const {
+    std::lock_guard lock(_mutex);
+    std::vector<LogEntry> found;
+    for (const auto& e : _entries) {
+        if (e.level == level && e.message.find(contains) != std::string::npos) found.push_back(e);
+    }
+    return found;
+}
+
+bool MemoryLogSink::Contains(std::string_view text) const {
+    std::lock_guard lock(_mutex);
+    return std::any_of(_entries.begin(), _entries.end(),
+                       [&](const LogEntry& e) { return e.message.find(text) != std::string::npos; });
+}
+
+void MemoryLogSink::Clear() {
+    std::lock_guard lock(_mutex);
+    _entries.clear();
+}
+
+void StreamLogSink::Write(const LogEntry& entry) {
+    std::fprintf(_stream, "[%.*s] %s\n", static_cast<int>(LogLevelName(entry.level).size()),
+                 LogLevelName(entry.level).data(), entry.message.c_str());
+    std::fflush(_stream);
+}
+
+FileLogSink::FileLogSink(const std::string& path) : _file(path, std::ios::app) {
+    if (!_file) throw std::runtime_error("cannot open log file '" + path + "'");
+}
+
+void FileLogSink::Write(const LogEntry& entry) {
+    _file << '[' << LogLevelName(entry.level) << "] " << entry.message << '\n';
+    _file.flush();
+}
+
+void Log::AddSink(std::shared_ptr<ILogSink> sink) {
+    std::lock_guard lock(_mutex);
+    _sinks.push_back(std::move(sink));
+}
+
+void Log::RemoveSink(const std::shared_ptr<ILogSink>& sink) {
+    std::lock_guard lock(_mutex);
+    std::erase(_sinks, sink);
+}
+
+void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
+void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Exception(std::string_view message) { Write(LogLevel::Exception, message); }
+void Log::Exception(const std::exception_ptr& error) { Write(LogLevel::Exception, DescribeException(error)); }
+
+void Log::Write(LogLevel level, std::string_view message) {
+    LogEntry entry{level, std::string(message)};
+    std::lock_guard lock(_mutex);
+    for (auto& sink : _sinks) sink->Write(entry);
+}
+
+std::string DescribeException(const std::exception_ptr& error) {
+    if (!error) return "no exception";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        int status = 0;
+        const char* mangled = typeid(e).name();
+        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                    std::free);
+        return std::string(status == 0 && name ? name.get() : mangled) + ": " + e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
+}  // namespace engine

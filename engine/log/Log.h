@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel : std::uint8_t { Info, Warning, Error, Exception };
+
+std::string_view LogLevelName(LogLevel level);
+
+struct LogEntry {
+    LogLevel level;
+    std::string message;
+};
+
+// Receives every entry written to a Log.
+class ILogSink {
+public:
+    virtual ~ILogSink() = default;
+    virtual void Write(const LogEntry& entry) = 0;
+};
+
+// Keeps entries in memory so tests can read what was logged.
+class MemoryLogSink final : public ILogSink {
+public:
+    void Write(const LogEntry& entry) override;
+    std::vector<LogEntry> Entries() const;
+    // Entries of one level whose message contains the text.
+    std::vector<LogEntry> Find(LogLevel level, std::string_view contains = {}) const;
+    bool Contains(std::string_view text) const;
+    void Clear();
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<LogEntry> _entries;
+};
+
+class StreamLogSink final : public ILogSink {
+public:
+    explicit StreamLogSink(std::FILE* stream) : _stream(stream) {}
+    void Write(const LogEntry& entry) override;
+
+private:
+    std::FILE* _stream;
+};
+
+class FileLogSink final : public ILogSink {
+public:
+    // Throws std::runtime_error naming the path when it cannot be opened.
+    explicit FileLogSink(const std::string& path);
+    void Write(const LogEntry& entry) override;
+
+private:
+    std::ofstream _file;
+};
+
+// The engine's log. Thread-safe: decoder threads may log too.
+class Log {
+public:
+    void AddSink(std::shared_ptr<ILogSink> sink);
+    void RemoveSink(const std::shared_ptr<ILogSink>& sink);
+
+    void Info(std::string_view message);
+    void Warning(std::string_view message);
+    void Error(std::string_view message);
+    void Exception(std::string_view message);
+    // Writes the exception's type and message as an exception entry.
+    void Exception(const std::exception_ptr& error);
+    void Write(LogLevel level, std::string_view message);
+
+private:
+    std::mutex _mutex;
+    std::vector<std::shared_ptr<ILogSink>> _sinks;
+};
+
+// "std::runtime_error: what()" for an exception pointer; "unknown exception" otherwise.
+std::string DescribeException(const std::exception_ptr& error);
+
+}  // namespace engine
