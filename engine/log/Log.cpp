@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -86,16 +87,19 @@ void Log::Write(LogLevel level, std::string_view message) {
     for (auto& sink : _sinks) sink->Write(entry);
 }
 
+std::string DemangledName(const std::type_info& type) {
+    int status = 0;
+    const char* mangled = type.name();
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(mangled);
+}
+
 std::string DescribeException(const std::exception_ptr& error) {
     if (!error) return "no exception";
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        int status = 0;
-        const char* mangled = typeid(e).name();
-        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                    std::free);
-        return std::string(status == 0 && name ? name.get() : mangled) + ": " + e.what();
+        return DemangledName(typeid(e)) + ": " + e.what();
     } catch (...) {
         return "unknown exception";
     }

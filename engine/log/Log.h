@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -80,6 +81,9 @@ private:
     std::mutex _mutex;
     std::vector<std::shared_ptr<ILogSink>> _sinks;
 };
+
+// Readable C++ type name ("engine::Scene" rather than its mangled form).
+std::string DemangledName(const std::type_info& type);
 
 // "std::runtime_error: what()" for an exception pointer; "unknown exception" otherwise.
 std::string DescribeException(const std::exception_ptr& error);

@@ -1,0 +1,79 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace reelplay {
+
+namespace {
+
+const std::string& Value(const std::vector<std::string>& args, std::size_t& i) {
+    if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
+    return args[++i];
+}
+
+template <typename T>
+T Number(const std::string& option, const std::string& text) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw std::invalid_argument(option + " takes a number, not '" + text + "'");
+    return value;
+}
+
+}  // namespace
+
+Options ParseCommandLine(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--content") {
+            o.contentDir = Value(args, i);
+        } else if (a == "--data-dir") {
+            o.dataDir = Value(args, i);
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--window") {
+            const std::string& v = Value(args, i);
+            auto x = v.find('x');
+            if (x == std::string::npos) throw std::invalid_argument("--window takes WIDTHxHEIGHT, not '" + v + "'");
+            o.windowWidth = Number<int>("--window", v.substr(0, x));
+            o.windowHeight = Number<int>("--window", v.substr(x + 1));
+            if (o.windowWidth <= 0 || o.windowHeight <= 0)
+                throw std::invalid_argument("--window needs a positive size, not '" + v + "'");
+        } else if (a == "--fixed-dt") {
+            o.fixedDeltaTime = Number<float>("--fixed-dt", Value(args, i));
+            if (!(o.fixedDeltaTime > 0 && o.fixedDeltaTime <= 1))
+                throw std::invalid_argument("--fixed-dt must be between 0 and 1 second");
+        } else if (a == "--frames") {
+            o.frames = Number<std::int64_t>("--frames", Value(args, i));
+            if (o.frames < 0) throw std::invalid_argument("--frames must not be negative");
+        } else if (a == "--log") {
+            o.logFile = Value(args, i);
+        } else if (a == "--help" || a == "-h") {
+            o.command = "help";
+        } else if (a.starts_with("--")) {
+            throw std::invalid_argument("unknown option " + a);
+        } else if (o.command.empty()) {
+            o.command = a;
+        } else {
+            o.arguments.push_back(a);
+        }
+    }
+    return o;
+}
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "reelplay";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "reelplay";
+    return std::filesystem::current_path() / ".reelplay";
+}
+
+std::string Usage() {
+    return "usage: reelplay [--content DIR] [--data-dir DIR] [--headless] [--window WxH]\n"
+           "                [--fixed-dt S] [--frames N] [--log FILE]\n";
+}
+
+}  // namespace reelplay

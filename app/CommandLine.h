@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace reelplay {
+
+struct Options {
+    std::string command;  // empty: run the game
+    std::vector<std::string> arguments;  // the command's own arguments
+    std::filesystem::path contentDir = "content";
+    std::filesystem::path dataDir;  // resolved by DefaultDataDir when not given
+    bool headless = false;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    float fixedDeltaTime = 1.0f / 60.0f;
+    std::int64_t frames = -1;
+    std::filesystem::path logFile;
+};
+
+// Throws std::invalid_argument naming the option and what is wrong with it.
+Options ParseCommandLine(const std::vector<std::string>& args);
+
+// $XDG_DATA_HOME/reelplay, else ~/.local/share/reelplay.
+std::filesystem::path DefaultDataDir();
+
+std::string Usage();
+
+}  // namespace reelplay

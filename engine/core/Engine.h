@@ -1,0 +1,149 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routines.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/events/Event.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+struct EngineConfig {
+    // Folder of the preference store; empty keeps the store in memory only.
+    std::filesystem::path dataDir;
+    float fixedDeltaTime = 0.02f;
+    // Log to stderr as well as to the sinks added later.
+    bool logToStderr = true;
+};
+
+// One per run: owns time, scenes, the preference store, tweens, routines and the log, and runs the
+// frame loop. Platform layers (input, media, rendering) hook into the frame through its step events.
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    Log& GetLog() { return _log; }
+    const Time& GetTime() const { return _time; }
+    void SetTimeScale(float scale) { _time.timeScale = scale; }
+    SceneManager& Scenes() { return _scenes; }
+    PreferenceStore& Prefs() { return *_prefs; }
+    TweenManager& Tweens() { return _tweens; }
+    const EngineConfig& Config() const { return _config; }
+
+    // Objects here survive every scene load (the project-wide context lives here).
+    Scene& ProjectScene() { return *_projectScene; }
+
+    // One frame, in this order: scene loads, input, fixed steps, Start/Update, container ticks, timed
+    // routines, tweens, LateUpdate, media, render, end-of-frame destruction.
+    void Frame(float unscaledDeltaTime);
+
+    Event<>& InputStep() { return _inputStep; }
+    Event<>& ContainerTick() { return _containerTick; }
+    Event<>& MediaStep() { return _mediaStep; }
+    Event<>& RenderStep() { return _renderStep; }
+    // Raised after the frame's destruction step, when the frame is complete.
+    Event<>& FrameEnded() { return _frameEnded; }
+
+    // Destruction takes effect at the end of the frame; the object reports IsDestroyed at once.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+
+    // Runs `run` once `seconds` of game time have passed (never in this frame); dropped with its owner.
+    RoutineHandle StartRoutine(const Component& owner, float seconds, std::function<void()> run);
+    RoutineHandle StartRoutine(const GameObject& owner, float seconds, std::function<void()> run);
+    // Runs `run` at the end of the next fixed step.
+    RoutineHandle StartRoutineAfterFixedStep(const Component& owner, std::function<void()> run);
+    RoutineHandle StartRoutineAfterFixedStep(const GameObject& owner, std::function<void()> run);
+    RoutineScheduler& Routines() { return _routines; }
+
+    // The first live component of type T in the project scene and the loaded scenes, in creation order.
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : _components)
+            if (auto* t = dynamic_cast<T*>(c); t && Visible(*c, includeInactive)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (Component* c : _components)
+            if (auto* t = dynamic_cast<T*>(c); t && Visible(*c, includeInactive)) found.push_back(t);
+        return found;
+    }
+
+    // Tells every active component that the application gained or lost focus.
+    void SetApplicationFocus(bool hasFocus);
+    bool HasFocus() const { return _hasFocus; }
+
+    void Quit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+
+    std::size_t ComponentCount() const { return _components.size() - _freeSlots; }
+
+    // Runs a component callback; what it throws is logged as an exception entry naming the component.
+    template <typename F>
+    void Guarded(const Component& component, std::string_view what, F&& f) {
+        try {
+            f();
+        } catch (...) {
+            LogCallbackError(component, what, std::current_exception());
+        }
+    }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void RegisterComponent(Component& component);
+    void UnregisterComponent(Component& component);
+    // Takes part in frame callbacks: active, enabled and not on its way out.
+    static bool Live(const Component& c) { return !c._destroyRequested && c.IsActiveAndEnabled(); }
+    static bool Visible(const Component& c, bool includeInactive) {
+        return !c.IsDestroyed() && (includeInactive || c.gameObject().ActiveInHierarchy());
+    }
+    void LogCallbackError(const Component& component, std::string_view what, std::exception_ptr error);
+    void GuardedStep(std::string_view what, Event<>& step);
+    void RunFixedSteps();
+    void ProcessDestroy();
+    void CompactComponents();
+    static void MarkDestroyRequested(GameObject& object);
+
+    EngineConfig _config;
+    Log _log;
+    Time _time;
+    std::unique_ptr<PreferenceStore> _prefs;
+    TweenManager _tweens;
+    RoutineScheduler _routines;
+    std::vector<Component*> _components;  // creation order; null slots where components died
+    std::size_t _freeSlots = 0;
+    double _fixedAccumulator = 0;
+    std::int64_t _fixedStepCount = 0;
+    struct PendingDestroy {
+        std::weak_ptr<const void> lifetime;
+        GameObject* object;
+        Component* component;
+    };
+    std::vector<PendingDestroy> _pendingDestroy;
+    Event<> _inputStep, _containerTick, _mediaStep, _renderStep, _frameEnded;
+    bool _hasFocus = true;
+    bool _quitRequested = false;
+    std::unique_ptr<Scene> _projectScene;
+    SceneManager _scenes{*this};
+};
+
+}  // namespace engine

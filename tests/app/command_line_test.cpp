@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace reelplay {
+namespace {
+
+TEST(CommandLine, ReadsEveryOption) {
+    Options o = ParseCommandLine({"--content", "c", "--data-dir", "d", "--headless", "--window", "800x600", "--fixed-dt",
+                                  "0.02", "--frames", "12", "--log", "run.log"});
+    EXPECT_EQ(o.contentDir, "c");
+    EXPECT_EQ(o.dataDir, "d");
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.windowWidth, 800);
+    EXPECT_EQ(o.windowHeight, 600);
+    EXPECT_FLOAT_EQ(o.fixedDeltaTime, 0.02f);
+    EXPECT_EQ(o.frames, 12);
+    EXPECT_EQ(o.logFile, "run.log");
+    EXPECT_TRUE(o.command.empty());
+}
+
+TEST(CommandLine, DefaultsAndCommands) {
+    Options o = ParseCommandLine({"prefs", "dump", "--headless"});
+    EXPECT_EQ(o.command, "prefs");
+    ASSERT_EQ(o.arguments.size(), 1u);
+    EXPECT_EQ(o.arguments[0], "dump");
+    EXPECT_FLOAT_EQ(o.fixedDeltaTime, 1.0f / 60);
+    EXPECT_EQ(o.frames, -1);
+}
+
+TEST(CommandLine, BadInputNamesTheOption) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    for (const Case& c : std::vector<Case>{{{"--frames"}, "--frames needs a value"},
+                                           {{"--frames", "ten"}, "'ten'"},
+                                           {{"--frames", "-3"}, "--frames"},
+                                           {{"--window", "800"}, "WIDTHxHEIGHT"},
+                                           {{"--window", "0x10"}, "positive"},
+                                           {{"--fixed-dt", "0"}, "--fixed-dt"},
+                                           {{"--bogus"}, "--bogus"}}) {
+        try {
+            ParseCommandLine(c.args);
+            ADD_FAILURE() << "accepted " << c.args[0];
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(CommandLine, DataDirFollowsXdg) {
+    setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);
+    EXPECT_EQ(DefaultDataDir(), std::filesystem::path("/tmp/xdg-test/reelplay"));
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", "/tmp/home-test", 1);
+    EXPECT_EQ(DefaultDataDir(), std::filesystem::path("/tmp/home-test/.local/share/reelplay"));
+}
+
+}  // namespace
+}  // namespace reelplay
