@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+
+TEST(Log, EveryLevelReachesEverySink) {
+    Log log;
+    auto memory = std::make_shared<MemoryLogSink>();
+    auto path = std::filesystem::temp_directory_path() / ("reelplay-log-test-" + std::to_string(::getpid()) + ".log");
+    std::filesystem::remove(path);
+    log.AddSink(memory);
+    log.AddSink(std::make_shared<FileLogSink>(path.string()));
+    log.Info("0.5");
+    log.Warning("careful");
+    log.Error("broken 'x'");
+    log.Exception(std::make_exception_ptr(std::out_of_range("index 3")));
+
+    auto entries = memory->Entries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].level, LogLevel::Info);
+    EXPECT_EQ(entries[3].level, LogLevel::Exception);
+    EXPECT_EQ(entries[3].message, "std::out_of_range: index 3");
+    EXPECT_EQ(memory->Find(LogLevel::Error, "'x'").size(), 1u);
+
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "[info] 0.5\n[warning] careful\n[error] broken 'x'\n[exception] std::out_of_range: index 3\n");
+    std::filesystem::remove(path);
+}
+
+TEST(Log, RemovedSinkHearsNothingAndBadFileIsNamed) {
+    Log log;
+    auto memory = std::make_shared<MemoryLogSink>();
+    log.AddSink(memory);
+    log.RemoveSink(memory);
+    log.Info("lost");
+    EXPECT_TRUE(memory->Entries().empty());
+    try {
+        FileLogSink sink("/nonexistent-dir/x.log");
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent-dir/x.log"), std::string::npos);
+    }
+    EXPECT_EQ(DescribeException(std::make_exception_ptr(42)), "unknown exception");
+}
+
+}  // namespace
+}  // namespace engine
