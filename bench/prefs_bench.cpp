@@ -1,0 +1,67 @@
+// Cost of saving preferences: one Flush() of 100 changed keys to a real file (ints, floats and
+// texts in equal parts). The folder comes from TMPDIR, so a run on another disk only needs that.
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/log/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "reelplay-prefs-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a folder in " + pattern);
+        _path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(_path, error);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+void FlushOf100Keys(benchmark::State& state) {
+    TempFolder folder;
+    engine::Log log;
+    engine::PreferenceStore store(folder.Path() / "prefs.db", log);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 100; ++i) keys.push_back("settings.group" + std::to_string(i % 7) + ".key" + std::to_string(i));
+
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        // New values every round, or the store would find nothing to write.
+        for (int i = 0; i < 100; ++i) {
+            switch (i % 3) {
+                case 0: store.SetInt(keys[i], round * 100 + i); break;
+                case 1: store.SetFloat(keys[i], static_cast<float>(round) * 0.1f + static_cast<float>(i)); break;
+                default: store.SetString(keys[i], "value " + std::to_string(round) + "/" + std::to_string(i)); break;
+            }
+        }
+        state.ResumeTiming();
+        if (!store.Flush()) {
+            state.SkipWithError("flush failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+
+}  // namespace
+
+BENCHMARK(FlushOf100Keys)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,68 @@
+#pragma once
+
+// Record serialisation by member name. A record declares its members in order:
+//
+//   struct Chapter {
+//       int32_t id = 0;
+//       std::string title;
+//       std::vector<float> points;
+//       template <class V> void Fields(V& v) {
+//           v("id", id, json::Required);
+//           v("title", title);
+//           v("points", points);
+//       }
+//   };
+//
+// Members may be bool, integers, float, double, std::string, enums (written as their integer
+// value), std::vector of any of these, nested records, and types that define engine::json::Traits<T>.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/json/JsonError.h"
+#include "engine/json/JsonProblem.h"
+#include "engine/json/JsonReader.h"
+#include "engine/json/JsonText.h"
+#include "engine/json/JsonTraits.h"
+#include "engine/json/JsonWriter.h"
+
+namespace engine::json {
+
+template <class T>
+nlohmann::ordered_json ToJson(const T& value) {
+    return JsonWriter().Write(value);
+}
+
+template <class T>
+std::string ToJsonText(const T& value) {
+    return ToCompactText(ToJson(value));
+}
+
+// Missing optional members keep the value a default-constructed T has. Throws JsonError on the
+// first problem.
+template <class T>
+T FromJson(const nlohmann::ordered_json& in) {
+    T out{};
+    JsonReader(JsonReader::Mode::Throw).Read(in, out);
+    return out;
+}
+
+template <class T>
+T FromJsonText(std::string_view text) {
+    return FromJson<T>(ParseJsonText(text));
+}
+
+// Every problem in the input, members in the order the records declare them; empty when the
+// input reads as a T.
+template <class T>
+std::vector<JsonProblem> CollectProblems(const nlohmann::ordered_json& in) {
+    T out{};
+    JsonReader reader(JsonReader::Mode::Collect);
+    reader.Read(in, out);
+    return reader.Problems();
+}
+
+}  // namespace engine::json

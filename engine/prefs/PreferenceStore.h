@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "engine/prefs/PreferenceEntry.h"
+#include "engine/prefs/SqliteDatabase.h"
+#include "engine/prefs/SqliteStatement.h"
+
+namespace engine {
+
+// Persistent 32-bit ints, 32-bit floats and UTF-8 texts by key, in one SQLite file.
+//
+// Writes stay in memory until Flush(), which saves them all in one transaction; reads see them at
+// once. A flush that fails keeps its changes for the next one. The destructor flushes. A file that
+// cannot be read is moved aside (never deleted) and a fresh store is used. Not thread-safe.
+class PreferenceStore {
+public:
+    // An empty path gives an in-memory store that never touches disk. Throws std::runtime_error
+    // when the file's folder cannot be created, the file is locked by another process, or no
+    // store at all can be opened there.
+    PreferenceStore(std::filesystem::path file, Log& log);
+    ~PreferenceStore();
+
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    void SetInt(std::string_view key, std::int32_t value);
+    // Throws std::invalid_argument naming the key for NaN, which SQLite cannot store.
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    // Absent keys, and keys stored with another type (logged as a warning), give the fallback.
+    std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Saves every pending change in one transaction. On failure logs an error naming the file,
+    // keeps the changes and returns false.
+    bool Flush();
+    bool HasPendingChanges() const noexcept { return _pendingDeleteAll || !_pending.empty(); }
+
+    // Every key, sorted.
+    std::vector<PreferenceEntry> Entries() const;
+    const std::filesystem::path& Path() const noexcept { return _path; }
+
+private:
+    using Value = std::variant<std::int32_t, float, std::string>;
+
+    struct Statements {
+        SqliteStatement begin;
+        SqliteStatement commit;
+        SqliteStatement rollback;
+        SqliteStatement removeAll;
+        // By row count: each statement costs SQLite a scratch index for the type check, so
+        // writes go out in batches.
+        std::map<std::size_t, SqliteStatement> upserts;
+        std::map<std::size_t, SqliteStatement> removes;
+    };
+
+    void OpenFile();
+    void Prepare();
+    void Load();
+    void Set(std::string_view key, Value value);
+    SqliteStatement& UpsertStatement(std::size_t rows);
+    SqliteStatement& RemoveStatement(std::size_t rows);
+    // The value when the key holds the wanted type; warns about any other type.
+    const Value* Find(std::string_view key, std::size_t wantedType) const;
+    std::filesystem::path MoveAside(const std::string& reason);
+
+    std::filesystem::path _path;
+    Log& _log;
+    SqliteDatabase _database;
+    std::optional<Statements> _statements;
+    std::map<std::string, Value, std::less<>> _values;
+    // A key mapped to nullopt is a pending delete.
+    std::map<std::string, std::optional<Value>, std::less<>> _pending;
+    bool _pendingDeleteAll = false;
+    // Rows of the file skipped on load because their value does not fit their type.
+    std::set<std::string, std::less<>> _skippedKeys;
+};
+
+}  // namespace engine
