@@ -1,0 +1,1 @@
+reelplay_add_bench(tween_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tween_bench.cpp LIBS reelplay_tween)
