@@ -5,8 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/FrameRunner.h"
-#include "engine/platform/Platform.h"
+#include "engine/runtime/Runtime.h"
 
 namespace {
 
@@ -16,11 +15,12 @@ int RunGame(const reelplay::Options& options) {
     engine::Engine engine(config);
     if (!options.logFile.empty()) engine.GetLog().AddSink(std::make_shared<engine::FileLogSink>(options.logFile.string()));
 
-    engine::PlatformConfig platformConfig;
-    platformConfig.headless = options.headless;
-    platformConfig.windowWidth = options.windowWidth;
-    platformConfig.windowHeight = options.windowHeight;
-    engine::Platform platform(engine, platformConfig);
+    engine::RuntimeConfig runtimeConfig;
+    runtimeConfig.platform.headless = options.headless;
+    runtimeConfig.platform.windowWidth = options.windowWidth;
+    runtimeConfig.platform.windowHeight = options.windowHeight;
+    runtimeConfig.contentDir = options.contentDir;
+    engine::Runtime runtime(engine, runtimeConfig);
 
     // The game's scenes arrive with the game layer; until then the start scene is empty.
     engine.Scenes().Register("Initial", [](engine::Scene&) {});
@@ -30,7 +30,7 @@ int RunGame(const reelplay::Options& options) {
     engine::RunOptions run;
     run.fixedDeltaTime = options.fixedDeltaTime;
     run.frames = options.frames;
-    std::int64_t frames = engine::RunFrames(engine, platform, run);
+    std::int64_t frames = runtime.Run(run);
     engine.GetLog().Info("stopped after " + std::to_string(frames) + " frames");
     return 0;
 }

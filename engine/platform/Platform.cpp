@@ -10,6 +10,7 @@ namespace engine {
 
 void Platform::WindowDeleter::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 void Platform::RendererDeleter::operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+void Platform::SurfaceDeleter::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 
 Platform::Platform(Engine& engine, PlatformConfig config) : _engine(engine), _config(std::move(config)) {
     if (_config.headless) {
@@ -19,7 +20,18 @@ Platform::Platform(Engine& engine, PlatformConfig config) : _engine(engine), _co
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
-    if (_config.headless) return;
+    if (_config.headless) {
+        _offscreen.reset(SDL_CreateRGBSurfaceWithFormat(0, _config.windowWidth, _config.windowHeight, 32,
+                                                        SDL_PIXELFORMAT_RGBA32));
+        if (_offscreen) _renderer.reset(SDL_CreateSoftwareRenderer(_offscreen.get()));
+        if (!_renderer) {
+            std::string reason = SDL_GetError();
+            _offscreen.reset();
+            SDL_Quit();
+            throw std::runtime_error("cannot create the offscreen renderer: " + reason);
+        }
+        return;
+    }
 
     _window.reset(SDL_CreateWindow(_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    _config.windowWidth, _config.windowHeight,
@@ -49,6 +61,7 @@ Platform::Platform(Engine& engine, PlatformConfig config) : _engine(engine), _co
 
 Platform::~Platform() {
     _renderer.reset();
+    _offscreen.reset();
     _window.reset();
     SDL_Quit();
 }
@@ -65,6 +78,38 @@ bool Platform::PumpEvents() {
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) _engine.SetApplicationFocus(true);
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) _engine.SetApplicationFocus(false);
                 break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+                _pointerInput.Invoke({event.type == SDL_MOUSEBUTTONDOWN ? PlatformPointer::Kind::Down : PlatformPointer::Kind::Up,
+                                      0, WindowToOutput(event.button.x, event.button.y), {}});
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+                _pointerInput.Invoke({PlatformPointer::Kind::Move, 0, WindowToOutput(event.motion.x, event.motion.y), {}});
+                break;
+            case SDL_MOUSEWHEEL: {
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                _pointerInput.Invoke({PlatformPointer::Kind::Wheel, 0, WindowToOutput(mx, my),
+                                      {static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)}});
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                int ow = 0, oh = 0;
+                if (_renderer) SDL_GetRendererOutputSize(_renderer.get(), &ow, &oh);
+                Vec2 out{event.tfinger.x * static_cast<float>(ow), event.tfinger.y * static_cast<float>(oh)};
+                auto kind = event.type == SDL_FINGERDOWN ? PlatformPointer::Kind::Down
+                            : event.type == SDL_FINGERUP ? PlatformPointer::Kind::Up
+                                                         : PlatformPointer::Kind::Move;
+                _pointerInput.Invoke({kind, 1 + static_cast<int>(event.tfinger.fingerId % 1000), out, {}});
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (!event.key.repeat) _keyDown.Invoke(event.key.keysym.sym);
+                break;
             case SDL_APP_DIDENTERFOREGROUND:
                 _engine.SetApplicationFocus(true);
                 break;
@@ -79,10 +124,17 @@ bool Platform::PumpEvents() {
 }
 
 void Platform::Present() {
-    if (!_renderer) return;
-    SDL_SetRenderDrawColor(_renderer.get(), 0, 0, 0, 255);
-    SDL_RenderClear(_renderer.get());
-    SDL_RenderPresent(_renderer.get());
+    if (_renderer) SDL_RenderPresent(_renderer.get());
+}
+
+Vec2 Platform::WindowToOutput(int x, int y) const {
+    // High-DPI windows have more output pixels than window points.
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    if (_window) SDL_GetWindowSize(_window.get(), &ww, &wh);
+    if (_renderer) SDL_GetRendererOutputSize(_renderer.get(), &ow, &oh);
+    float sx = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1;
+    float sy = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1;
+    return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
 }
 
 int Platform::DisplayRefreshRate() const {

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "engine/events/Event.h"
+#include "engine/math/Vec.h"
+
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -17,8 +22,18 @@ struct PlatformConfig {
     std::string title = "Reelplay";
 };
 
-// The SDL side of a run: window and renderer (or the dummy driver when headless), and the event pump
-// that turns window events into engine calls (quit, focus).
+// A mouse or touch event in output pixels (the renderer maps them to the canvas).
+struct PlatformPointer {
+    enum class Kind { Down, Move, Up, Wheel };
+    Kind kind;
+    int pointerId;  // 0 for the mouse, 1 + finger index for touches
+    Vec2 outputPosition;
+    Vec2 wheel;
+};
+
+// The SDL side of a run: a window and its renderer, or headless the dummy video driver and a software
+// renderer on an offscreen surface of the same size, so both draw through one pipeline. The event pump
+// turns window events into engine calls (quit, focus) and raises pointer and key events.
 class Platform {
 public:
     // Throws std::runtime_error with SDL's reason when video cannot start.
@@ -30,7 +45,7 @@ public:
     bool Headless() const { return _config.headless; }
     // Handles pending window events; false once the window was closed.
     bool PumpEvents();
-    // Clears the window and shows the frame (a no-op headless).
+    // Shows the drawn frame (headless the offscreen surface simply keeps it).
     void Present();
     // Refresh rate of the window's display, 60 when unknown.
     int DisplayRefreshRate() const;
@@ -39,6 +54,10 @@ public:
     SDL_Window* Window() const { return _window.get(); }
     SDL_Renderer* Renderer() const { return _renderer.get(); }
 
+    Event<const PlatformPointer&>& PointerInput() { return _pointerInput; }
+    // SDL key codes of pressed keys.
+    Event<std::int32_t>& KeyDown() { return _keyDown; }
+
 private:
     struct WindowDeleter {
         void operator()(SDL_Window* w) const;
@@ -46,13 +65,20 @@ private:
     struct RendererDeleter {
         void operator()(SDL_Renderer* r) const;
     };
+    struct SurfaceDeleter {
+        void operator()(SDL_Surface* s) const;
+    };
+    Vec2 WindowToOutput(int x, int y) const;
 
     Engine& _engine;
     PlatformConfig _config;
     std::unique_ptr<SDL_Window, WindowDeleter> _window;
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> _offscreen;
     std::unique_ptr<SDL_Renderer, RendererDeleter> _renderer;
     bool _vsync = false;
     bool _closed = false;
+    Event<const PlatformPointer&> _pointerInput;
+    Event<std::int32_t> _keyDown;
 };
 
 }  // namespace engine

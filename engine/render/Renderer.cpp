@@ -1,0 +1,171 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/RectTransform.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+void TextureDeleter::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+void SurfaceDeleter::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, Log& log, std::filesystem::path contentDir)
+    : _renderer(renderer), _log(log), _contentDir(std::move(contentDir)) {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _placeholder = MakePlaceholder();
+    BeginFrame();
+}
+
+Renderer::~Renderer() = default;
+
+Picture Renderer::MakePlaceholder() {
+    constexpr int kSize = 16;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) throw std::runtime_error(std::string("cannot make the placeholder picture: ") + SDL_GetError());
+    auto* pixels = static_cast<Uint32*>(surface->pixels);
+    Uint32 magenta = SDL_MapRGBA(surface->format, 255, 0, 255, 255);
+    Uint32 black = SDL_MapRGBA(surface->format, 0, 0, 0, 255);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            pixels[y * (surface->pitch / 4) + x] = ((x / 4 + y / 4) % 2) ? magenta : black;
+    TexturePtr texture(SDL_CreateTextureFromSurface(_renderer, surface.get()));
+    if (!texture) throw std::runtime_error(std::string("cannot make the placeholder picture: ") + SDL_GetError());
+    Picture picture{texture.get(), kSize, kSize};
+    _ownedTextures.push_back(std::move(texture));
+    return picture;
+}
+
+void Renderer::BeginFrame() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) w = 540, h = 960;
+    _outputSize = {static_cast<float>(w), static_cast<float>(h)};
+    _scale = std::min(w / RectTransform::kCanvasSize.x, h / RectTransform::kCanvasSize.y);
+    float cw = RectTransform::kCanvasSize.x * _scale, ch = RectTransform::kCanvasSize.y * _scale;
+    _canvasOnOutput = {(w - cw) / 2, (h - ch) / 2, cw, ch};
+    _clips.clear();
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    SDL_SetRenderDrawColor(_renderer, Channel(_clearColor.r), Channel(_clearColor.g), Channel(_clearColor.b), 255);
+    SDL_FRect canvas = ToSdl(_canvasOnOutput);
+    SDL_RenderFillRectF(_renderer, &canvas);
+}
+
+Vec2 Renderer::OutputToCanvas(Vec2 p) const {
+    return {(p.x - _canvasOnOutput.x) / _scale, (p.y - _canvasOnOutput.y) / _scale};
+}
+
+Rect Renderer::CanvasToOutput(const Rect& r) const {
+    return {_canvasOnOutput.x + r.x * _scale, _canvasOnOutput.y + r.y * _scale, r.width * _scale, r.height * _scale};
+}
+
+void Renderer::FillRect(const Rect& canvasRect, Color color) {
+    if (color.a <= 0) return;
+    SDL_SetRenderDrawColor(_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+    SDL_FRect r = ToSdl(CanvasToOutput(canvasRect));
+    SDL_RenderFillRectF(_renderer, &r);
+}
+
+void Renderer::DrawTexture(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint) {
+    if (!texture || tint.a <= 0) return;
+    SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+    SDL_SetTextureAlphaMod(texture, Channel(tint.a));
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_FRect dst = ToSdl(CanvasToOutput(canvasRect));
+    if (sourcePixels) {
+        SDL_Rect src{static_cast<int>(std::lround(sourcePixels->x)), static_cast<int>(std::lround(sourcePixels->y)),
+                     std::max(1, static_cast<int>(std::lround(sourcePixels->width))),
+                     std::max(1, static_cast<int>(std::lround(sourcePixels->height)))};
+        SDL_RenderCopyF(_renderer, texture, &src, &dst);
+    } else {
+        SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
+    }
+}
+
+void Renderer::PushClip(const Rect& canvasRect) {
+    Rect clip = canvasRect;
+    if (!_clips.empty()) {
+        const Rect& outer = _clips.back();
+        float x0 = std::max(outer.x, clip.x), y0 = std::max(outer.y, clip.y);
+        float x1 = std::min(outer.Right(), clip.Right()), y1 = std::min(outer.Bottom(), clip.Bottom());
+        clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    _clips.push_back(clip);
+    ApplyClip();
+}
+
+void Renderer::PopClip() {
+    if (!_clips.empty()) _clips.pop_back();
+    ApplyClip();
+}
+
+void Renderer::ApplyClip() {
+    if (_clips.empty()) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    Rect o = CanvasToOutput(_clips.back());
+    SDL_Rect r{static_cast<int>(std::floor(o.x)), static_cast<int>(std::floor(o.y)),
+               static_cast<int>(std::ceil(o.width)), static_cast<int>(std::ceil(o.height))};
+    if (r.w <= 0 || r.h <= 0) r = {0, 0, 0, 0};
+    SDL_RenderSetClipRect(_renderer, &r);
+}
+
+const Picture& Renderer::LoadPicture(const std::string& contentPath) {
+    auto found = _pictures.find(contentPath);
+    if (found != _pictures.end()) return found->second;
+    std::filesystem::path file = _contentDir / contentPath;
+    Picture picture = _placeholder;
+    if (contentPath.empty()) {
+        _log.Error("A picture was asked for with an empty path");
+    } else if (SDL_Texture* texture = IMG_LoadTexture(_renderer, file.string().c_str())) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        picture = {texture, w, h};
+        _ownedTextures.emplace_back(texture);
+    } else {
+        _log.Error("Picture '" + contentPath + "' cannot be loaded from '" + file.string() + "': " + IMG_GetError());
+    }
+    return _pictures.emplace(contentPath, picture).first->second;
+}
+
+void Renderer::ClearPictureCache() {
+    _pictures.clear();
+    SDL_Texture* keep = _placeholder.texture;
+    std::erase_if(_ownedTextures, [keep](const TexturePtr& t) { return t.get() != keep; });
+}
+
+void Renderer::SaveScreenshot(const std::filesystem::path& file) const {
+    int w = static_cast<int>(_outputSize.x), h = static_cast<int>(_outputSize.y);
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) throw std::runtime_error("cannot take a screenshot for '" + file.string() + "': " + SDL_GetError());
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0)
+        throw std::runtime_error("cannot read the screen for '" + file.string() + "': " + SDL_GetError());
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0)
+        throw std::runtime_error("cannot write screenshot '" + file.string() + "': " + IMG_GetError());
+}
+
+Color Renderer::ReadCanvasPixel(Vec2 canvasPoint) const {
+    Rect o = CanvasToOutput({canvasPoint.x, canvasPoint.y, 0, 0});
+    SDL_Rect r{static_cast<int>(o.x), static_cast<int>(o.y), 1, 1};
+    Uint8 px[4] = {0, 0, 0, 0};
+    SDL_RenderReadPixels(_renderer, &r, SDL_PIXELFORMAT_RGBA32, px, 4);
+    return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, px[3] / 255.0f};
+}
+
+}  // namespace engine

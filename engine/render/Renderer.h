@@ -1,0 +1,101 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/math/Vec.h"
+#include "engine/render/Color.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace engine {
+
+class Log;
+
+struct TextureDeleter {
+    void operator()(SDL_Texture* texture) const;
+};
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const;
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// A picture loaded from the content folder, with its size in pixels.
+struct Picture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// Draws on the 1080 x 1920 reference canvas, letterboxed into whatever the output is: a window's
+// renderer or, headless, a software renderer on an offscreen surface. Everything is given in canvas
+// units and mapped to output pixels here, so input and drawing share one mapping.
+class Renderer {
+public:
+    // Not owning: the platform owns the SDL renderer.
+    Renderer(SDL_Renderer* renderer, Log& log, std::filesystem::path contentDir);
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
+
+    SDL_Renderer* Sdl() const { return _renderer; }
+    Log& GetLog() const { return _log; }
+    const std::filesystem::path& ContentDir() const { return _contentDir; }
+
+    // Measures the output, clears it (letterbox bars black, the canvas to the clear colour).
+    void BeginFrame();
+    void SetClearColor(Color color) { _clearColor = color; }
+
+    // Output pixels per canvas unit, and where the canvas sits on the output.
+    float Scale() const { return _scale; }
+    Rect CanvasOnOutput() const { return _canvasOnOutput; }
+    Vec2 OutputSize() const { return _outputSize; }
+    Vec2 OutputToCanvas(Vec2 outputPixels) const;
+    Rect CanvasToOutput(const Rect& canvas) const;
+
+    void FillRect(const Rect& canvasRect, Color color);
+    // Draws part of a texture (source in texture pixels; null for all of it) into a canvas rectangle.
+    void DrawTexture(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint);
+
+    // Clip drawing to a canvas rectangle; nested clips intersect. Pop restores the previous one.
+    void PushClip(const Rect& canvasRect);
+    void PopClip();
+
+    // A picture from the content folder, cached. A missing or unreadable file logs one error naming the
+    // path and gives the placeholder picture (a magenta and black checker), never null.
+    const Picture& LoadPicture(const std::string& contentPath);
+    bool IsPlaceholder(const Picture& picture) const { return picture.texture == _placeholder.texture; }
+    // Forgets cached pictures (after content changed on disk).
+    void ClearPictureCache();
+
+    // Writes what the output shows now as a PNG; throws std::runtime_error naming the file on failure.
+    void SaveScreenshot(const std::filesystem::path& file) const;
+    // Reads one output pixel at a canvas point (tests check colours at known places).
+    Color ReadCanvasPixel(Vec2 canvasPoint) const;
+
+private:
+    void ApplyClip();
+    Picture MakePlaceholder();
+
+    SDL_Renderer* _renderer;
+    Log& _log;
+    std::filesystem::path _contentDir;
+    float _scale = 1;
+    Rect _canvasOnOutput;
+    Vec2 _outputSize;
+    Color _clearColor = Color::Hex(0x101018);
+    std::vector<Rect> _clips;
+    std::unordered_map<std::string, Picture> _pictures;
+    std::vector<TexturePtr> _ownedTextures;
+    Picture _placeholder;
+};
+
+}  // namespace engine

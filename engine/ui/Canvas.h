@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// Marks a root of drawn UI. Roots are drawn in ascending sorting order; equal orders keep the order of
+// their scenes (the project scene first) and of the roots within a scene. Higher orders also get
+// pointers first.
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+};
+
+// Clips the drawing of its object's subtree to the object's rectangle (scroll areas).
+class RectMask : public Component {};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "engine/ui/UiRenderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiRoots.h"
+
+namespace engine {
+
+UiRenderer::UiRenderer(Engine& engine, Renderer& renderer) : _engine(engine), _renderer(renderer) {
+    _engine.RenderStep().Add(this, &UiRenderer::DrawFrame);
+}
+
+UiRenderer::~UiRenderer() { _engine.RenderStep().Remove(this, &UiRenderer::DrawFrame); }
+
+void UiRenderer::DrawFrame() {
+    _drawn = 0;
+    _renderer.BeginFrame();
+    for (GameObject* root : UiRootsInDrawOrder(_engine)) DrawObject(*root, 1);
+}
+
+void UiRenderer::DrawObject(GameObject& object, float alpha) {
+    if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
+    GroupState state = ApplyGroup(object, {alpha, true, true});
+    if (state.alpha <= 0) return;
+    const bool masked = object.GetComponent<RectMask>() != nullptr;
+    const Rect rect = object.Rect().WorldRect();
+    if (masked) _renderer.PushClip(rect);
+    for (const auto& component : object.Components()) {
+        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        if (!graphic || !graphic->Enabled() || graphic->IsDestroyed()) continue;
+        _engine.Guarded(*graphic, "Draw", [&] { graphic->Draw(_renderer, rect, state.alpha); });
+        ++_drawn;
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) DrawObject(object.Child(i), state.alpha);
+    if (masked) _renderer.PopClip();
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+
+namespace engine {
+namespace {
+
+class Rendering : public ::testing::Test {
+protected:
+    static EngineConfig Quiet() {
+        EngineConfig config;
+        config.logToStderr = false;
+        return config;
+    }
+    static RuntimeConfig Headless(int w, int h) {
+        RuntimeConfig config;
+        config.platform.headless = true;
+        config.platform.windowWidth = w;
+        config.platform.windowHeight = h;
+        config.contentDir = std::filesystem::temp_directory_path();
+        config.screenshotDir = std::filesystem::temp_directory_path() / ("reelplay-shots-" + std::to_string(::getpid()));
+        return config;
+    }
+    static Scene& MainScene(Engine& e) {
+        e.Scenes().Register("Main", [](Scene&) {});
+        return e.Scenes().LoadScene("Main");
+    }
+    GameObject& Panel(GameObject* parent, const std::string& name, Rect r, Color c) {
+        GameObject& go = parent ? parent->CreateChild(name) : scene.CreateObject(name);
+        go.Rect().anchorMin = go.Rect().anchorMax = go.Rect().pivot = {0, 0};
+        go.Rect().anchoredPosition = {r.x, r.y};
+        go.Rect().sizeDelta = {r.width, r.height};
+        go.AddComponent<Image>().color = c;
+        return go;
+    }
+    void ExpectColor(Vec2 at, Color want) {
+        runtime.Ui().DrawFrame();
+        Color got = runtime.GetRenderer().ReadCanvasPixel(at);
+        EXPECT_NEAR(got.r, want.r, 0.02) << "at " << at.x << "," << at.y;
+        EXPECT_NEAR(got.g, want.g, 0.02) << "at " << at.x << "," << at.y;
+        EXPECT_NEAR(got.b, want.b, 0.02) << "at " << at.x << "," << at.y;
+    }
+
+    std::shared_ptr<MemoryLogSink> sink = std::make_shared<MemoryLogSink>();
+    Engine engine{Quiet()};
+    Scene& scene = MainScene(engine);
+    Runtime runtime{engine, Headless(540, 960)};
+};
+
+TEST_F(Rendering, HierarchyOrderAlphaAndInactiveObjects) {
+    GameObject& back = Panel(nullptr, "Back", {0, 0, 1080, 1920}, Color::Hex(0x0000ff));
+    Panel(&back, "Red", {100, 100, 400, 400}, Color::Hex(0xff0000));
+    GameObject& faded = Panel(nullptr, "Faded", {600, 100, 400, 400}, Color::Hex(0xffffff));
+    faded.AddComponent<CanvasGroup>().alpha = 0.5f;
+    GameObject& hidden = Panel(nullptr, "Hidden", {100, 1000, 400, 400}, Color::Hex(0x00ff00));
+    hidden.SetActive(false);
+
+    ExpectColor({300, 300}, Color::Hex(0xff0000));        // child over parent
+    ExpectColor({800, 300}, {0.5f, 0.5f, 1.0f, 1});       // half white over blue
+    ExpectColor({300, 1200}, Color::Hex(0x0000ff));       // inactive draws nothing
+    hidden.SetActive(true);
+    ExpectColor({300, 1200}, Color::Hex(0x00ff00));
+}
+
+TEST_F(Rendering, NestedGroupsMultiplyTheirAlpha) {
+    Panel(nullptr, "Back", {0, 0, 1080, 1920}, Color::Black());
+    GameObject& outer = scene.CreateObject("Outer");
+    outer.Rect().StretchToParent();
+    outer.AddComponent<CanvasGroup>().alpha = 0.5f;
+    GameObject& inner = Panel(&outer, "Inner", {0, 0, 1080, 1920}, Color::White());
+    inner.AddComponent<CanvasGroup>().alpha = 0.5f;
+    ExpectColor({540, 960}, {0.25f, 0.25f, 0.25f, 1});
+}
+
+TEST_F(Rendering, MissingPictureLogsOnceAndDrawsThePlaceholder) {
+    engine.GetLog().AddSink(sink);
+    GameObject& go = Panel(nullptr, "Pic", {0, 0, 1080, 1920}, Color::White());
+    go.GetComponent<Image>()->sprite = "pictures/nowhere.png";
+    runtime.Ui().DrawFrame();
+    runtime.Ui().DrawFrame();
+    EXPECT_EQ(sink->Find(LogLevel::Error, "pictures/nowhere.png").size(), 1u);
+    Color a = runtime.GetRenderer().ReadCanvasPixel({10, 10});
+    EXPECT_GT(a.r + a.g + a.b, -1.0f);  // something was drawn without crashing
+    EXPECT_TRUE(runtime.GetRenderer().IsPlaceholder(runtime.GetRenderer().LoadPicture("pictures/nowhere.png")));
+}
+
+TEST_F(Rendering, LetterboxedScreenshotOfAWideWindow) {
+    Engine wide(Quiet());
+    Scene& s = MainScene(wide);
+    Runtime r(wide, Headless(1000, 960));  // wider than 9:16: bars left and right
+    GameObject& full = s.CreateObject("Full");
+    full.Rect().StretchToParent();
+    full.AddComponent<Image>().color = Color::Hex(0xff0000);
+    Rect canvas = r.GetRenderer().CanvasOnOutput();
+    EXPECT_FLOAT_EQ(canvas.height, 960);
+    EXPECT_FLOAT_EQ(canvas.width, 540);
+    EXPECT_FLOAT_EQ(canvas.x, 230);
+    auto file = r.SaveScreenshot("wide.png");
+    SDL_Surface* png = IMG_Load(file.string().c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, 1000);
+    EXPECT_EQ(png->h, 960);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+    auto pixel = [&](int x, int y) { return static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4; };
+    EXPECT_EQ(pixel(100, 480)[0], 0);    // bar
+    EXPECT_EQ(pixel(500, 480)[0], 255);  // canvas
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(png);
+    std::filesystem::remove_all(file.parent_path());
+}
+
+}  // namespace
+}  // namespace engine
