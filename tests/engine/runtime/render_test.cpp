@@ -7,6 +7,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/VideoSurface.h"
 
 namespace engine {
 namespace {
@@ -113,6 +114,30 @@ TEST_F(Rendering, LetterboxedScreenshotOfAWideWindow) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(png);
     std::filesystem::remove_all(file.parent_path());
+}
+
+TEST_F(Rendering, VideoSurfaceFitsThePictureWithBars) {
+    // A 16:9 green frame on a full-canvas surface: bars above and below, picture in the middle.
+    SDL_Renderer* sdl = runtime.GetRenderer().Sdl();
+    SDL_Texture* frame = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 160, 90);
+    ASSERT_NE(frame, nullptr);
+    SDL_SetRenderTarget(sdl, frame);
+    SDL_SetRenderDrawColor(sdl, 0, 255, 0, 255);
+    SDL_RenderClear(sdl);
+    SDL_SetRenderTarget(sdl, nullptr);
+
+    GameObject& go = scene.CreateObject("Video");
+    go.Rect().StretchToParent();
+    auto& surface = go.AddComponent<VideoSurface>();
+    ExpectColor({540, 960}, Color::Black());  // nothing to show yet
+    surface.SetTexture(frame, 160, 90);
+    ExpectColor({540, 960}, Color::Hex(0x00ff00));
+    ExpectColor({540, 200}, Color::Black());
+    surface.scaleMode = VideoScaleMode::Fill;
+    ExpectColor({540, 200}, Color::Hex(0x00ff00));
+    surface.ClearTexture();
+    SDL_DestroyTexture(frame);
+    ExpectColor({540, 960}, Color::Black());
 }
 
 }  // namespace
