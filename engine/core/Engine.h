@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Routines.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -43,6 +44,7 @@ public:
     SceneManager& Scenes() { return _scenes; }
     PreferenceStore& Prefs() { return *_prefs; }
     TweenManager& Tweens() { return _tweens; }
+    Resources& GetResources() { return _resources; }
     const EngineConfig& Config() const { return _config; }
 
     // Objects here survive every scene load (the project-wide context lives here).
@@ -128,6 +130,7 @@ private:
     Time _time;
     std::unique_ptr<PreferenceStore> _prefs;
     TweenManager _tweens;
+    Resources _resources;
     RoutineScheduler _routines;
     std::vector<Component*> _components;  // creation order; null slots where components died
     std::size_t _freeSlots = 0;

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/UI/LoadingScreen/SimpleLoadingScreen.h"
+
+namespace game {
+namespace {
+
+class Overlay : public ::testing::Test {
+protected:
+    static engine::EngineConfig Quiet() {
+        engine::EngineConfig config;
+        config.logToStderr = false;
+        return config;
+    }
+    Overlay() {
+        auto& go = engine.ProjectScene().CreateObject("LoadingScreen");
+        group = &go.AddComponent<engine::CanvasGroup>();
+        group->interactable = false;
+        screen = &go.AddComponent<SimpleLoadingScreen>();
+        screen->Initialize();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
+    }
+    engine::Engine engine{Quiet()};
+    engine::CanvasGroup* group = nullptr;
+    SimpleLoadingScreen* screen = nullptr;
+};
+
+TEST_F(Overlay, StartsHiddenAndShowsAtOnce) {
+    EXPECT_FALSE(screen->gameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+    screen->Show(false);
+    EXPECT_TRUE(screen->gameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    EXPECT_FALSE(group->interactable) << "the template's flags are left alone";
+}
+
+TEST_F(Overlay, FadeKeepsItActiveForItsDurationThenHides) {
+    screen->Show(true);
+    screen->Hide(false);
+    Frames(29);
+    EXPECT_TRUE(screen->gameObject().ActiveSelf());
+    EXPECT_GT(group->alpha, 0);
+    EXPECT_LT(group->alpha, 1);
+    Frames(1);  // 0.5 s
+    EXPECT_FALSE(screen->gameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+}
+
+TEST_F(Overlay, ShowDuringAFadeCoversUntilTheNextHide) {
+    screen->Show(true);
+    screen->Hide(false);
+    Frames(10);
+    screen->Show(false);
+    Frames(60);
+    EXPECT_TRUE(screen->gameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    screen->Hide(true);
+    EXPECT_FALSE(screen->gameObject().ActiveSelf());
+}
+
+}  // namespace
+}  // namespace game
