@@ -49,6 +49,12 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             o.frames = Number<std::int64_t>("--frames", Value(args, i));
             if (o.frames < 0) throw std::invalid_argument("--frames must not be negative");
+        } else if (a == "--script") {
+            o.script = Value(args, i);
+            if (o.script.empty()) throw std::invalid_argument("--script needs a file name");
+        } else if (a == "--screenshot-dir") {
+            o.screenshotDir = Value(args, i);
+            if (o.screenshotDir.empty()) throw std::invalid_argument("--screenshot-dir needs a folder name");
         } else if (a == "--log") {
             o.logFile = Value(args, i);
         } else if (a == "--help" || a == "-h") {
@@ -72,8 +78,9 @@ std::filesystem::path DefaultDataDir() {
 }
 
 std::string Usage() {
-    return "usage: reelplay [--content DIR] [--data-dir DIR] [--headless] [--window WxH]\n"
-           "                [--fixed-dt S] [--frames N] [--log FILE]\n";
+    return "usage: reelplay [--content DIR] [--data-dir DIR] [--headless] [--window WxH] [--script FILE]\n"
+           "                [--fixed-dt S] [--frames N] [--screenshot-dir DIR] [--log FILE]\n"
+           "       reelplay prefs dump [--data-dir DIR]\n";
 }
 
 }  // namespace reelplay

@@ -18,6 +18,8 @@ struct Options {
     int windowHeight = 960;
     float fixedDeltaTime = 1.0f / 60.0f;
     std::int64_t frames = -1;
+    std::filesystem::path script;  // empty: no automation script
+    std::filesystem::path screenshotDir = "screenshots";
     std::filesystem::path logFile;
 };
 

@@ -1,31 +1,71 @@
 #include <cstdio>
 #include <exception>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/PrefsDump.h"
+#include "engine/automation/Script.h"
+#include "engine/automation/ScriptError.h"
+#include "engine/automation/ScriptRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/views/ViewManager.h"
 
 namespace {
 
+std::filesystem::path DataDir(const reelplay::Options& options) {
+    return options.dataDir.empty() ? reelplay::DefaultDataDir() : options.dataDir;
+}
+
 int RunGame(const reelplay::Options& options) {
     engine::EngineConfig config;
-    config.dataDir = options.dataDir.empty() ? reelplay::DefaultDataDir() : options.dataDir;
+    config.dataDir = DataDir(options);
     engine::Engine engine(config);
-    if (!options.logFile.empty()) engine.GetLog().AddSink(std::make_shared<engine::FileLogSink>(options.logFile.string()));
+    if (!options.logFile.empty())
+        engine.GetLog().AddSink(std::make_shared<engine::FileLogSink>(options.logFile.string()));
+
+    // The whole script is read before the window opens, so a bad line fails before anything runs.
+    std::optional<engine::Script> script;
+    if (!options.script.empty()) {
+        try {
+            script = engine::Script::Load(options.script);
+        } catch (const engine::ScriptError& e) {
+            engine.GetLog().Error(e.what());
+            return 1;
+        }
+    }
 
     engine::RuntimeConfig runtimeConfig;
     runtimeConfig.platform.headless = options.headless;
     runtimeConfig.platform.windowWidth = options.windowWidth;
     runtimeConfig.platform.windowHeight = options.windowHeight;
     runtimeConfig.contentDir = options.contentDir;
+    runtimeConfig.screenshotDir = options.screenshotDir;
     engine::Runtime runtime(engine, runtimeConfig);
 
     // The game's scenes arrive with the game layer; until then the start scene is empty.
     engine.Scenes().Register("Initial", [](engine::Scene&) {});
     engine.Scenes().SetBuildList({"Initial"});
     engine.Scenes().LoadScene("Initial");
+
+    if (script) {
+        engine::ScriptRunner runner(runtime, {options.fixedDeltaTime, options.frames});
+        // The game's state machine is not part of the app yet, so expect-state reports that none runs.
+        runner.viewQuery = [&engine](const std::string& category,
+                                     const std::string& view) -> std::optional<bool> {
+            engine::ViewManager* views = engine::ViewManager::Find(engine);
+            if (views == nullptr || views->GetView(category, view) == nullptr) return std::nullopt;
+            return views->IsVisible(category, view);
+        };
+        const engine::ScriptResult result = runner.Run(*script);
+        if (result.ok)
+            engine.GetLog().Info("script " + script->Source() + " done after " +
+                                 std::to_string(result.frames) + " frames");
+        return result.ok ? 0 : 1;
+    }
 
     engine::RunOptions run;
     run.fixedDeltaTime = options.fixedDeltaTime;
@@ -35,17 +75,31 @@ int RunGame(const reelplay::Options& options) {
     return 0;
 }
 
+int RunPrefs(const reelplay::Options& options) {
+    if (options.arguments.size() != 1 || options.arguments[0] != "dump") {
+        std::string given;
+        for (const auto& a : options.arguments) given += " " + a;
+        std::fprintf(stderr, "reelplay: unknown prefs command 'prefs%s'\n%s", given.c_str(),
+                     reelplay::Usage().c_str());
+        return 2;
+    }
+    return reelplay::DumpPreferences(DataDir(options), std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
-        reelplay::Options options = reelplay::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        reelplay::Options options =
+            reelplay::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         if (options.command == "help") {
             std::fputs(reelplay::Usage().c_str(), stdout);
             return 0;
         }
+        if (options.command == "prefs") return RunPrefs(options);
         if (!options.command.empty()) {
-            std::fprintf(stderr, "reelplay: unknown command '%s'\n%s", options.command.c_str(), reelplay::Usage().c_str());
+            std::fprintf(stderr, "reelplay: unknown command '%s'\n%s", options.command.c_str(),
+                         reelplay::Usage().c_str());
             return 2;
         }
         return RunGame(options);

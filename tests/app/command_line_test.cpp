@@ -7,7 +7,8 @@ namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
     Options o = ParseCommandLine({"--content", "c", "--data-dir", "d", "--headless", "--window", "800x600", "--fixed-dt",
-                                  "0.02", "--frames", "12", "--log", "run.log"});
+                                  "0.02", "--frames", "12", "--log", "run.log", "--script", "s.txt",
+                                  "--screenshot-dir", "shots"});
     EXPECT_EQ(o.contentDir, "c");
     EXPECT_EQ(o.dataDir, "d");
     EXPECT_TRUE(o.headless);
@@ -16,6 +17,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_FLOAT_EQ(o.fixedDeltaTime, 0.02f);
     EXPECT_EQ(o.frames, 12);
     EXPECT_EQ(o.logFile, "run.log");
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.screenshotDir, "shots");
     EXPECT_TRUE(o.command.empty());
 }
 
@@ -26,6 +29,8 @@ TEST(CommandLine, DefaultsAndCommands) {
     EXPECT_EQ(o.arguments[0], "dump");
     EXPECT_FLOAT_EQ(o.fixedDeltaTime, 1.0f / 60);
     EXPECT_EQ(o.frames, -1);
+    EXPECT_TRUE(o.script.empty());
+    EXPECT_EQ(o.screenshotDir, "screenshots");
 }
 
 TEST(CommandLine, BadInputNamesTheOption) {
@@ -39,6 +44,9 @@ TEST(CommandLine, BadInputNamesTheOption) {
                                            {{"--window", "800"}, "WIDTHxHEIGHT"},
                                            {{"--window", "0x10"}, "positive"},
                                            {{"--fixed-dt", "0"}, "--fixed-dt"},
+                                           {{"--script"}, "--script needs a value"},
+                                           {{"--script", ""}, "--script needs a file name"},
+                                           {{"--screenshot-dir"}, "--screenshot-dir needs a value"},
                                            {{"--bogus"}, "--bogus"}}) {
         try {
             ParseCommandLine(c.args);
@@ -47,6 +55,12 @@ TEST(CommandLine, BadInputNamesTheOption) {
             EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(CommandLine, UsageNamesEveryOptionAndCommand) {
+    for (const char* word : {"--content", "--data-dir", "--headless", "--window", "--script", "--fixed-dt", "--frames",
+                             "--screenshot-dir", "--log", "prefs dump"})
+        EXPECT_NE(Usage().find(word), std::string::npos) << word;
 }
 
 TEST(CommandLine, DataDirFollowsXdg) {

@@ -1,0 +1,210 @@
+#include "engine/automation/Script.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/automation/ScriptError.h"
+
+namespace engine {
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// Splits off the first blank-separated word; `rest` keeps what follows, leading blanks removed.
+std::string_view NextWord(std::string_view& rest) {
+    std::size_t end = 0;
+    while (end < rest.size() && !IsBlank(rest[end])) ++end;
+    std::string_view word = rest.substr(0, end);
+    rest = Trim(rest.substr(end));
+    return word;
+}
+
+std::vector<std::string_view> Words(std::string_view rest) {
+    std::vector<std::string_view> words;
+    while (!rest.empty()) words.push_back(NextWord(rest));
+    return words;
+}
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+std::string Arguments(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " argument" : " arguments");
+}
+
+class LineParser {
+public:
+    LineParser(const std::string& source, int line) : _source(source), _line(line) {}
+
+    [[noreturn]] void Fail(const std::string& reason) const { throw ScriptError(_source, _line, reason); }
+
+    void ExpectCount(std::string_view command, const std::vector<std::string_view>& args, std::size_t count,
+                     std::string_view usage) const {
+        if (args.size() == count) return;
+        if (count == 0) Fail(std::string(command) + " takes no arguments, found " + Arguments(args.size()));
+        Fail(std::string(command) + " needs " + std::string(usage) + ", found " + Arguments(args.size()));
+    }
+
+    double Number(std::string_view command, std::string_view what, std::string_view text) const {
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+            Fail(std::string(command) + ": " + std::string(what) + " " + Quoted(text) + " is not a number");
+        return value;
+    }
+
+    double Seconds(std::string_view command, std::string_view text) const {
+        const double value = Number(command, "S", text);
+        if (value < 0) Fail(std::string(command) + ": S must not be negative, found " + std::string(text));
+        return value;
+    }
+
+    Vec2 Point(std::string_view command, std::string_view x, std::string_view y) const {
+        return {static_cast<float>(Number(command, "X", x)), static_cast<float>(Number(command, "Y", y))};
+    }
+
+    // "X,Y" as one word.
+    Vec2 PointPair(std::string_view command, std::string_view word) const {
+        const std::size_t comma = word.find(',');
+        if (comma == std::string_view::npos)
+            Fail(std::string(command) + ": " + Quoted(word) + " is not a point X,Y");
+        return Point(command, word.substr(0, comma), word.substr(comma + 1));
+    }
+
+    std::string Rest(std::string_view command, std::string_view rest, std::string_view usage) const {
+        if (rest.empty()) Fail(std::string(command) + " needs " + std::string(usage));
+        return std::string(rest);
+    }
+
+private:
+    const std::string& _source;
+    int _line;
+};
+
+ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_view text) {
+    LineParser parser(source, lineNumber);
+    ScriptCommand command;
+    command.line = lineNumber;
+    command.text = std::string(text);
+
+    std::string_view rest = text;
+    const std::string_view name = NextWord(rest);
+    const std::vector<std::string_view> args = Words(rest);
+
+    if (name == "wait") {
+        command.kind = ScriptCommandKind::Wait;
+        parser.ExpectCount(name, args, 1, "S");
+        command.seconds = parser.Seconds(name, args[0]);
+    } else if (name == "frames") {
+        command.kind = ScriptCommandKind::Frames;
+        parser.ExpectCount(name, args, 1, "N");
+        std::int64_t count = 0;
+        const std::string_view word = args[0];
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), count);
+        if (error != std::errc() || end != word.data() + word.size())
+            parser.Fail("frames: N " + Quoted(word) + " is not a whole number");
+        if (count < 0) parser.Fail("frames: N must not be negative, found " + std::string(word));
+        command.count = count;
+    } else if (name == "tap") {
+        command.kind = ScriptCommandKind::Tap;
+        parser.ExpectCount(name, args, 2, "X Y");
+        command.points.push_back(parser.Point(name, args[0], args[1]));
+    } else if (name == "click") {
+        command.kind = ScriptCommandKind::Click;
+        command.name = parser.Rest(name, rest, "NAME");
+        if (command.name.front() == '/' || command.name.back() == '/' ||
+            command.name.find("//") != std::string::npos)
+            parser.Fail("click: " + Quoted(command.name) + " is not a NAME or a path A/B");
+    } else if (name == "drag") {
+        command.kind = ScriptCommandKind::Drag;
+        parser.ExpectCount(name, args, 5, "X1 Y1 X2 Y2 S");
+        command.points.push_back(parser.Point(name, args[0], args[1]));
+        command.points.push_back(parser.Point(name, args[2], args[3]));
+        command.seconds = parser.Seconds(name, args[4]);
+    } else if (name == "stroke") {
+        command.kind = ScriptCommandKind::Stroke;
+        if (args.size() < 2)
+            parser.Fail("stroke needs at least two points X,Y, found " + Arguments(args.size()));
+        for (std::string_view word : args) command.points.push_back(parser.PointPair(name, word));
+    } else if (name == "focus") {
+        command.kind = ScriptCommandKind::Focus;
+        parser.ExpectCount(name, args, 1, "lost or gained");
+        if (args[0] != "lost" && args[0] != "gained")
+            parser.Fail("focus takes lost or gained, not " + Quoted(args[0]));
+        command.focus = args[0] == "gained";
+    } else if (name == "expect-state") {
+        command.kind = ScriptCommandKind::ExpectState;
+        command.name = parser.Rest(name, rest, "STATE");
+    } else if (name == "expect-visible") {
+        command.kind = ScriptCommandKind::ExpectVisible;
+        const std::string path = parser.Rest(name, rest, "CATEGORY/VIEW");
+        const std::size_t slash = path.find('/');
+        if (slash == std::string::npos || slash == 0 || slash + 1 == path.size())
+            parser.Fail("expect-visible needs CATEGORY/VIEW, not " + Quoted(path));
+        command.name = path.substr(0, slash);
+        command.value = path.substr(slash + 1);
+    } else if (name == "expect-pref") {
+        command.kind = ScriptCommandKind::ExpectPref;
+        std::string_view value = rest;
+        const std::string_view key = NextWord(value);
+        if (key.empty() || value.empty())
+            parser.Fail("expect-pref needs KEY VALUE (\"\" for the empty text), found " +
+                        Arguments(args.size()));
+        command.name = std::string(key);
+        command.value = value == "\"\"" ? std::string() : std::string(value);
+    } else if (name == "screenshot") {
+        command.kind = ScriptCommandKind::Screenshot;
+        command.name = parser.Rest(name, rest, "FILE");
+    } else if (name == "quit") {
+        command.kind = ScriptCommandKind::Quit;
+        parser.ExpectCount(name, args, 0, "");
+    } else {
+        parser.Fail("unknown command " + Quoted(name));
+    }
+    return command;
+}
+
+}  // namespace
+
+Script Script::Parse(std::string_view text, std::string source) {
+    std::vector<ScriptCommand> commands;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const std::size_t end = text.find('\n');
+        const std::string_view line = Trim(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty() || line.front() == '#') continue;
+        commands.push_back(ParseLine(source, lineNumber, line));
+    }
+    return Script(std::move(source), std::move(commands));
+}
+
+Script Script::Load(const std::filesystem::path& file) {
+    const std::string source = file.string();
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error))
+        throw ScriptError(source, 0, "cannot read the script: it is a folder");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ScriptError(source, 0, std::string("cannot read the script: ") + std::strerror(errno));
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw ScriptError(source, 0, "cannot read the script: reading failed");
+    return Parse(text.str(), source);
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+enum class ScriptCommandKind {
+    Wait,
+    Frames,
+    Tap,
+    Click,
+    Drag,
+    Stroke,
+    Focus,
+    ExpectState,
+    ExpectVisible,
+    ExpectPref,
+    Screenshot,
+    Quit,
+};
+
+// One parsed script line. Only the fields its kind uses are set.
+struct ScriptCommand {
+    ScriptCommandKind kind = ScriptCommandKind::Quit;
+    int line = 0;
+    std::string text;          // the line as written, without surrounding blanks
+    std::vector<Vec2> points;  // tap: 1, drag: start and end, stroke: 2 or more
+    double seconds = 0;        // wait, drag
+    std::int64_t count = 0;    // frames
+    bool focus = false;        // focus: true for "gained"
+    std::string name;          // click target, state, view category, preference key, screenshot file
+    std::string value;         // view name, expected preference value
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/automation/Script.h"
+#include "engine/automation/ScriptResult.h"
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+class Engine;
+class Runtime;
+
+struct ScriptRunnerConfig {
+    // Every frame the runner steps is this long.
+    float fixedDeltaTime = 1.0f / 60.0f;
+    // A run that would need more frames than this fails; negative means no limit.
+    std::int64_t maxFrames = -1;
+};
+
+// Plays an automation script against a running game: it steps the frames itself and feeds pointers
+// through the event system, so scripted input meets the same hit-testing as a person's.
+class ScriptRunner {
+public:
+    // Scripted pointers use their own id, so a real mouse or finger in a windowed run cannot end them.
+    static constexpr int kPointerId = -1;
+    // A wait fails once game time has stood still for this much frame time (time scale 0).
+    static constexpr double kStalledWaitSeconds = 60;
+
+    // Throws std::invalid_argument when the frame time is not a positive number.
+    ScriptRunner(Runtime& runtime, ScriptRunnerConfig config = {});
+
+    // The running state machine's current state; nullopt (or unset) when none runs.
+    std::function<std::optional<std::string>()> stateQuery;
+    // Whether a view is visible; nullopt when there is no such view.
+    std::function<std::optional<bool>(const std::string& category, const std::string& view)> viewQuery;
+
+    // Runs the script to its end or `quit`. A failure is logged as an error and stops the run.
+    ScriptResult Run(const Script& script);
+
+private:
+    enum class Stop { None, Script, Budget };
+
+    // The failure, or nullopt when the command did what it should.
+    std::optional<std::string> Execute(const ScriptCommand& command);
+    // Steps one frame; false when the run must stop instead.
+    bool Frame();
+    void Tap(Vec2 point);
+    std::optional<std::string> Wait(double seconds);
+    std::optional<std::string> Click(const ScriptCommand& command);
+    std::optional<std::string> ExpectState(const std::string& state) const;
+    std::optional<std::string> ExpectVisible(const std::string& category, const std::string& view) const;
+    std::optional<std::string> ExpectPref(const std::string& key, const std::string& value) const;
+
+    Runtime& _runtime;
+    Engine& _engine;
+    ScriptRunnerConfig _config;
+    std::int64_t _frames = 0;
+    Stop _stop = Stop::None;
+};
+
+}  // namespace engine

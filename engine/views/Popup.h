@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/events/Event.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Link.h"
+
+namespace engine {
+
+class UiView;
+
+// A dialog with a row of buttons whose actions the caller sets each time it opens one ("Retry", "Quit").
+// It is shown and hidden through a UiView on its object (added when missing, starting hidden), with the
+// view's 0.3 s fade unless told otherwise. Found by name through the scene's ViewManager.
+class Popup : public Component {
+public:
+    std::string name;
+    // In action order. Empty: every Button at or below the popup's object, in hierarchy order.
+    std::vector<Link<Button>> buttons;
+
+    Popup() = default;
+    explicit Popup(std::string name) : name(std::move(name)) {}
+    // Also unhooks from buttons elsewhere when the popup never woke (and so gets no OnDestroy).
+    ~Popup() override;
+
+    // The first action goes to the first button, the second to the second, and so on; replaces the actions
+    // set before. Buttons beyond the actions do nothing when clicked; an empty function does nothing either.
+    // Throws std::invalid_argument naming the popup when there are more actions than buttons.
+    void SetActions(std::vector<std::function<void()>> actions);
+
+    void Show(bool animated = true);
+    void Hide(bool animated = true);
+    // Shown or fading in (UiView::IsVisible).
+    bool IsShown() const;
+
+    // The view that shows and hides the popup, added when missing.
+    UiView& View();
+    // The buttons actions go to: the authored list, or the ones found below the popup when it is empty.
+    std::vector<Button*> Buttons() const;
+
+    // A component on the popup's object or below it, inactive ones included; nullptr when there is none.
+    template <typename T>
+    T* Get() const {
+        return gameObject().GetComponentInChildren<T>(true);
+    }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Unhook();
+    void Run(std::size_t index);
+
+    struct Hook {
+        Link<Button> button;
+        EventToken token;
+    };
+    std::vector<Hook> _hooks;
+    std::vector<std::function<void()>> _actions;
+};
+
+}  // namespace engine

@@ -1,0 +1,387 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/automation/ScriptRunner.h"
+#include "engine/core/Engine.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+
+namespace engine {
+namespace {
+
+using ::testing::HasSubstr;
+
+class ClickCounter : public Component, public IPointerClickHandler {
+public:
+    void OnPointerClick(PointerEventData&) override { ++clicks; }
+    int clicks = 0;
+};
+
+// Writes down the pointer positions a drag reports.
+class DragRecorder : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+public:
+    void OnBeginDrag(PointerEventData& d) override { begin = d.pressPosition; }
+    void OnDrag(PointerEventData& d) override { path.push_back(d.position); }
+    void OnEndDrag(PointerEventData& d) override { end = d.position; }
+    std::optional<Vec2> begin, end;
+    std::vector<Vec2> path;
+};
+
+class FocusRecorder : public Component {
+public:
+    std::vector<bool> seen;
+
+protected:
+    void OnApplicationFocus(bool hasFocus) override { seen.push_back(hasFocus); }
+};
+
+// Asks the engine to quit once its frame count reaches `at`.
+class QuitAt : public Component {
+public:
+    explicit QuitAt(std::int64_t at) : _at(at) {}
+
+protected:
+    void Update() override {
+        if (engine().GetTime().frameCount >= _at) engine().Quit();
+    }
+
+private:
+    std::int64_t _at;
+};
+
+class Runner : public ::testing::Test {
+protected:
+    static EngineConfig Quiet() {
+        EngineConfig config;
+        config.logToStderr = false;
+        return config;
+    }
+    static RuntimeConfig Headless() {
+        RuntimeConfig config;
+        config.platform.headless = true;
+        config.platform.windowWidth = 108;
+        config.platform.windowHeight = 192;
+        config.contentDir = std::filesystem::temp_directory_path();
+        config.screenshotDir = ShotDir();
+        return config;
+    }
+    static std::filesystem::path ShotDir() {
+        return std::filesystem::temp_directory_path() /
+               ("reelplay-script-shots-" + std::to_string(::getpid()));
+    }
+    static Scene& MainScene(Engine& e) {
+        e.Scenes().Register("Main", [](Scene&) {});
+        return e.Scenes().LoadScene("Main");
+    }
+    void TearDown() override { std::filesystem::remove_all(ShotDir()); }
+
+    GameObject& Box(GameObject* parent, const std::string& name, Rect r) {
+        GameObject& go = parent ? parent->CreateChild(name) : scene.CreateObject(name);
+        go.Rect().anchorMin = go.Rect().anchorMax = go.Rect().pivot = {0, 0};
+        go.Rect().anchoredPosition = {r.x, r.y};
+        go.Rect().sizeDelta = {r.width, r.height};
+        go.AddComponent<Image>();
+        return go;
+    }
+    ClickCounter& Button(GameObject* parent, const std::string& name, Rect r) {
+        return Box(parent, name, r).AddComponent<ClickCounter>();
+    }
+    ScriptResult Run(const std::string& text) { return runner.Run(Script::Parse(text, "t.txt")); }
+
+    std::shared_ptr<MemoryLogSink> log = std::make_shared<MemoryLogSink>();
+    Engine engine{Quiet()};
+    Scene& scene = MainScene(engine);
+    Runtime runtime{engine, Headless()};
+    ScriptRunner runner{runtime, {1.0f / 60.0f, -1}};
+
+    void SetUp() override { engine.GetLog().AddSink(log); }
+};
+
+TEST_F(Runner, TapGoesThroughHitTestingInTwoFrames) {
+    ClickCounter& play = Button(nullptr, "Play", {100, 100, 200, 100});
+    ScriptResult result = Run("tap 150 150\ntap 500 500\n");
+    EXPECT_TRUE(result.ok) << result.Describe();
+    EXPECT_EQ(play.clicks, 1);
+    EXPECT_EQ(result.frames, 4);
+    EXPECT_EQ(engine.GetTime().frameCount, 4);
+    EXPECT_FALSE(runtime.Events().IsPointerDown(ScriptRunner::kPointerId));
+}
+
+TEST_F(Runner, ClickFindsTheActiveObjectByNameOrPath) {
+    GameObject& menu = Box(nullptr, "Menu", {0, 0, 1080, 1000});
+    ClickCounter& play = Button(&menu, "Play", {100, 100, 200, 100});
+    GameObject& dialog = Box(nullptr, "Dialog", {0, 1000, 1080, 900});
+    ClickCounter& ok = Button(&dialog, "OK", {400, 400, 200, 100});
+    Button(&menu, "OK", {400, 400, 200, 100}).gameObject().SetActive(false);
+    // Objects in the project scene are found too.
+    ClickCounter& global = engine.ProjectScene().CreateObject("Global").AddComponent<ClickCounter>();
+    global.gameObject().AddComponent<Image>();
+    global.gameObject().Rect().SetAnchor({0, 0});
+    global.gameObject().Rect().anchoredPosition = {900, 1900};
+    global.gameObject().Rect().sizeDelta = {100, 20};
+
+    ScriptResult result = Run("click Play\nclick OK\nclick Dialog/OK\nclick Global\n");
+    EXPECT_TRUE(result.ok) << result.Describe();
+    EXPECT_EQ(play.clicks, 1);
+    EXPECT_EQ(ok.clicks, 2);
+    EXPECT_EQ(global.clicks, 1);
+}
+
+TEST_F(Runner, ClickFailsWhenNoneOrSeveralMatch) {
+    GameObject& menu = Box(nullptr, "Menu", {0, 0, 1080, 1000});
+    Button(&menu, "OK", {0, 0, 100, 100});
+    GameObject& dialog = Box(nullptr, "Dialog", {0, 1000, 1080, 900});
+    Button(&dialog, "OK", {0, 0, 100, 100});
+    Button(&dialog, "Hidden", {0, 0, 100, 100}).gameObject().SetActive(false);
+    GameObject& doomed = Box(nullptr, "Doomed", {0, 0, 10, 10});
+    engine.Destroy(doomed);
+
+    ScriptResult result = Run("wait 0\nclick OK\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.line, 2);
+    EXPECT_EQ(result.message,
+              "click OK: 2 active objects are named 'OK': Menu/OK in scene Main, Dialog/OK in scene Main");
+    EXPECT_EQ(result.frames, 0);
+
+    result = Run("click Menu/Missing");
+    EXPECT_EQ(result.message, "click Menu/Missing: no active object is named 'Menu/Missing'");
+    result = Run("click Hidden");
+    EXPECT_EQ(result.message,
+              "click Hidden: no active object is named 'Hidden' (inactive: Dialog/Hidden in scene Main)");
+    result = Run("click Doomed");
+    EXPECT_THAT(result.message, HasSubstr("no active object is named 'Doomed'"));
+}
+
+TEST_F(Runner, ACoveringOverlayTakesTheClick) {
+    ClickCounter& play = Button(nullptr, "Play", {100, 100, 200, 100});
+    GameObject& overlay = Box(nullptr, "Overlay", {0, 0, 1080, 1920});
+    ClickCounter& shield = overlay.AddComponent<ClickCounter>();
+
+    ScriptResult result = Run("click Play\n");
+    EXPECT_TRUE(result.ok) << result.Describe();
+    EXPECT_EQ(play.clicks, 0);
+    EXPECT_EQ(shield.clicks, 1);
+    EXPECT_TRUE(log->Contains("click Play: the tap at (200, 150) lands on Overlay in scene Main"));
+
+    // Once the overlay lets pointers through, the button hears it.
+    overlay.AddComponent<CanvasGroup>().blocksRaycasts = false;
+    EXPECT_TRUE(Run("click Play\n").ok);
+    EXPECT_EQ(play.clicks, 1);
+    EXPECT_EQ(shield.clicks, 1);
+}
+
+TEST_F(Runner, WaitCountsGameTimeAndFramesCountFrames) {
+    struct Case {
+        float timeScale;
+        const char* script;
+        std::int64_t frames;
+    };
+    for (const Case& c :
+         {Case{1, "wait 1", 60}, Case{0.5f, "wait 1", 120}, Case{2, "wait 1", 30}, Case{1, "wait 0", 0},
+          Case{1, "wait 0.01", 1}, Case{1, "frames 7", 7}, Case{1, "frames 0", 0}}) {
+        engine.SetTimeScale(c.timeScale);
+        const double before = engine.GetTime().time;
+        ScriptResult result = Run(c.script);
+        EXPECT_TRUE(result.ok) << result.Describe();
+        EXPECT_EQ(result.frames, c.frames) << c.script << " at time scale " << c.timeScale;
+        if (std::string(c.script).starts_with("wait")) {
+            EXPECT_GE(engine.GetTime().time - before + 1e-6, std::stod(c.script + 5));
+        }
+    }
+}
+
+TEST_F(Runner, AWaitThatTimeCannotEndFails) {
+    engine.SetTimeScale(0);
+    ScriptResult result = Run("wait 1\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.line, 1);
+    EXPECT_THAT(result.message,
+                HasSubstr("wait 1: game time has not moved for 60 seconds of frames (time scale 0)"));
+    EXPECT_EQ(result.frames, 3600);
+}
+
+TEST_F(Runner, DragMovesAlongTheLineEachFrame) {
+    GameObject& area = Box(nullptr, "Area", {0, 0, 1080, 1920});
+    DragRecorder& drag = area.AddComponent<DragRecorder>();
+    ClickCounter& clicks = area.AddComponent<ClickCounter>();
+
+    // 0.1 s at 60 frames a second: six moves, a frame for the press and one for the release.
+    ScriptResult result = Run("drag 100 100 700 400 0.1\n");
+    EXPECT_TRUE(result.ok) << result.Describe();
+    EXPECT_EQ(result.frames, 8);
+    ASSERT_TRUE(drag.begin && drag.end);
+    EXPECT_EQ(*drag.begin, (Vec2{100, 100}));
+    EXPECT_EQ(*drag.end, (Vec2{700, 400}));
+    ASSERT_EQ(drag.path.size(), 6u);
+    for (std::size_t i = 0; i < drag.path.size(); ++i) {
+        const float along = static_cast<float>(i + 1) / 6;
+        EXPECT_NEAR(drag.path[i].x, 100 + 600 * along, 1e-3) << i;
+        EXPECT_NEAR(drag.path[i].y, 100 + 300 * along, 1e-3) << i;
+    }
+    EXPECT_EQ(clicks.clicks, 0);
+
+    // A zero-length drag still moves once, to the end.
+    drag.path.clear();
+    EXPECT_EQ(Run("drag 0 0 500 0 0").frames, 3);
+    EXPECT_EQ(drag.path, (std::vector<Vec2>{{500, 0}}));
+}
+
+TEST_F(Runner, StrokeVisitsEveryPoint) {
+    GameObject& area = Box(nullptr, "Area", {0, 0, 1080, 1920});
+    DragRecorder& drag = area.AddComponent<DragRecorder>();
+    ScriptResult result = Run("stroke 100,100 200,100 200,300 50,300\n");
+    EXPECT_TRUE(result.ok) << result.Describe();
+    EXPECT_EQ(result.frames, 5);
+    EXPECT_EQ(drag.path, (std::vector<Vec2>{{200, 100}, {200, 300}, {50, 300}}));
+    EXPECT_EQ(*drag.end, (Vec2{50, 300}));
+}
+
+TEST_F(Runner, FocusReachesComponents) {
+    FocusRecorder& focus = scene.CreateObject("Focus").AddComponent<FocusRecorder>();
+    ScriptResult result = Run("focus lost\nframes 1\nfocus gained\n");
+    EXPECT_TRUE(result.ok) << result.Describe();
+    EXPECT_EQ(focus.seen, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(engine.HasFocus());
+}
+
+TEST_F(Runner, ExpectStateAsksTheHook) {
+    ScriptResult result = Run("frames 1\nexpect-state Playing\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.Describe(), "t.txt:2: expect-state Playing: no state machine is running");
+
+    std::optional<std::string> state;
+    runner.stateQuery = [&] { return state; };
+    EXPECT_EQ(Run("expect-state Playing").message, "expect-state Playing: no state machine is running");
+    state = "Menu";
+    EXPECT_EQ(Run("expect-state Playing").message, "expect-state Playing: found Menu");
+    state = "Playing";
+    EXPECT_TRUE(Run("expect-state Playing").ok);
+}
+
+TEST_F(Runner, ExpectVisibleAsksTheHook) {
+    EXPECT_EQ(Run("expect-visible Popups/Settings").message,
+              "expect-visible Popups/Settings: no view manager is running");
+
+    std::vector<std::pair<std::string, std::string>> asked;
+    runner.viewQuery = [&](const std::string& category, const std::string& view) -> std::optional<bool> {
+        asked.emplace_back(category, view);
+        if (category != "Popups") return std::nullopt;
+        return view == "Settings";
+    };
+    EXPECT_TRUE(Run("expect-visible Popups/Settings").ok);
+    EXPECT_EQ(Run("expect-visible Popups/Shop").message, "expect-visible Popups/Shop: not visible");
+    EXPECT_EQ(Run("expect-visible Screens/Shop").message,
+              "expect-visible Screens/Shop: no such view 'Screens/Shop'");
+    EXPECT_EQ(asked.front(), (std::pair<std::string, std::string>{"Popups", "Settings"}));
+}
+
+TEST_F(Runner, ExpectPrefComparesByTheStoredType) {
+    PreferenceStore& prefs = engine.Prefs();
+    prefs.SetInt("Lives", 3);
+    prefs.SetFloat("SettingsMusic", 0.5f);
+    prefs.SetFloat("Volume", 0.8f);
+    prefs.SetFloat("Big", 123456.7f);
+    prefs.SetString("PlayerName", "Ann, the Bold");
+    prefs.SetString("Empty", "");
+    prefs.SetString("Digits", "3");
+
+    struct Case {
+        const char* line;
+        const char* failure;  // nullptr: passes
+    };
+    const Case cases[] = {
+        {"expect-pref Lives 3", nullptr},
+        {"expect-pref Lives 03", nullptr},
+        {"expect-pref Lives 4", "found 3 (int)"},
+        {"expect-pref Lives 3.0", "found 3 (int); '3.0' is not a whole number"},
+        {"expect-pref Volume 0.8", nullptr},
+        {"expect-pref Volume 0.80", nullptr},
+        {"expect-pref Volume 0.8000005", nullptr},
+        {"expect-pref Volume 0.801", "found 0.8 (float)"},
+        {"expect-pref Big 123456.7", nullptr},
+        {"expect-pref Big 123456.70", nullptr},
+        {"expect-pref Big 123456.8", "found 123456.7 (float)"},
+        {"expect-pref SettingsMusic 0.8", "found 0.5 (float)"},
+        {"expect-pref SettingsMusic half", "found 0.5 (float); 'half' is not a number"},
+        {"expect-pref PlayerName Ann, the Bold", nullptr},
+        {"expect-pref PlayerName Ann", "found \"Ann, the Bold\" (string)"},
+        {"expect-pref Empty \"\"", nullptr},
+        {"expect-pref Digits 3", nullptr},
+        {"expect-pref Digits 03", "found \"3\" (string)"},
+        {"expect-pref Missing 1", "absent"},
+    };
+    for (const Case& c : cases) {
+        ScriptResult result = Run(std::string("# prefs\n") + c.line + "\n");
+        if (c.failure == nullptr) {
+            EXPECT_TRUE(result.ok) << result.Describe();
+        } else {
+            EXPECT_EQ(result.Describe(), std::string("t.txt:2: ") + c.line + ": " + c.failure);
+        }
+    }
+    // Checking never changes the store, nor warns about types.
+    EXPECT_TRUE(log->Find(LogLevel::Warning).empty());
+    EXPECT_EQ(prefs.Entries().size(), 7u);
+}
+
+TEST_F(Runner, ScreenshotsLandInTheScreenshotFolder) {
+    Box(nullptr, "Back", {0, 0, 1080, 1920});
+    ScriptResult result = Run("frames 1\nscreenshot first.png\nscreenshot sub/second.png\n");
+    EXPECT_TRUE(result.ok) << result.Describe();
+    for (const char* name : {"first.png", "sub/second.png"}) {
+        std::ifstream png(ShotDir() / name, std::ios::binary);
+        char magic[4] = {};
+        png.read(magic, 4);
+        EXPECT_EQ(std::string(magic + 1, 3), "PNG") << name;
+    }
+
+    // A folder that cannot be made is a failure of that line.
+    std::ofstream(ShotDir() / "blocker") << "x";
+    result = Run("frames 1\nscreenshot blocker/third.png\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.line, 2);
+    EXPECT_THAT(result.message, HasSubstr("screenshot blocker/third.png: "));
+}
+
+TEST_F(Runner, QuitStopsTheRun) {
+    ScriptResult result = Run("frames 2\nquit\nexpect-state Never\n");
+    EXPECT_TRUE(result.ok) << result.Describe();
+    EXPECT_EQ(result.frames, 2);
+}
+
+TEST_F(Runner, TheGameQuittingEndsTheRunFailingIfLinesRemain) {
+    scene.CreateObject("Quitter").AddComponent<QuitAt>(3);
+    ScriptResult result = Run("frames 100\n");
+    EXPECT_TRUE(result.ok) << result.Describe();
+    EXPECT_EQ(result.frames, 3);
+
+    result = Run("frames 1\nexpect-pref Missing 1\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.Describe(), "t.txt:1: frames 1: the game quit before this line ran");
+}
+
+TEST_F(Runner, TheFrameBudgetCapsTheRun) {
+    ScriptRunner capped(runtime, {1.0f / 60.0f, 5});
+    ScriptResult result = capped.Run(Script::Parse("frames 3\nwait 1\nframes 1\n", "t.txt"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.Describe(), "t.txt:2: wait 1: the run's budget of 5 frames is spent");
+    EXPECT_EQ(result.frames, 5);
+    EXPECT_TRUE(capped.Run(Script::Parse("frames 5", "t.txt")).ok);
+}
+
+TEST_F(Runner, FailuresAreLoggedAndStopTheRun) {
+    ClickCounter& play = Button(nullptr, "Play", {100, 100, 200, 100});
+    ScriptResult result = Run("expect-pref Missing 1\nclick Play\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(play.clicks, 0);
+    EXPECT_EQ(log->Find(LogLevel::Error, "t.txt:1: expect-pref Missing 1: absent").size(), 1u);
+    EXPECT_THROW(ScriptRunner(runtime, {0.0f, -1}), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace engine

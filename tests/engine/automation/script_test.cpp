@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "engine/automation/Script.h"
+#include "engine/automation/ScriptError.h"
+
+namespace engine {
+namespace {
+
+TEST(ScriptParse, SkipsBlanksAndCommentsAndKeepsLineNumbers) {
+    const Script script = Script::Parse(
+        "# opening\n"
+        "\n"
+        "   wait 0.5\r\n"
+        "\t# indented comment\n"
+        "frames 3  \n"
+        "tap 540 960.5\n"
+        "drag 0 0 100 -20 0.25\n"
+        "stroke 1,2 3,4 5,6\n"
+        "focus lost\n"
+        "click Menu/Play Button\n"
+        "expect-state Playing\n"
+        "expect-visible Popups/Settings Panel\n"
+        "expect-pref PlayerName  Ann, the Bold \n"
+        "expect-pref Empty \"\"\n"
+        "screenshot shots/first one.png\n"
+        "quit",
+        "t.txt");
+    EXPECT_EQ(script.Source(), "t.txt");
+    const auto& c = script.Commands();
+    ASSERT_EQ(c.size(), 13u);
+
+    EXPECT_EQ(c[0].kind, ScriptCommandKind::Wait);
+    EXPECT_EQ(c[0].line, 3);
+    EXPECT_EQ(c[0].text, "wait 0.5");
+    EXPECT_DOUBLE_EQ(c[0].seconds, 0.5);
+    EXPECT_EQ(c[1].line, 5);
+    EXPECT_EQ(c[1].count, 3);
+    EXPECT_EQ(c[2].points, (std::vector<Vec2>{{540, 960.5f}}));
+    EXPECT_EQ(c[3].points, (std::vector<Vec2>{{0, 0}, {100, -20}}));
+    EXPECT_DOUBLE_EQ(c[3].seconds, 0.25);
+    EXPECT_EQ(c[4].points, (std::vector<Vec2>{{1, 2}, {3, 4}, {5, 6}}));
+    EXPECT_FALSE(c[5].focus);
+    EXPECT_EQ(c[6].name, "Menu/Play Button");
+    EXPECT_EQ(c[7].name, "Playing");
+    EXPECT_EQ(c[8].name, "Popups");
+    EXPECT_EQ(c[8].value, "Settings Panel");
+    EXPECT_EQ(c[9].name, "PlayerName");
+    EXPECT_EQ(c[9].value, "Ann, the Bold");
+    EXPECT_EQ(c[10].value, "");
+    EXPECT_EQ(c[11].name, "shots/first one.png");
+    EXPECT_EQ(c[12].kind, ScriptCommandKind::Quit);
+    EXPECT_EQ(c[12].line, 16);
+}
+
+TEST(ScriptParse, BadLinesNameTheLineAndTheProblem) {
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"jump 1 2", "unknown command 'jump'"},
+        {"Tap 1 2", "unknown command 'Tap'"},
+        {"wait", "wait needs S, found 0 arguments"},
+        {"wait 1 2", "wait needs S, found 2 arguments"},
+        {"wait soon", "wait: S 'soon' is not a number"},
+        {"wait -1", "wait: S must not be negative"},
+        {"wait nan", "is not a number"},
+        {"frames 2.5", "frames: N '2.5' is not a whole number"},
+        {"frames -1", "must not be negative"},
+        {"tap 10", "tap needs X Y, found 1 argument"},
+        {"tap 10 y", "tap: Y 'y' is not a number"},
+        {"drag 0 0 10 10", "drag needs X1 Y1 X2 Y2 S, found 4 arguments"},
+        {"drag 0 0 10 10 -1", "must not be negative"},
+        {"stroke 1,2", "stroke needs at least two points"},
+        {"stroke 1,2 3;4", "stroke: '3;4' is not a point X,Y"},
+        {"stroke 1,2 3,", "stroke: Y '' is not a number"},
+        {"focus", "focus needs lost or gained"},
+        {"focus away", "focus takes lost or gained, not 'away'"},
+        {"click", "click needs NAME"},
+        {"click Menu//Play", "not a NAME or a path"},
+        {"expect-state", "expect-state needs STATE"},
+        {"expect-visible Settings", "expect-visible needs CATEGORY/VIEW, not 'Settings'"},
+        {"expect-visible Popups/", "needs CATEGORY/VIEW"},
+        {"expect-pref Volume", "expect-pref needs KEY VALUE"},
+        {"screenshot", "screenshot needs FILE"},
+        {"quit now", "quit takes no arguments, found 1 argument"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Script::Parse(std::string("wait 0\n# note\n") + c.line + "\nwait 0\n", "bad.txt");
+            ADD_FAILURE() << "accepted '" << c.line << "'";
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(e.Line(), 3) << c.line;
+            EXPECT_EQ(e.Source(), "bad.txt");
+            EXPECT_NE(e.Reason().find(c.reason), std::string::npos) << c.line << " -> " << e.Reason();
+            EXPECT_EQ(std::string(e.what()), "bad.txt:3: " + e.Reason());
+        }
+    }
+}
+
+TEST(ScriptParse, TheFirstBadLineStopsTheWholeScript) {
+    // A late mistake is found before anything could run.
+    std::string text;
+    for (int i = 1; i < 40; ++i) text += "tap 10 10\n";
+    text += "tap ten 10\ntapp\n";
+    try {
+        Script::Parse(text, "long.txt");
+        FAIL() << "accepted a bad line";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(e.Line(), 40);
+    }
+}
+
+TEST(ScriptLoad, ReadsAFileAndNamesOneThatCannotBeRead) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("reelplay-script-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "ok.txt";
+    std::ofstream(file) << "frames 2\nquit\n";
+    const Script script = Script::Load(file);
+    EXPECT_EQ(script.Source(), file.string());
+    EXPECT_EQ(script.Commands().size(), 2u);
+
+    for (const auto& bad : {folder / "missing.txt", folder}) {
+        try {
+            Script::Load(bad);
+            ADD_FAILURE() << "read " << bad;
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(e.Line(), 0);
+            EXPECT_EQ(std::string(e.what()).rfind(bad.string() + ": cannot read the script", 0), 0u)
+                << e.what();
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace engine
