@@ -22,7 +22,7 @@ Platform::Platform(Engine& engine, PlatformConfig config) : _engine(engine), _co
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     if (_config.headless) {
         _offscreen.reset(SDL_CreateRGBSurfaceWithFormat(0, _config.windowWidth, _config.windowHeight, 32,
-                                                        SDL_PIXELFORMAT_RGBA32));
+                                                        SDL_PIXELFORMAT_ARGB8888));
         if (_offscreen) _renderer.reset(SDL_CreateSoftwareRenderer(_offscreen.get()));
         if (!_renderer) {
             std::string reason = SDL_GetError();

@@ -21,6 +21,18 @@ Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0
 
 SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
+bool IsOpaque(SDL_Surface& surface) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface.format->format) && surface.format->palette == nullptr) return true;
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) return false;
+    for (int y = 0; y < rgba->h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, Log& log, std::filesystem::path contentDir)
@@ -58,8 +70,19 @@ void Renderer::BeginFrame() {
     _canvasOnOutput = {(w - cw) / 2, (h - ch) / 2, cw, ch};
     _clips.clear();
     SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    // Black bars where the canvas does not reach, then the canvas itself: every pixel is painted once.
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
+    SDL_FRect bars[2];
+    if (_canvasOnOutput.x > 0) {
+        bars[0] = {0, 0, _canvasOnOutput.x, static_cast<float>(h)};
+        bars[1] = {_canvasOnOutput.Right(), 0, static_cast<float>(w) - _canvasOnOutput.Right(), static_cast<float>(h)};
+        SDL_RenderFillRectsF(_renderer, bars, 2);
+    } else if (_canvasOnOutput.y > 0) {
+        bars[0] = {0, 0, static_cast<float>(w), _canvasOnOutput.y};
+        bars[1] = {0, _canvasOnOutput.Bottom(), static_cast<float>(w), static_cast<float>(h) - _canvasOnOutput.Bottom()};
+        SDL_RenderFillRectsF(_renderer, bars, 2);
+    }
     SDL_SetRenderDrawColor(_renderer, Channel(_clearColor.r), Channel(_clearColor.g), Channel(_clearColor.b), 255);
     SDL_FRect canvas = ToSdl(_canvasOnOutput);
     SDL_RenderFillRectF(_renderer, &canvas);
@@ -75,16 +98,27 @@ Rect Renderer::CanvasToOutput(const Rect& r) const {
 
 void Renderer::FillRect(const Rect& canvasRect, Color color) {
     if (color.a <= 0) return;
+    // Opaque fills need no blending, which the software renderer does per pixel at many times the cost.
+    SDL_SetRenderDrawBlendMode(_renderer, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
     SDL_FRect r = ToSdl(CanvasToOutput(canvasRect));
     SDL_RenderFillRectF(_renderer, &r);
 }
 
 void Renderer::DrawTexture(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint) {
+    Copy(texture, sourcePixels, canvasRect, tint, true);
+}
+
+void Renderer::DrawPicture(const Picture& picture, const Rect* sourcePixels, const Rect& canvasRect, Color tint) {
+    // Blending an opaque picture changes nothing but costs a lot on the software renderer.
+    Copy(picture.texture, sourcePixels, canvasRect, tint, !(picture.opaque && tint.a >= 1));
+}
+
+void Renderer::Copy(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint, bool blend) {
     if (!texture || tint.a <= 0) return;
     SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
     SDL_SetTextureAlphaMod(texture, Channel(tint.a));
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_FRect dst = ToSdl(CanvasToOutput(canvasRect));
     if (sourcePixels) {
         SDL_Rect src{static_cast<int>(std::lround(sourcePixels->x)), static_cast<int>(std::lround(sourcePixels->y)),
@@ -132,11 +166,14 @@ const Picture& Renderer::LoadPicture(const std::string& contentPath) {
     Picture picture = _placeholder;
     if (contentPath.empty()) {
         _log.Error("A picture was asked for with an empty path");
-    } else if (SDL_Texture* texture = IMG_LoadTexture(_renderer, file.string().c_str())) {
-        int w = 0, h = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-        picture = {texture, w, h};
-        _ownedTextures.emplace_back(texture);
+    } else if (SurfacePtr surface{IMG_Load(file.string().c_str())}) {
+        bool opaque = IsOpaque(*surface);
+        if (SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface.get())) {
+            picture = {texture, surface->w, surface->h, opaque};
+            _ownedTextures.emplace_back(texture);
+        } else {
+            _log.Error("Picture '" + contentPath + "' cannot be made a texture: " + SDL_GetError());
+        }
     } else {
         _log.Error("Picture '" + contentPath + "' cannot be loaded from '" + file.string() + "': " + IMG_GetError());
     }

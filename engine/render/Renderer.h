@@ -33,6 +33,7 @@ struct Picture {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    bool opaque = false;  // every pixel fully opaque: drawn without blending unless faded
 };
 
 // Draws on the 1080 x 1920 reference canvas, letterboxed into whatever the output is: a window's
@@ -64,6 +65,7 @@ public:
     void FillRect(const Rect& canvasRect, Color color);
     // Draws part of a texture (source in texture pixels; null for all of it) into a canvas rectangle.
     void DrawTexture(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint);
+    void DrawPicture(const Picture& picture, const Rect* sourcePixels, const Rect& canvasRect, Color tint);
 
     // Clip drawing to a canvas rectangle; nested clips intersect. Pop restores the previous one.
     void PushClip(const Rect& canvasRect);
@@ -83,6 +85,7 @@ public:
 
 private:
     void ApplyClip();
+    void Copy(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint, bool blend);
     Picture MakePlaceholder();
 
     SDL_Renderer* _renderer;

@@ -49,7 +49,7 @@ void Image::Draw(Renderer& renderer, const Rect& canvasRect, float alpha) {
     } else if (renderer.IsPlaceholder(*picture)) {
         renderer.DrawTexture(picture->texture, nullptr, dst, Color::White().WithAlpha(tint.a));
     } else {
-        renderer.DrawTexture(picture->texture, &src, dst, tint);
+        renderer.DrawPicture(*picture, &src, dst, tint);
     }
 }
 

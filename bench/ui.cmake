@@ -1,0 +1,1 @@
+reelplay_add_bench(ui_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ui_bench.cpp LIBS reelplay_runtime reelplay_text)

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/events/Event.h"
+#include "engine/render/Color.h"
+#include "engine/stroke/Stroke.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandlers.h"
+
+namespace engine {
+
+// Collects the strokes of one drawing made on it: each press..release of a pointer is a stroke of the
+// points at the press and at every drag step (a tap is a stroke of one point). Once no pointer is down
+// and no stroke has started for `finishDelay` seconds of game time, DrawingFinished is raised once with
+// every stroke and the surface clears itself. Optionally draws what is being drawn as a line trail.
+// Its own colour (clear by default) fills the rectangle behind the trail.
+class StrokeSurface : public Graphic, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
+public:
+    float finishDelay = 0.35f;
+    bool drawTrail = true;
+    Color lineColor = Color::White();
+    float lineWidth = 12;  // canvas units
+
+    StrokeSurface();
+
+    Event<const std::vector<Stroke>&>& DrawingFinished() { return _finished; }
+    // The strokes of the drawing so far, the ones still being drawn included.
+    const std::vector<Stroke>& Strokes() const { return _strokes; }
+    // Whether a pointer is down on the surface now.
+    bool IsDrawing() const { return !_open.empty(); }
+    // Drops the drawing without raising DrawingFinished; pointers still down draw nothing more.
+    void Clear();
+
+    void OnPointerDown(PointerEventData& data) override;
+    void OnDrag(PointerEventData& data) override;
+    void OnPointerUp(PointerEventData& data) override;
+
+    void Draw(Renderer& renderer, const Rect& canvasRect, float alpha) override;
+
+protected:
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    Stroke* OpenStroke(int pointerId);
+    void DrawTrail(Renderer& renderer, float alpha) const;
+
+    std::vector<Stroke> _strokes;
+    std::map<int, std::size_t> _open;  // pointer id -> index of its stroke
+    double _lastRelease = 0;
+    Event<const std::vector<Stroke>&> _finished;
+};
+
+}  // namespace engine
