@@ -20,7 +20,8 @@ std::string ToCompactText(const nlohmann::ordered_json& value) {
 nlohmann::ordered_json ParseJsonText(std::string_view text) {
     try {
         return nlohmann::ordered_json::parse(text.begin(), text.end());
-    } catch (const nlohmann::ordered_json::parse_error& e) {
+    } catch (const nlohmann::ordered_json::exception& e) {
+        // Numbers too large for a double come out as out_of_range rather than parse_error.
         throw JsonError("", std::string("unparsable JSON text: ") + e.what());
     }
 }

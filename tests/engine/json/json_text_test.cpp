@@ -39,6 +39,10 @@ TEST(JsonText, CompactTextKeepsMemberOrder) {
     EXPECT_EQ(ToCompactText(value), R"({"zeta":1,"alpha":[true,null,"x"],"mid":{"b":2.5,"a":{}}})");
 }
 
+TEST(JsonText, NumbersBeyondADoubleAreAJsonErrorToo) {
+    EXPECT_THROW(ParseJsonText(R"({"x": 1e400})"), JsonError);
+}
+
 TEST(JsonText, UnparsableTextThrowsJsonError) {
     try {
         ParseJsonText(R"({"episodes": [1, 2)");

@@ -1,0 +1,121 @@
+// Cost of saving and loading the player's progress: 4 episodes of 5 chapters of 8 points, each
+// point with its own reward set of two items, every episode with a face asset. Saving is asking the
+// writers (none here), writing the document and storing it; loading is reading it back and binding
+// the face assets (cached by the database after the first load, as in a run).
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/content/AssetDatabase.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/DataStorage/DataExtensions.h"
+#include "game/DataStorage/PlayerProgress.h"
+#include "game/Kernel/Services/PersistantProgress/PersistantProgressService.h"
+#include "game/Kernel/Services/SaveLoad/ProgressProcessor.h"
+#include "game/Kernel/Services/SaveLoad/SaveLoadToPreferencesService.h"
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "reelplay-progress-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a folder in " + pattern);
+        _path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(_path, error);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+constexpr int Episodes = 4;
+constexpr int Chapters = 5;
+constexpr int Points = 8;
+
+std::shared_ptr<game::EpisodeData> MakeEpisode(int id) {
+    const std::string ep = "ep" + std::to_string(id);
+    auto episode = std::make_shared<game::EpisodeData>();
+    episode->episodeTitle = "Episode " + std::to_string(id);
+    episode->id = id;
+    episode->faceVideos = engine::AssetRef<game::FaceVideoAsset>("episodes/" + ep + "/face.json");
+    for (int p = 1; p <= Points; ++p) {
+        const std::string area = std::to_string(p);
+        episode->girlAreas.push_back({"Area " + area, p, "video/" + ep + "/idle" + area + ".mp4", "video/" + ep + "/smile" + area + ".mp4",
+                                      "video/" + ep + "/final" + area + ".mp4", {"pictures/" + ep + "/area" + area + ".png"}, p % 2 == 0});
+    }
+    for (int c = 1; c <= Chapters; ++c) {
+        game::ChapterData chapter;
+        chapter.id = c;
+        chapter.backVideoPath = "video/" + ep + "/back" + std::to_string(c) + ".mp4";
+        chapter.completedAreasCount = c % 3;
+        for (int p = 1; p <= Points; ++p) {
+            const int collection = 100 * c + p;
+            chapter.points.push_back({p, {37.5f * static_cast<float>(p), 1920.0f / 7.0f * static_cast<float>(c)}, p, collection, p <= c % 3});
+            const std::string item = std::to_string(collection);
+            episode->collections.push_back(
+                {collection,
+                 {{1, game::CollectionItemType::Photo, {"pictures/" + ep + "/photo" + item + ".png"}, "gallery/" + ep + "/photo" + item + ".png"},
+                  {2, game::CollectionItemType::Video, {"pictures/" + ep + "/video" + item + ".png"}, "gallery/" + ep + "/video" + item + ".mp4"}}});
+        }
+        episode->chapters.push_back(std::move(chapter));
+    }
+    return episode;
+}
+
+// Content with the face assets, the services, and the live progress in the holder.
+struct Setup {
+    TempFolder content;
+    engine::Log log;
+    engine::PreferenceStore store{{}, log};
+    engine::AssetDatabase assets{content.Path(), log};
+    game::PersistantProgressService holder;
+    game::ProgressProcessor processor;
+    game::SaveLoadToPreferencesService service{holder, processor, store, assets, log};
+
+    Setup() {
+        auto progress = std::make_shared<game::PlayerProgress>();
+        for (int id = 1; id <= Episodes; ++id) {
+            progress->episodes.push_back(MakeEpisode(id));
+            const auto face = content.Path() / "episodes" / ("ep" + std::to_string(id)) / "face.json";
+            std::filesystem::create_directories(face.parent_path());
+            std::ofstream(face) << game::DataExtensions::ToJson(game::FaceVideoAsset{"face/idle.mp4", "face/light.mp4", "face/hard.mp4"});
+        }
+        holder.SetProgress(progress);
+    }
+};
+
+void SaveProgress(benchmark::State& state) {
+    Setup setup;
+    for (auto _ : state) {
+        setup.service.SaveProgress();
+    }
+    state.counters["bytes"] = static_cast<double>(setup.store.GetString("Progress").size());
+}
+BENCHMARK(SaveProgress)->Unit(benchmark::kMicrosecond);
+
+void LoadProgress(benchmark::State& state) {
+    Setup setup;
+    setup.service.SaveProgress();
+    if (setup.service.LoadProgress() == nullptr) throw std::runtime_error("the saved progress did not load");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(setup.service.LoadProgress());
+    }
+}
+BENCHMARK(LoadProgress)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/content/SharedRecordTraits.h"
+#include "game/DataStorage/Episode/EpisodeData.h"
+
+namespace game {
+
+// An authored episode. A new progress shares episodeData with this asset rather than copying it.
+struct EpisodeDataAsset {
+    std::shared_ptr<EpisodeData> episodeData = std::make_shared<EpisodeData>();
+
+    template <class V>
+    void Fields(V& v) {
+        v("episodeData", episodeData);
+    }
+};
+
+}  // namespace game
+
+template <>
+struct engine::json::Traits<std::shared_ptr<game::EpisodeDataAsset>> : engine::SharedRecordTraits<game::EpisodeDataAsset> {};

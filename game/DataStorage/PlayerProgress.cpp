@@ -1,0 +1,74 @@
+#include "game/DataStorage/PlayerProgress.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "game/DataStorage/LookupError.h"
+
+namespace game {
+
+PlayerProgress::PlayerProgress(const EpisodesListAsset& defaultEpisodesList) {
+    episodes.reserve(defaultEpisodesList.episodeAssets.size());
+    for (std::size_t i = 0; i < defaultEpisodesList.episodeAssets.size(); ++i) {
+        const auto& asset = defaultEpisodesList.episodeAssets[i];
+        if (asset == nullptr || asset->episodeData == nullptr) {
+            throw std::invalid_argument("The default episode list has no episode data at index " + std::to_string(i));
+        }
+        episodes.push_back(asset->episodeData);
+    }
+}
+
+const EpisodeData& PlayerProgress::GetEpisodeById(std::int32_t id) const {
+    std::string known;
+    for (const auto& episode : episodes) {
+        if (episode->id == id) return *episode;
+        known += (known.empty() ? "" : ", ") + std::to_string(episode->id);
+    }
+    throw LookupError("Progress has no episode with id " + std::to_string(id) + " (episodes: " + (known.empty() ? "none" : known) + ")");
+}
+
+EpisodeData& PlayerProgress::GetEpisodeById(std::int32_t id) {
+    return const_cast<EpisodeData&>(static_cast<const PlayerProgress&>(*this).GetEpisodeById(id));
+}
+
+const EpisodeData& PlayerProgress::GetCurrentEpisode() const { return GetEpisodeById(lastGameInfo.episodeId); }
+
+EpisodeData& PlayerProgress::GetCurrentEpisode() { return GetEpisodeById(lastGameInfo.episodeId); }
+
+ChapterPoint& PlayerProgress::CurrentPoint() { return GetCurrentEpisode().GetChapter().GetPoint(lastGameInfo.areaId); }
+
+GirlAreaVideoData& PlayerProgress::GetVideoDataForArea() {
+    return GetCurrentEpisode().GetVideoData(CurrentPoint().girlAreaId);
+}
+
+std::shared_ptr<FaceVideoAsset> PlayerProgress::GetEpisodeFaceVideoAsset() const { return GetCurrentEpisode().faceVideos.Get(); }
+
+ChapterCollections& PlayerProgress::GetCurrentCollection() {
+    return GetCurrentEpisode().GetCollectionById(CurrentPoint().collectionsId);
+}
+
+void PlayerProgress::CompleteCurrentArea(engine::PreferenceStore& store) {
+    ChapterData& chapter = GetCurrentEpisode().GetChapter();
+    chapter.CompleteArea(lastGameInfo.areaId);
+    store.SetString(LAST_GAME_INFO,
+                    std::to_string(lastGameInfo.episodeId) + std::to_string(chapter.id) + std::to_string(lastGameInfo.areaId));
+    store.Flush();
+}
+
+bool PlayerProgress::IsChapterCompleted() const { return GetCurrentEpisode().GetChapter().IsChapterCompleted(); }
+
+void PlayerProgress::CompleteCurrentChapter() { GetCurrentEpisode().CompleteChapter(); }
+
+bool PlayerProgress::IsEpisodeCompleted() const { return GetCurrentEpisode().IsEpisodeCompleted(); }
+
+void PlayerProgress::CompleteCurrentEpisode(engine::PreferenceStore& store) {
+    GetCurrentEpisode().CompleteEpisode();
+    store.SetString(LAST_GAME_INFO, std::to_string(lastGameInfo.episodeId) + "99");
+    store.Flush();
+}
+
+int PlayerProgress::GetAreaCountForChapter() const { return GetCurrentEpisode().GetChapter().AreaCount(); }
+
+int PlayerProgress::GetLastMarked() const { return GetCurrentEpisode().GetChapter().completedAreasCount - 1; }
+
+}  // namespace game

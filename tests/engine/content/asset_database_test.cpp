@@ -1,0 +1,255 @@
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/AssetRef.h"
+#include "engine/content/ContentPath.h"
+#include "engine/content/SharedRecordTraits.h"
+#include "engine/content/SpriteRef.h"
+#include "engine/json/Json.h"
+#include "engine/log/Log.h"
+
+namespace content_test {
+
+struct Face {
+    std::string clip;
+    template <class V>
+    void Fields(V& v) {
+        v("clip", clip);
+    }
+};
+
+struct Level {
+    std::int32_t id = 0;
+    std::string title;
+    engine::AssetRef<Face> face;
+    engine::SpriteRef icon;
+    template <class V>
+    void Fields(V& v) {
+        v("id", id);
+        v("title", title);
+        v("face", face);
+        v("icon", icon);
+    }
+};
+
+struct Pack {
+    std::vector<std::shared_ptr<Level>> levels;
+    template <class V>
+    void Fields(V& v) {
+        v("levels", levels);
+    }
+};
+
+// Refers to another asset of its own kind, to make cycles.
+struct Link {
+    engine::AssetRef<Link> next;
+    template <class V>
+    void Fields(V& v) {
+        v("next", next);
+    }
+};
+
+}  // namespace content_test
+
+template <>
+struct engine::json::Traits<std::shared_ptr<content_test::Level>> : engine::SharedRecordTraits<content_test::Level> {};
+
+namespace engine {
+namespace {
+
+using content_test::Face;
+using content_test::Level;
+using content_test::Link;
+using content_test::Pack;
+using testing::AllOf;
+using testing::HasSubstr;
+
+class AssetDatabaseTest : public testing::Test {
+protected:
+    AssetDatabaseTest()
+        : _dir(std::filesystem::temp_directory_path() / ("content-test-" + std::to_string(getpid()) + "-" +
+                                                          testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::remove_all(_dir);
+        std::filesystem::create_directories(_dir);
+        _log.AddSink(_sink);
+    }
+    ~AssetDatabaseTest() override { std::filesystem::remove_all(_dir); }
+
+    void Write(const std::string& contentPath, const std::string& text) {
+        const auto file = _dir / contentPath;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+
+    // The AssetError message of a load expected to fail.
+    template <class T>
+    std::string LoadError(AssetDatabase& database, const std::string& contentPath) {
+        try {
+            database.Load<T>(contentPath);
+        } catch (const AssetError& e) {
+            return e.what();
+        }
+        ADD_FAILURE() << "loading " << contentPath << " did not fail";
+        return {};
+    }
+
+    std::filesystem::path _dir;
+    Log _log;
+    std::shared_ptr<MemoryLogSink> _sink = std::make_shared<MemoryLogSink>();
+};
+
+TEST_F(AssetDatabaseTest, LoadsOnceAndBindsEveryReferenceToTheCachedAsset) {
+    Write("faces/a.json", R"({"clip":"face/a.mp4"})");
+    Write("pack.json", R"({"levels":[{"id":1,"face":"faces/a.json","icon":"pictures/1.png"},
+                                      {"id":2,"face":"faces//./a.json"},
+                                      {"id":3}]})");
+    AssetDatabase database(_dir, _log);
+
+    const auto pack = database.Load<Pack>("pack.json");
+    ASSERT_EQ(pack->levels.size(), 3u);
+    const auto face = database.Load<Face>("faces/a.json");
+    EXPECT_EQ(face->clip, "face/a.mp4");
+    EXPECT_EQ(pack->levels[0]->face.Get(), face);
+    EXPECT_EQ(pack->levels[1]->face.Get(), face);
+    EXPECT_EQ(pack->levels[1]->face.Path(), "faces//./a.json") << "the path is kept as authored";
+    EXPECT_FALSE(pack->levels[2]->face.IsSet());
+    EXPECT_EQ(pack->levels[2]->face.Get(), nullptr);
+    EXPECT_EQ(pack->levels[0]->icon.path, "pictures/1.png");
+
+    EXPECT_EQ(database.Load<Pack>("./pack.json"), pack);
+    EXPECT_TRUE(database.IsLoaded("faces/a.json"));
+    EXPECT_TRUE(_sink->Entries().empty());
+}
+
+TEST_F(AssetDatabaseTest, ErrorsNameThePathAndTheProblem) {
+    Write("broken.json", R"({"id":)");
+    Write("typed.json", R"({"levels":[{"id":1},{"id":"two"}]})");
+    Write("refers.json", R"({"id":1,"face":"faces/missing.json"})");
+    Write("face.json", R"({"clip":"x"})");
+    Write("loop/a.json", R"({"next":"loop/b.json"})");
+    Write("loop/b.json", R"({"next":"loop/a.json"})");
+    std::filesystem::create_directories(_dir / "folder.json");
+    AssetDatabase database(_dir, _log);
+    database.Load<Face>("face.json");
+
+    EXPECT_THAT(LoadError<Face>(database, "none.json"), AllOf(HasSubstr("Asset 'none.json'"), HasSubstr("file not found")));
+    EXPECT_THAT(LoadError<Face>(database, "folder.json"), HasSubstr("not a file"));
+    EXPECT_THAT(LoadError<Face>(database, "broken.json"), AllOf(HasSubstr("Asset 'broken.json'"), HasSubstr("unparsable JSON")));
+    EXPECT_THAT(LoadError<Pack>(database, "typed.json"),
+                AllOf(HasSubstr("Asset 'typed.json'"), HasSubstr("/levels/1/id"), HasSubstr("the string \"two\"")));
+    EXPECT_THAT(LoadError<Level>(database, "refers.json"),
+                AllOf(HasSubstr("Asset 'refers.json'"), HasSubstr("/face"), HasSubstr("'faces/missing.json'"), HasSubstr("file not found")));
+    EXPECT_THAT(LoadError<Link>(database, "loop/a.json"), HasSubstr("reference cycle: 'loop/a.json' -> 'loop/b.json' -> 'loop/a.json'"));
+    EXPECT_THAT(LoadError<Level>(database, "face.json"), AllOf(HasSubstr("already loaded as content_test::Face"), HasSubstr("content_test::Level")));
+    for (const std::string bad : {"", "/etc/passwd", "../outside.json", "a/../../outside.json", "faces/", "a/.."}) {
+        EXPECT_THAT(LoadError<Face>(database, bad), HasSubstr("Asset '" + bad + "'")) << bad;
+    }
+
+    EXPECT_FALSE(database.IsLoaded("refers.json"));
+    EXPECT_FALSE(database.IsLoaded("loop/b.json"));
+    Write("faces/missing.json", R"({"clip":"y"})");
+    EXPECT_EQ(database.Load<Level>("refers.json")->face.Get()->clip, "y") << "a failed load is not cached";
+}
+
+TEST_F(AssetDatabaseTest, UnknownMembersAreLoggedAsWarnings) {
+    Write("pack.json", R"({"levels":[{"id":1,"titel":"typo"}],"extra":true})");
+    AssetDatabase database(_dir, _log);
+
+    database.Load<Pack>("pack.json");
+
+    const auto warnings = _sink->Find(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_THAT(warnings[0].message, AllOf(HasSubstr("Asset 'pack.json'"), HasSubstr("/levels/0/titel"), HasSubstr("content_test::Level")));
+    EXPECT_THAT(warnings[1].message, AllOf(HasSubstr("/extra"), HasSubstr("content_test::Pack")));
+}
+
+TEST_F(AssetDatabaseTest, CollectProblemsReportsEveryProblemWithoutLoading) {
+    Write("faces/bad.json", R"({"clip":5})");
+    Write("pictures/there.png", "png");
+    Write("pack.json", R"({"levels":[{"id":"one","title":2,"face":"faces/bad.json","icon":"pictures/there.png"},
+                                      {"id":2,"icon":"pictures/gone.png","face":"faces/gone.json","colour":1}]})");
+    Write("good.json", R"({"levels":[{"id":1,"face":"faces/good.json","icon":"pictures/there.png"}]})");
+    Write("faces/good.json", R"({"clip":"c"})");
+    AssetDatabase database(_dir, _log);
+
+    const auto problems = database.CollectProblems<Pack>("pack.json");
+
+    std::vector<std::string> texts;
+    for (const auto& p : problems) texts.push_back(json::FormatJsonProblem(p.pointer, p.message));
+    // A shared record reports its problems together, under the pointer of the first.
+    EXPECT_THAT(texts, testing::ElementsAre(AllOf(HasSubstr("/levels/0/id: expected an integer"),
+                                                  HasSubstr("also in this record: /title: expected a string, found the number 2")),
+                                            HasSubstr("/levels/1/colour: unknown member of content_test::Level"),
+                                            HasSubstr("/levels/0/face: in 'faces/bad.json': /clip: expected a string"),
+                                            AllOf(HasSubstr("/levels/1/face: in 'faces/gone.json'"), HasSubstr("file not found")),
+                                            HasSubstr("/levels/1/icon: picture 'pictures/gone.png' not found")));
+    EXPECT_THAT(database.CollectProblems<Face>("none.json"), testing::ElementsAre(testing::Field(&json::JsonProblem::message, HasSubstr("file not found"))));
+    EXPECT_TRUE(database.CollectProblems<Pack>("good.json").empty());
+    EXPECT_FALSE(database.IsLoaded("good.json"));
+    EXPECT_FALSE(database.IsLoaded("faces/good.json"));
+}
+
+TEST_F(AssetDatabaseTest, ResolveReferencesBindsATreeReadFromText) {
+    Write("faces/a.json", R"({"clip":"a"})");
+    AssetDatabase database(_dir, _log);
+    auto pack = json::FromJsonText<Pack>(R"({"levels":[{"face":"faces/a.json"},{"face":""}]})");
+    EXPECT_THROW(pack.levels[0]->face.Get(), std::logic_error);
+
+    database.ResolveReferences(pack, "Saved");
+
+    EXPECT_EQ(pack.levels[0]->face.Get(), database.Load<Face>("faces/a.json"));
+    auto broken = json::FromJsonText<Pack>(R"({"levels":[{"face":"faces/b.json"}]})");
+    try {
+        database.ResolveReferences(broken, "Saved");
+        FAIL() << "a missing reference was not reported";
+    } catch (const AssetError& e) {
+        EXPECT_EQ(e.Path(), "Saved");
+        EXPECT_THAT(e.what(), AllOf(HasSubstr("/levels/0/face"), HasSubstr("'faces/b.json'")));
+    }
+}
+
+TEST(SharedRecordTraitsTest, WritesPlainObjectsAndReadsNewRecordsReportingEveryProblem) {
+    auto level = std::make_shared<Level>();
+    level->id = 4;
+    level->face = AssetRef<Face>("faces/a.json");
+    Pack pack{{level, level}};
+    const std::string text = json::ToJsonText(pack);
+    EXPECT_EQ(text, R"({"levels":[{"id":4,"title":"","face":"faces/a.json","icon":""},{"id":4,"title":"","face":"faces/a.json","icon":""}]})");
+
+    const auto read = json::FromJsonText<Pack>(text);
+    ASSERT_EQ(read.levels.size(), 2u);
+    EXPECT_NE(read.levels[0], read.levels[1]);
+    EXPECT_EQ(read.levels[1]->id, 4);
+    EXPECT_EQ(read.levels[1]->face.Path(), "faces/a.json");
+
+    try {
+        json::FromJsonText<Pack>(R"({"levels":[{"id":1},{"id":true,"title":3,"face":7}]})");
+        FAIL() << "bad members were accepted";
+    } catch (const json::JsonError& e) {
+        EXPECT_EQ(e.Pointer(), "/levels/1/id");
+        EXPECT_THAT(e.Detail(), AllOf(HasSubstr("/title: expected a string"), HasSubstr("/face: expected a content path string")));
+    }
+    EXPECT_THAT(json::CollectProblems<Pack>(json::ParseJsonText(R"({"levels":[5]})")),
+                testing::ElementsAre(json::JsonProblem{"/levels/0", "expected an object, found the number 5"}));
+    Pack holes{{nullptr}};
+    EXPECT_THROW(json::ToJsonText(holes), json::JsonError);
+}
+
+TEST(ContentPathTest, NormalisesToOneSpellingPerFile) {
+    EXPECT_EQ(NormalizeContentPath("episodes//ep1/./face.json"), "episodes/ep1/face.json");
+    EXPECT_EQ(NormalizeContentPath("episodes/ep2/../ep1/face.json"), "episodes/ep1/face.json");
+    EXPECT_EQ(NormalizeContentPath("face.json"), "face.json");
+}
+
+}  // namespace
+}  // namespace engine

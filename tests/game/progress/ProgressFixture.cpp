@@ -1,0 +1,77 @@
+#include "ProgressFixture.h"
+
+#include <atomic>
+#include <fstream>
+#include <stdexcept>
+
+#include <unistd.h>
+
+#include "game/DataStorage/DataExtensions.h"
+
+namespace progress_test {
+
+TempFolder::TempFolder() {
+    static std::atomic<int> counter{0};
+    _path = std::filesystem::temp_directory_path() /
+            ("progress-test-" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1)));
+    std::filesystem::remove_all(_path);
+    std::filesystem::create_directories(_path);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(_path, ignored);
+}
+
+void TempFolder::Write(const std::string& relative, const std::string& text) const {
+    const auto file = _path / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+game::EpisodeData MakeEpisode(int id, int chapters, int points) {
+    const std::string ep = "ep" + std::to_string(id);
+    game::EpisodeData episode;
+    episode.episodeTitle = "Episode " + std::to_string(id);
+    episode.id = id;
+    episode.faceVideos = engine::AssetRef<game::FaceVideoAsset>("episodes/" + ep + "/face.json");
+    for (int p = 1; p <= points; ++p) {
+        const std::string area = std::to_string(p);
+        episode.girlAreas.push_back({"Area " + area, p, "video/" + ep + "/idle" + area + ".mp4", "video/" + ep + "/smile" + area + ".mp4",
+                                     "video/" + ep + "/final" + area + ".mp4", {"pictures/" + ep + "/area" + area + ".png"}, p % 2 == 0});
+    }
+    for (int c = 1; c <= chapters; ++c) {
+        game::ChapterData chapter;
+        chapter.id = c;
+        chapter.backVideoPath = "video/" + ep + "/back" + std::to_string(c) + ".mp4";
+        for (int p = 1; p <= points; ++p) {
+            const int collection = 100 * c + p;
+            chapter.points.push_back({p, {0.1f * static_cast<float>(p), 1920.0f / 3.0f - static_cast<float>(c)}, p, collection, false});
+            const std::string item = std::to_string(collection);
+            episode.collections.push_back(
+                {collection,
+                 {{1, game::CollectionItemType::Photo, {"pictures/" + ep + "/photo" + item + ".png"}, "gallery/" + ep + "/photo" + item + ".png"},
+                  {2, game::CollectionItemType::Video, {"pictures/" + ep + "/video" + item + ".png"}, "gallery/" + ep + "/video" + item + ".mp4"}}});
+        }
+        episode.chapters.push_back(std::move(chapter));
+    }
+    return episode;
+}
+
+void WriteContent(const TempFolder& content, const std::vector<game::EpisodeData>& episodes) {
+    game::EpisodesListAsset list;
+    for (const auto& episode : episodes) {
+        const std::string ep = "ep" + std::to_string(episode.id);
+        content.Write(episode.faceVideos.Path(), game::DataExtensions::ToJson(game::FaceVideoAsset{
+                                                     "video/" + ep + "/face_idle.mp4", "video/" + ep + "/face_light.mp4",
+                                                     "video/" + ep + "/face_hard.mp4"}));
+        auto asset = std::make_shared<game::EpisodeDataAsset>();
+        *asset->episodeData = episode;
+        list.episodeAssets.push_back(asset);
+    }
+    content.Write("episodes/list.json", game::DataExtensions::ToJson(list));
+}
+
+}  // namespace progress_test

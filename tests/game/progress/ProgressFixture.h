@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/DataStorage/Episode/EpisodeData.h"
+#include "game/DataStorage/Episode/EpisodesListAsset.h"
+
+namespace progress_test {
+
+// A fresh folder under the system's temp folder, removed with everything in it at the end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return _path; }
+    void Write(const std::string& relative, const std::string& text) const;
+
+private:
+    std::filesystem::path _path;
+};
+
+// Episode `id` with chapters 1..chapters of points 1..points. Point p of chapter c uses girl area p
+// and awards collection 100 * c + p; faceVideos names "episodes/ep<id>/face.json" (unresolved).
+game::EpisodeData MakeEpisode(int id, int chapters, int points);
+
+// Writes the face asset of each episode and a list asset "episodes/list.json" holding the episodes.
+void WriteContent(const TempFolder& content, const std::vector<game::EpisodeData>& episodes);
+
+}  // namespace progress_test

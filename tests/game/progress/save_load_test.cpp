@@ -1,0 +1,307 @@
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ProgressFixture.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/di/Container.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/DataStorage/DataExtensions.h"
+#include "game/DataStorage/PlayerProgress.h"
+#include "game/Kernel/Services/PersistantProgress/PersistantProgressService.h"
+#include "game/Kernel/Services/SaveLoad/ProgressProcessor.h"
+#include "game/Kernel/Services/SaveLoad/SaveLoadToPreferencesService.h"
+
+namespace game {
+namespace {
+
+using progress_test::MakeEpisode;
+using progress_test::TempFolder;
+using progress_test::WriteContent;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+// Records the calls it gets in a list shared by a test's objects.
+class Recorder {
+protected:
+    Recorder(std::string name, std::vector<std::string>& calls) : _name(std::move(name)), _calls(calls) {}
+    std::string _name;
+    std::vector<std::string>& _calls;
+};
+
+class Reader : public Recorder, public IReadPlayerProgress {
+public:
+    Reader(std::string name, std::vector<std::string>& calls) : Recorder(std::move(name), calls) {}
+    void ReadProgress(PlayerProgress&) override { _calls.push_back("read " + _name); }
+};
+
+// Puts the area it would have picked into the progress, as the lobby's mediator does; area 0 fails.
+class Writer : public Recorder, public IWritePlayerProgress {
+public:
+    Writer(std::string name, std::vector<std::string>& calls, int area) : Recorder(std::move(name), calls), _area(area) {}
+    void ReadProgress(PlayerProgress&) override { _calls.push_back("read " + _name); }
+    void WriteProgress(PlayerProgress& progress) override {
+        _calls.push_back("write " + _name);
+        if (_area == 0) throw std::runtime_error("writer " + _name + " failed");
+        progress.lastGameInfo.areaId = _area;
+    }
+
+private:
+    int _area;
+};
+
+TEST(ProgressProcessorTest, KeepsRegistrationOrderPerRoleUntilCleanup) {
+    std::vector<std::string> calls;
+    Reader a("a", calls);
+    Writer b("b", calls, 1);
+    Reader c("c", calls);
+    ProgressProcessor processor;
+
+    processor.Register(a);
+    processor.Register(b);
+    processor.Register(c);
+    processor.Register(b);
+
+    EXPECT_THAT(processor.ProgressReaders(), ElementsAre(&a, static_cast<IReadPlayerProgress*>(&b), &c, static_cast<IReadPlayerProgress*>(&b)));
+    EXPECT_THAT(processor.ProgressWriters(), ElementsAre(&b, &b));
+    processor.Cleanup();
+    EXPECT_TRUE(processor.ProgressReaders().empty());
+    EXPECT_TRUE(processor.ProgressWriters().empty());
+}
+
+class SaveLoadTest : public testing::Test {
+protected:
+    SaveLoadTest() {
+        _log.AddSink(_sink);
+        WriteContent(_content, {MakeEpisode(1, 2, 3), MakeEpisode(2, 3, 2)});
+        _list = _assets.Load<EpisodesListAsset>("episodes/list.json");
+        _holder.SetProgress(std::make_shared<PlayerProgress>(*_list));
+    }
+
+    std::vector<std::filesystem::path> UnreadableFiles() const {
+        std::vector<std::filesystem::path> files;
+        const std::regex name(R"(progress-unreadable-\d{8}T\d{6}Z(-\d+)?\.json)");
+        for (const auto& entry : std::filesystem::directory_iterator(_data.Path())) {
+            if (std::regex_match(entry.path().filename().string(), name)) files.push_back(entry.path());
+        }
+        return files;
+    }
+
+    static std::string Read(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    TempFolder _content;
+    TempFolder _data;
+    engine::Log _log;
+    std::shared_ptr<engine::MemoryLogSink> _sink = std::make_shared<engine::MemoryLogSink>();
+    engine::PreferenceStore _store{_data.Path() / "prefs.db", _log};
+    engine::AssetDatabase _assets{_content.Path(), _log};
+    std::shared_ptr<EpisodesListAsset> _list;
+    PersistantProgressService _holder;
+    ProgressProcessor _processor;
+    SaveLoadToPreferencesService _service{_holder, _processor, _store, _assets, _log};
+    std::vector<std::string> _calls;
+};
+
+TEST_F(SaveLoadTest, SaveAsksTheWritersFirstAndStoresTheCompactDocumentWithoutFlushing) {
+    Reader reader("reader", _calls);
+    Writer first("first", _calls, 2);
+    Writer second("second", _calls, 3);
+    _processor.Register(reader);
+    _processor.Register(first);
+    _processor.Register(second);
+
+    _service.SaveProgress();
+
+    EXPECT_THAT(_calls, ElementsAre("write first", "write second"));
+    const std::string text = _store.GetString(SaveLoadToPreferencesService::_progressKey);
+    EXPECT_THAT(text, testing::StartsWith(R"({"progressVersion":1,"lastGameInfo":{"episodeId":1,"chapterId":1,"areaId":3},"episodes":[)"));
+    EXPECT_TRUE(_store.HasPendingChanges());
+    engine::PreferenceStore reopened(_store.Path(), _log);
+    EXPECT_FALSE(reopened.HasKey("Progress"));
+
+    _service.SaveProgress();
+    EXPECT_EQ(_store.GetString("Progress"), text) << "a save with nothing changed stores the same text";
+
+    _processor.Cleanup();
+    _calls.clear();
+    _holder.Progress()->lastGameInfo.areaId = -1;
+    _service.SaveProgress();
+    EXPECT_TRUE(_calls.empty());
+    EXPECT_THAT(_store.GetString("Progress"),
+                testing::StartsWith(R"({"progressVersion":1,"lastGameInfo":{"episodeId":1,"chapterId":1,"areaId":-1},"episodes":[)"));
+}
+
+TEST_F(SaveLoadTest, TheContainerBuildsTheServicesFromTheirInterfaces) {
+    engine::Container container;
+    container.Bind<engine::PreferenceStore>().FromInstance(_store);
+    container.Bind<engine::AssetDatabase>().FromInstance(_assets);
+    container.Bind<engine::Log>().FromInstance(_log);
+    container.BindInterfacesTo<PersistantProgressService, IPersistantProgressService>();
+    container.BindInterfacesTo<ProgressProcessor, IProgressProcessor>();
+    container.BindInterfacesTo<SaveLoadToPreferencesService, ISaveLoadService>();
+    Writer writer("writer", _calls, 2);
+    container.Resolve<IProgressProcessor>().Register(writer);
+    container.Resolve<IPersistantProgressService>().SetProgress(_holder.Progress());
+
+    container.Resolve<ISaveLoadService>().SaveProgress();
+
+    EXPECT_THAT(_calls, ElementsAre("write writer"));
+    EXPECT_THAT(_store.GetString("Progress"), HasSubstr(R"("areaId":2)"));
+}
+
+TEST_F(SaveLoadTest, AFailingWriterStopsTheSaveBeforeAnythingIsStored) {
+    Writer failing("failing", _calls, 0);
+    Writer later("later", _calls, 2);
+    _processor.Register(failing);
+    _processor.Register(later);
+
+    EXPECT_THROW(_service.SaveProgress(), std::runtime_error);
+
+    EXPECT_THAT(_calls, ElementsAre("write failing"));
+    EXPECT_FALSE(_store.HasKey("Progress"));
+    PersistantProgressService empty;
+    SaveLoadToPreferencesService nothingToSave(empty, _processor, _store, _assets, _log);
+    EXPECT_THROW(nothingToSave.SaveProgress(), std::logic_error);
+}
+
+TEST_F(SaveLoadTest, DocumentHoldsEveryMemberInFieldOrder) {
+    _content.Write("episodes/one/face.json", R"({"pathIdle":"f/idle.mp4","pathLightSmile":"f/light.mp4","pathHardSmile":"f/hard.mp4"})");
+    _content.Write("episodes/one/list.json", R"({"episodeAssets":[{"episodeData":{
+        "episodeTitle":"First","id":1,"faceVideos":"episodes/one/face.json",
+        "chapters":[{"id":1,"backVideoPath":"video/back1.mp4","points":[
+            {"id":3,"screenPos":{"x":0.1,"y":-250.5},"girlAreaId":2,"collectionsId":7}]}],
+        "collections":[{"id":7,"items":[{"id":11,"itemType":2,"icon":"pictures/item11.png","path":"gallery/11.mp4"}]}],
+        "girlAreas":[{"name":"Hand","id":2,"pathIdleVideo":"video/idle.mp4","pathSmileVideo":"video/smile.mp4",
+                      "pathFinalVideo":"video/final.mp4","icon":"pictures/area2.png","showFace":true}]}}]})");
+    const auto list = _assets.Load<EpisodesListAsset>("episodes/one/list.json");
+    _holder.SetProgress(std::make_shared<PlayerProgress>(*list));
+
+    _service.SaveProgress();
+
+    EXPECT_EQ(_store.GetString("Progress"),
+              R"({"progressVersion":1,"lastGameInfo":{"episodeId":1,"chapterId":1,"areaId":-1},"episodes":[)"
+              R"({"episodeTitle":"First","id":1,"completed":false,"completedChaptersCount":0,"faceVideos":"episodes/one/face.json",)"
+              R"("chapters":[{"id":1,"backVideoPath":"video/back1.mp4","completed":false,"completedAreasCount":0,"points":[)"
+              R"({"id":3,"screenPos":{"x":0.1,"y":-250.5},"girlAreaId":2,"collectionsId":7,"completed":false}]}],)"
+              R"("collections":[{"id":7,"items":[{"id":11,"itemType":2,"icon":"pictures/item11.png","path":"gallery/11.mp4"}]}],)"
+              R"("girlAreas":[{"name":"Hand","id":2,"pathIdleVideo":"video/idle.mp4","pathSmileVideo":"video/smile.mp4",)"
+              R"("pathFinalVideo":"video/final.mp4","icon":"pictures/area2.png","showFace":true}]}]})");
+}
+
+TEST_F(SaveLoadTest, LoadGivesANewTreeWithTheSameValuesAndTheSameAssets) {
+    PlayerProgress& live = *_holder.Progress();
+    live.lastGameInfo = {2, 2, 1};
+    live.CompleteCurrentArea(_store);
+    live.episodes[0]->completed = true;
+    live.episodes[1]->girlAreas[0].showFace = true;
+    _service.SaveProgress();
+    const std::string saved = _store.GetString("Progress");
+
+    const std::shared_ptr<PlayerProgress> loaded = _service.LoadProgress();
+
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(DataExtensions::ToJson(*loaded), saved);
+    ASSERT_EQ(loaded->episodes.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NE(loaded->episodes[i], _list->episodeAssets[i]->episodeData) << "shares nothing with the authored records";
+        EXPECT_EQ(loaded->episodes[i]->faceVideos.Get(), _assets.Load<FaceVideoAsset>("episodes/ep" + std::to_string(i + 1) + "/face.json"));
+    }
+    EXPECT_EQ(loaded->GetEpisodeFaceVideoAsset(), live.GetEpisodeFaceVideoAsset());
+    EXPECT_TRUE(loaded->episodes[1]->chapters[0].points[0].completed);
+    EXPECT_EQ(loaded->episodes[1]->chapters[0].points[0].screenPos, (ScreenPosition{0.1f, 1920.0f / 3.0f - 1.0f}));
+
+    // A later run, with a database of its own, gets that run's asset.
+    engine::AssetDatabase laterAssets(_content.Path(), _log);
+    SaveLoadToPreferencesService later(_holder, _processor, _store, laterAssets, _log);
+    const auto reloaded = later.LoadProgress();
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->episodes[0]->faceVideos.Get(), laterAssets.Load<FaceVideoAsset>("episodes/ep1/face.json"));
+    EXPECT_EQ(reloaded->episodes[0]->faceVideos.Get()->pathHardSmile, "video/ep1/face_hard.mp4");
+}
+
+TEST_F(SaveLoadTest, MissingMembersTakeTheValuesOfANewRecord) {
+    _store.SetString("Progress", R"({"episodes":[{"id":2,"chapters":[{"id":1,"points":[{"id":5}]}]}]})");
+
+    const auto loaded = _service.LoadProgress();
+
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->progressVersion, 1);
+    EXPECT_EQ(loaded->lastGameInfo.episodeId, 1);
+    EXPECT_EQ(loaded->lastGameInfo.chapterId, 1);
+    EXPECT_EQ(loaded->lastGameInfo.areaId, -1);
+    const EpisodeData& episode = loaded->GetEpisodeById(2);
+    EXPECT_EQ(episode.completedChaptersCount, 0);
+    EXPECT_FALSE(episode.faceVideos.IsSet());
+    EXPECT_EQ(episode.faceVideos.Get(), nullptr);
+    const ChapterPoint& point = episode.chapters[0].points[0];
+    EXPECT_EQ(point.collectionsId, -1);
+    EXPECT_FALSE(point.completed);
+    EXPECT_TRUE(_sink->Entries().empty());
+}
+
+TEST_F(SaveLoadTest, NoDocumentOrAnEmptyOneGivesNothing) {
+    EXPECT_EQ(_service.LoadProgress(), nullptr);
+    _store.SetString("Progress", "");
+    EXPECT_EQ(_service.LoadProgress(), nullptr);
+    EXPECT_TRUE(UnreadableFiles().empty());
+    EXPECT_TRUE(_sink->Entries().empty());
+}
+
+TEST_F(SaveLoadTest, AnUnreadableDocumentIsKeptInAFileAndReported) {
+    struct Case {
+        std::string text;
+        std::string problem;
+    };
+    const std::vector<Case> cases{
+        {R"({"progressVersion":1,"episodes":[{"id":1},)", "unparsable JSON"},
+        {R"({"progressVersion":1,"episodes":[{"id":1},{"id":"two"}]})", "/episodes/1/id: expected an integer"},
+        {R"({"episodes":[{"id":1,"faceVideos":"episodes/gone/face.json"}]})", "/episodes/0/faceVideos: cannot load the referenced asset"},
+    };
+    std::vector<std::filesystem::path> known;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        _sink->Clear();
+        _store.SetString("Progress", cases[i].text);
+
+        EXPECT_EQ(_service.LoadProgress(), nullptr) << i;
+
+        // Within one second the names differ by a counter.
+        std::vector<std::filesystem::path> added;
+        for (const auto& file : UnreadableFiles()) {
+            if (std::find(known.begin(), known.end(), file) == known.end()) added.push_back(file);
+        }
+        ASSERT_EQ(added.size(), 1u) << i;
+        known.push_back(added[0]);
+        EXPECT_EQ(Read(added[0]), cases[i].text) << added[0];
+        const auto errors = _sink->Find(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << i;
+        EXPECT_THAT(errors[0].message, AllOf(HasSubstr("'Progress'"), HasSubstr(cases[i].problem), HasSubstr(added[0].string())));
+        EXPECT_EQ(_store.GetString("Progress"), cases[i].text) << "the stored text stays until the next save";
+    }
+}
+
+TEST_F(SaveLoadTest, AnUnreadableDocumentInAnInMemoryStoreIsOnlyReported) {
+    engine::PreferenceStore memory({}, _log);
+    SaveLoadToPreferencesService service(_holder, _processor, memory, _assets, _log);
+    memory.SetString("Progress", "[1,");
+
+    EXPECT_EQ(service.LoadProgress(), nullptr);
+
+    EXPECT_THAT(_sink->Find(engine::LogLevel::Error), ElementsAre(testing::Field(&engine::LogEntry::message, AllOf(HasSubstr("unparsable JSON"), HasSubstr("in memory")))));
+    EXPECT_TRUE(UnreadableFiles().empty());
+}
+
+}  // namespace
+}  // namespace game
