@@ -1,0 +1,18 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL_mixer.h>
+
+namespace engine {
+
+void AudioClip::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
+    Mix_FreeChunk(chunk);
+}
+
+AudioClip::AudioClip(std::string path) : _path(std::move(path)) {}
+
+AudioClip::AudioClip(std::string path, ChunkPtr chunk, int frequency, int bytesPerFrame)
+    : _path(std::move(path)), _chunk(std::move(chunk)), _frequency(frequency) {
+    if (_chunk && bytesPerFrame > 0) _frames = static_cast<std::int64_t>(_chunk->alen) / bytesPerFrame;
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+// How the engine's audio output is opened.
+struct AudioConfig {
+    // Clips are loaded by paths relative to this folder.
+    std::filesystem::path contentDir = "content";
+    // Headless runs use SDL's dummy driver: sound is mixed in real time and thrown away.
+    bool headless = false;
+    // An SDL audio driver to use instead of SDL's choice ("dummy", "pulseaudio", ...); empty keeps
+    // SDL's choice (which SDL_AUDIODRIVER steers). Ignored when headless.
+    std::string driver;
+    int frequency = 48000;
+    int outputChannels = 2;
+    // Sample frames per device buffer: smaller is lower latency, larger is safer against dropouts.
+    int bufferFrames = 1024;
+    // Mixer channels made up front; more are added when one-shots need them.
+    int mixChannels = 16;
+};
+
+}  // namespace engine

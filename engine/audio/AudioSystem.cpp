@@ -1,0 +1,77 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include <SDL_mixer.h>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* ObjectName = "AudioSystem";
+
+}  // namespace
+
+AudioSystem* AudioSystem::Find(Engine& engine) {
+    GameObject* object = engine.ProjectScene().Find(ObjectName);
+    auto* system = object ? object->GetComponent<AudioSystem>() : nullptr;
+    return system && !system->IsDestroyed() ? system : nullptr;
+}
+
+AudioSystem& AudioSystem::Of(Engine& engine) {
+    if (AudioSystem* existing = Find(engine)) return *existing;
+    return engine.ProjectScene().CreateObject(ObjectName).AddComponent<AudioSystem>();
+}
+
+AudioSystem& AudioSystem::Open(Engine& engine, AudioConfig config) {
+    if (Find(engine))
+        throw std::logic_error("the engine already has an audio system; Open must come before any use");
+    return engine.ProjectScene().CreateObject(ObjectName).AddComponent<AudioSystem>(std::move(config));
+}
+
+void AudioSystem::Awake() {
+    try {
+        _device = std::make_unique<AudioDevice>(_config);
+    } catch (const std::invalid_argument& e) {
+        engine().GetLog().Error(std::string("Audio is off for this run: ") + e.what());
+    } catch (const std::exception& e) {
+        engine().GetLog().Warning(std::string("Audio is off for this run: ") + e.what());
+    }
+}
+
+void AudioSystem::OnDestroy() {
+    // Clips others still hold stay valid: freeing a chunk needs no open device.
+    _clips.clear();
+    _device.reset();
+}
+
+std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& contentPath) {
+    if (contentPath.empty()) return nullptr;
+    if (auto found = _clips.find(contentPath); found != _clips.end()) return found->second;
+    auto clip = Decode(contentPath);
+    _clips.emplace(contentPath, clip);
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioSystem::Decode(const std::string& contentPath) {
+    const std::filesystem::path file = _config.contentDir / contentPath;
+    auto fail = [&](const std::string& reason) {
+        engine().GetLog().Error("Audio clip '" + contentPath + "' cannot be loaded from '" + file.string() +
+                                "': " + reason);
+        return std::make_shared<const AudioClip>(contentPath);
+    };
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return fail("no such file");
+    // Decoding converts to the output's format, so without an output there is nothing to decode to.
+    if (!_device) return std::make_shared<const AudioClip>(contentPath);
+    AudioClip::ChunkPtr chunk(Mix_LoadWAV(file.string().c_str()));
+    if (!chunk) return fail(Mix_GetError());
+    return std::make_shared<const AudioClip>(contentPath, std::move(chunk), _device->Frequency(),
+                                             _device->BytesPerFrame());
+}
+
+}  // namespace engine
