@@ -12,7 +12,10 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/views/ViewManager.h"
+#include "game/Scenes/GameLauncher.h"
+#include "game/Scenes/ProblemScreen.h"
 
 namespace {
 
@@ -46,14 +49,23 @@ int RunGame(const reelplay::Options& options) {
     runtimeConfig.screenshotDir = options.screenshotDir;
     engine::Runtime runtime(engine, runtimeConfig);
 
-    // The game's scenes arrive with the game layer; until then the start scene is empty.
-    engine.Scenes().Register("Initial", [](engine::Scene&) {});
-    engine.Scenes().SetBuildList({"Initial"});
-    engine.Scenes().LoadScene("Initial");
+    engine::AudioConfig audioConfig;
+    audioConfig.contentDir = options.contentDir;
+    audioConfig.headless = options.headless;
+    engine::AudioSystem::Open(engine, audioConfig);
+
+    // Bad content is shown on screen and in the log rather than failing in the middle of play.
+    game::GameLauncher launcher(engine, options.contentDir);
+    try {
+        launcher.Start();
+    } catch (const std::exception& e) {
+        engine.GetLog().Error(std::string("The game cannot start: ") + e.what());
+        game::ShowProblemScreen(engine, "The game cannot start", {e.what()});
+    }
 
     if (script) {
         engine::ScriptRunner runner(runtime, {options.fixedDeltaTime, options.frames});
-        // The game's state machine is not part of the app yet, so expect-state reports that none runs.
+        runner.stateQuery = [&launcher] { return launcher.CurrentStateName(); };
         runner.viewQuery = [&engine](const std::string& category,
                                      const std::string& view) -> std::optional<bool> {
             engine::ViewManager* views = engine::ViewManager::Find(engine);

@@ -1,0 +1,61 @@
+#include "game/Scenes/GameLauncher.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/context/Context.h"
+#include "engine/core/Engine.h"
+#include "game/Kernel/Game.h"
+#include "game/Kernel/Installers/BootstrapInstaller.h"
+#include "game/Kernel/Installers/GameSettingsInstaller.h"
+#include "game/Kernel/Services/AudioService.h"
+#include "game/Kernel/Services/SoundTable.h"
+#include "game/Scenes/GameScenes.h"
+
+namespace game {
+
+GameLauncher::GameLauncher(engine::Engine& engine, std::filesystem::path contentDir)
+    : _engine(engine), _contentDir(std::move(contentDir)),
+      _assets(std::make_unique<engine::AssetDatabase>(_contentDir, engine.GetLog())) {}
+
+GameLauncher::~GameLauncher() = default;
+
+void GameLauncher::Start() {
+    _settings = _assets->Load<GameSettingsInstaller>(kSettingsAsset);
+    RegisterGameScenes(_engine, _settings->gameSettings.mainSettings);
+    // The start scene is in place before the project context composes, as when the application opens in it.
+    _engine.Scenes().LoadScene(kStartSceneName);
+    BuildProjectContext();
+}
+
+void GameLauncher::BuildProjectContext() {
+    engine::ProjectContext& context = engine::ProjectContext::Of(_engine);
+    engine::GameObject& root = context.gameObject();
+    auto& bootstrap = root.AddComponent<BootstrapInstaller>();
+
+    engine::GameObject& audioObject = root.CreateChild("AudioService");
+    auto& music = audioObject.CreateChild("MusicSource").AddComponent<engine::AudioSource>();
+    music.SetLoop(true);
+    auto& sfx = audioObject.CreateChild("SfxSource").AddComponent<engine::AudioSource>();
+    auto& audio = audioObject.AddComponent<AudioService>();
+    audio.ApplySoundTable(SoundTable::Load(_contentDir / kSoundTable), music, sfx);
+
+    engine::Engine* eng = &_engine;
+    engine::AssetDatabase* assets = _assets.get();
+    context.AddInstaller([eng, assets](engine::Container& c) {
+        c.Bind<engine::Engine>().FromInstance(*eng).AsSingle();
+        c.Bind<engine::Log>().FromInstance(eng->GetLog()).AsSingle();
+        c.Bind<engine::PreferenceStore>().FromInstance(eng->Prefs()).AsSingle();
+        c.Bind<engine::AssetDatabase>().FromInstance(*assets).AsSingle();
+    });
+    context.AddInstaller(bootstrap);
+    context.AddInstaller(*_settings);
+    context.Run();
+    _game = &context.GetContainer().Resolve<Game>();
+}
+
+std::optional<std::string> GameLauncher::CurrentStateName() const {
+    if (!_game || !_game->StateMachine) return std::nullopt;
+    return ToString(_game->StateMachine->CurrentState());
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+class AssetDatabase;
+class Engine;
+}
+
+namespace game {
+
+struct GameSettingsInstaller;
+class Game;
+
+// Composes the game on an engine: loads the authored settings and sound table, registers the scenes,
+// loads the start scene and starts the project-wide context, whose Game enters the first state.
+class GameLauncher {
+public:
+    static constexpr const char* kSettingsAsset = "settings/game-settings.json";
+    static constexpr const char* kSoundTable = "audio/sounds.json";
+
+    GameLauncher(engine::Engine& engine, std::filesystem::path contentDir);
+    GameLauncher(const GameLauncher&) = delete;
+    GameLauncher& operator=(const GameLauncher&) = delete;
+    ~GameLauncher();
+
+    // Throws what the authored data or the container throw, naming the file or binding at fault.
+    void Start();
+
+    engine::AssetDatabase& Assets() { return *_assets; }
+    // The state machine's current state, once the game runs.
+    std::optional<std::string> CurrentStateName() const;
+
+private:
+    void BuildProjectContext();
+
+    engine::Engine& _engine;
+    std::filesystem::path _contentDir;
+    std::unique_ptr<engine::AssetDatabase> _assets;
+    std::shared_ptr<GameSettingsInstaller> _settings;
+    Game* _game = nullptr;
+};
+
+}  // namespace game

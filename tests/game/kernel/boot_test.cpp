@@ -1,0 +1,177 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../../engine/audio/WavFile.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/context/Context.h"
+#include "engine/core/Engine.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/text/Text.h"
+#include "engine/views/ViewManager.h"
+#include "game/Kernel/Game.h"
+#include "game/Kernel/Services/AudioService.h"
+#include "game/Kernel/Services/PersistantProgress/IPersistantProgressService.h"
+#include "game/Kernel/Services/SaveLoad/ISaveLoadService.h"
+#include "game/Scenes/GameLauncher.h"
+#include "game/UI/LoadingScreen/SimpleLoadingScreen.h"
+
+namespace game {
+namespace {
+
+using ::testing::HasSubstr;
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+// A minimal content folder: settings, one episode, a sound table with a music clip.
+class ContentFolder {
+public:
+    explicit ContentFolder(const std::string& firstScene = "Initial")
+        : dir(std::filesystem::temp_directory_path() / ("reelplay-boot-" + std::to_string(::getpid()) + "-" +
+                                                          std::to_string(++counter))) {
+        WriteFile(dir / "settings/game-settings.json",
+                  R"({"gameSettings":{"mainSettings":{"firstSceneName":")" + firstScene +
+                      R"(","gameSceneName":"Gameplay Tap","lobbySceneName":"Lobby","defaultEpisodes":"episodes/episodes.json"}}})");
+        WriteFile(dir / "episodes/episodes.json", EpisodeList());
+        WriteFile(dir / "audio/sounds.json",
+                  R"({"sounds":[{"key":"Default","clip":"audio/sfx/tap.wav"},{"key":"BackMusic","clip":"audio/music/back.wav"}]})");
+        std::filesystem::create_directories(dir / "audio/music");
+        std::filesystem::create_directories(dir / "audio/sfx");
+        engine::test::WriteLevelWav(dir / "audio/music/back.wav", 0.5);
+        engine::test::WriteLevelWav(dir / "audio/sfx/tap.wav", 0.1);
+    }
+    ~ContentFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    static std::string EpisodeList() {
+        return R"({"episodeAssets":[{"episodeData":{"episodeTitle":"One","id":1,"chapters":[{"id":1,"backVideoPath":"ep1/bg.mp4","points":[{"id":1,"screenPos":{"x":300,"y":900},"girlAreaId":1,"collectionsId":1}]}],"collections":[{"id":1,"items":[]}],"girlAreas":[{"name":"Hand","id":1,"pathIdleVideo":"a.mp4","pathSmileVideo":"b.mp4","pathFinalVideo":"c.mp4","icon":"","showFace":false}]}}]})";
+    }
+    std::filesystem::path dir;
+    static inline int counter = 0;
+};
+
+class Boot : public ::testing::Test {
+protected:
+    static engine::EngineConfig Config(const std::filesystem::path& data) {
+        engine::EngineConfig config;
+        config.logToStderr = false;
+        config.dataDir = data;
+        return config;
+    }
+    static engine::RuntimeConfig Headless(const std::filesystem::path& content) {
+        engine::RuntimeConfig config;
+        config.platform.headless = true;
+        config.contentDir = content;
+        return config;
+    }
+    void SetUp() override {
+        engine::AudioConfig audio;
+        audio.contentDir = content.dir;
+        audio.headless = true;
+        engine::AudioSystem::Open(engine, audio);
+        engine.GetLog().AddSink(sink);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) runtime.Step(1.0f / 60);
+    }
+    template <typename T>
+    T& Resolve() {
+        return engine::ProjectContext::Of(engine).GetContainer().Resolve<T>();
+    }
+
+    ContentFolder content;
+    std::filesystem::path data = content.dir / "data";
+    std::shared_ptr<engine::MemoryLogSink> sink = std::make_shared<engine::MemoryLogSink>();
+    engine::Engine engine{Config(data)};
+    engine::Runtime runtime{engine, Headless(content.dir)};
+    GameLauncher launcher{engine, content.dir};
+};
+
+TEST_F(Boot, FreshStartReachesMainMenuWithMusicAndNoStoredProgress) {
+    launcher.Start();
+    // Started in the first scene: Bootstrap and LoadProgress pass within start-up, the lobby load runs.
+    EXPECT_EQ(launcher.CurrentStateName(), "MainMenu");
+    EXPECT_TRUE(engine.Scenes().IsLoading());
+    EXPECT_TRUE(sink->Find(engine::LogLevel::Info, "0.9").empty()) << "no load progress for the first scene";
+
+    auto& audio = Resolve<AudioService>();
+    ASSERT_NE(audio.Sounds().size(), 0u);
+    engine::AudioSource* music = audio.gameObject().Find("MusicSource")->GetComponent<engine::AudioSource>();
+    ASSERT_NE(music->Clip(), nullptr);
+    EXPECT_EQ(music->Clip()->Path(), "audio/music/back.wav");
+    EXPECT_EQ(music->PlayCount(), 1);
+
+    auto& screen = dynamic_cast<SimpleLoadingScreen&>(Resolve<ILoadingScreen>());
+    EXPECT_TRUE(screen.gameObject().ActiveSelf()) << "the overlay covers the lobby load";
+    Frames(3);
+    EXPECT_EQ(engine.Scenes().ActiveSceneName(), "Lobby");
+    EXPECT_TRUE(engine::ViewManager::Find(engine)->IsVisible("Lobby", "MainMenu"));
+    Frames(31);
+    EXPECT_FALSE(screen.gameObject().ActiveSelf()) << "faded out after the lobby was ready";
+
+    auto progress = Resolve<IPersistantProgressService>().Progress();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->lastGameInfo.areaId, -1);
+    EXPECT_FALSE(engine.Prefs().HasKey("Progress"));
+}
+
+TEST_F(Boot, ServicesAreSingleInstancesAndStatesAreFreshObjects) {
+    launcher.Start();
+    EXPECT_EQ(&Resolve<ISaveLoadService>(), &Resolve<ISaveLoadService>());
+    auto* fsm = Resolve<Game>().StateMachine;
+    IGameStateEntity* before = fsm->CurrentEntity();
+    fsm->ChangeState(GameState::GameplayState);
+    EXPECT_NE(fsm->CurrentEntity(), before);
+    EXPECT_EQ(fsm->PreviousState(), GameState::MainMenu);
+}
+
+TEST_F(Boot, AStoredProgressIsLoadedInsteadOfANewOne) {
+    engine.Prefs().SetString("Progress",
+                             R"({"progressVersion":1,"lastGameInfo":{"episodeId":1,"chapterId":1,"areaId":7},"episodes":[]})");
+    launcher.Start();
+    EXPECT_EQ(Resolve<IPersistantProgressService>().Progress()->lastGameInfo.areaId, 7);
+}
+
+TEST_F(Boot, AnUnknownStateNamesItself) {
+    launcher.Start();
+    try {
+        Resolve<Game>().StateMachine->ChangeState(GameState::None);
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "'GameStatesFactory' don't have state: None");
+    }
+}
+
+TEST(BootFailure, AnUnloadableFirstSceneLeavesTheOverlayUpWithTheError) {
+    ContentFolder content("Nowhere");
+    auto sink = std::make_shared<engine::MemoryLogSink>();
+    engine::EngineConfig config;
+    config.logToStderr = false;
+    engine::Engine engine(config);
+    engine.GetLog().AddSink(sink);
+    engine::RuntimeConfig rc;
+    rc.platform.headless = true;
+    rc.contentDir = content.dir;
+    engine::Runtime runtime(engine, rc);
+    GameLauncher launcher(engine, content.dir);
+    launcher.Start();
+    for (int i = 0; i < 5; ++i) runtime.Step(1.0f / 60);
+    EXPECT_EQ(launcher.CurrentStateName(), "Bootstrap");
+    EXPECT_FALSE(sink->Find(engine::LogLevel::Exception, "'Nowhere'").empty());
+    auto& screen =
+        dynamic_cast<SimpleLoadingScreen&>(engine::ProjectContext::Of(engine).GetContainer().Resolve<ILoadingScreen>());
+    EXPECT_TRUE(screen.gameObject().ActiveSelf());
+    auto* error = screen.gameObject().Find("Error")->GetComponent<engine::Text>();
+    EXPECT_THAT(error->text, HasSubstr("'Nowhere'"));
+}
+
+}  // namespace
+}  // namespace game
