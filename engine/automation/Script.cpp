@@ -166,6 +166,10 @@ ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_v
                         Arguments(args.size()));
         command.name = std::string(key);
         command.value = value == "\"\"" ? std::string() : std::string(value);
+    } else if (name == "expect-no-pref") {
+        command.kind = ScriptCommandKind::ExpectNoPref;
+        parser.ExpectCount(name, args, 1, "KEY");
+        command.name = std::string(args[0]);
     } else if (name == "screenshot") {
         command.kind = ScriptCommandKind::Screenshot;
         command.name = parser.Rest(name, rest, "FILE");

@@ -19,6 +19,7 @@ enum class ScriptCommandKind {
     ExpectState,
     ExpectVisible,
     ExpectPref,
+    ExpectNoPref,
     Screenshot,
     Quit,
 };

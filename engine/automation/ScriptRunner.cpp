@@ -193,6 +193,9 @@ std::optional<std::string> ScriptRunner::Execute(const ScriptCommand& command) {
             return ExpectVisible(command.name, command.value);
         case ScriptCommandKind::ExpectPref:
             return ExpectPref(command.name, command.value);
+        case ScriptCommandKind::ExpectNoPref:
+            if (!_engine.Prefs().HasKey(command.name)) return std::nullopt;
+            return "the key is present";
         case ScriptCommandKind::Screenshot:
             _runtime.SaveScreenshot(command.name);
             return std::nullopt;

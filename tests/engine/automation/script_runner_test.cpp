@@ -315,6 +315,8 @@ TEST_F(Runner, ExpectPrefComparesByTheStoredType) {
         {"expect-pref Digits 3", nullptr},
         {"expect-pref Digits 03", "found \"3\" (string)"},
         {"expect-pref Missing 1", "absent"},
+        {"expect-no-pref Missing", nullptr},
+        {"expect-no-pref Lives", "the key is present"},
     };
     for (const Case& c : cases) {
         ScriptResult result = Run(std::string("# prefs\n") + c.line + "\n");
