@@ -1,0 +1,61 @@
+// Start-up to the main menu, headless, on the repository's content: engine, runtime, audio, the launcher
+// (settings, scenes, project context, Bootstrap, LoadProgress), then frames until the lobby is loaded and its
+// main-menu view is shown.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/views/ViewManager.h"
+#include "game/Scenes/GameLauncher.h"
+
+namespace {
+
+void StartupToMainMenu(benchmark::State& state) {
+    const char* override = std::getenv("REELPLAY_CONTENT");
+    const std::filesystem::path content =
+        override ? std::filesystem::path(override) : std::filesystem::path(REELPLAY_SOURCE_DIR) / "content";
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("reelplay-startup-" + std::to_string(::getpid()));
+    int frames = 0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(data);
+        const auto started = std::chrono::steady_clock::now();
+        engine::EngineConfig config;
+        config.logToStderr = false;
+        config.dataDir = data;
+        engine::Engine engine(config);
+        engine::RuntimeConfig rc;
+        rc.platform.headless = true;
+        rc.contentDir = content;
+        engine::Runtime runtime(engine, rc);
+        engine::AudioConfig audio;
+        audio.contentDir = content;
+        audio.headless = true;
+        engine::AudioSystem::Open(engine, audio);
+        game::GameLauncher launcher(engine, content);
+        launcher.Start();
+        frames = 0;
+        for (;;) {
+            runtime.Step(1.0f / 60);
+            ++frames;
+            engine::ViewManager* views = engine::ViewManager::Find(engine);
+            if (views && views->IsVisible("Lobby", "MainMenu")) break;
+            if (frames > 600) {
+                state.SkipWithError("the main menu never showed");
+                break;
+            }
+        }
+        // Tearing down is not start-up.
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
+    state.counters["frames"] = frames;
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(StartupToMainMenu)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+
+}  // namespace
