@@ -3,11 +3,9 @@ add_library(reelplay_game_kernel
   ${CMAKE_CURRENT_LIST_DIR}/Kernel/GameStateMachine/GameState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Kernel/GameStateMachine/GameStatesFactory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Kernel/GameStateMachine/State/BootstrapState.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Kernel/GameStateMachine/State/ChapterState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Kernel/GameStateMachine/State/LoadProgressState.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Kernel/GameStateMachine/State/MainMenuState.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Kernel/GameStateMachine/State/PrepareTapGameState.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Kernel/GameStateMachine/State/ProgressReaders.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Kernel/GameStateMachine/State/SceneLoadingState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Kernel/GameStateMachine/State/SceneStates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Kernel/Installers/BootstrapInstaller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Kernel/Installers/GameFSMInstaller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Kernel/Installers/GameSettingsInstaller.cpp

@@ -16,7 +16,9 @@
 #include "game/Kernel/Game.h"
 #include "game/Kernel/Services/AudioService.h"
 #include "game/Kernel/Services/PersistantProgress/IPersistantProgressService.h"
+#include "game/Kernel/Services/SaveLoad/IProgressProcessor.h"
 #include "game/Kernel/Services/SaveLoad/ISaveLoadService.h"
+#include "engine/views/UiView.h"
 #include "game/Scenes/GameLauncher.h"
 #include "game/UI/LoadingScreen/SimpleLoadingScreen.h"
 
@@ -148,6 +150,63 @@ TEST_F(Boot, AnUnknownStateNamesItself) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "'GameStatesFactory' don't have state: None");
     }
+}
+
+// Registers with the progress registry whenever a scene of the given name is built, as scene objects do.
+class SceneReader : public IReadPlayerProgress {
+public:
+    std::function<void()> onRead;
+    int reads = 0;
+    void ReadProgress(PlayerProgress&) override {
+        ++reads;
+        if (onRead) onRead();
+    }
+};
+
+TEST_F(Boot, ChapterStateInformsReadersBeforeSwitchingViewsAtOnce) {
+    launcher.Start();
+    Frames(40);  // main menu up, overlay gone
+    SceneReader reader;
+    bool chapterVisibleWhenRead = true;
+    reader.onRead = [&] { chapterVisibleWhenRead = engine::ViewManager::Find(engine)->IsVisible("Lobby", "Chapter"); };
+    auto token = engine.Scenes().SceneLoaded().Add([&](engine::Scene&) { Resolve<IProgressProcessor>().Register(reader); });
+    Resolve<Game>().StateMachine->ChangeState(GameState::Chapter);
+    auto& screen = dynamic_cast<SimpleLoadingScreen&>(Resolve<ILoadingScreen>());
+    EXPECT_TRUE(screen.gameObject().ActiveSelf());
+    Frames(2);
+    EXPECT_EQ(reader.reads, 1);
+    EXPECT_FALSE(chapterVisibleWhenRead);
+    auto* views = engine::ViewManager::Find(engine);
+    EXPECT_TRUE(views->IsVisible("Lobby", "Chapter"));
+    EXPECT_FALSE(views->IsVisible("Lobby", "MainMenu"));
+    EXPECT_EQ(views->GetView("Lobby", "Chapter")->CurrentState(), engine::UiView::State::Shown) << "shown at once";
+    EXPECT_TRUE(screen.gameObject().ActiveSelf()) << "the overlay fades out afterwards";
+    engine.Scenes().SceneLoaded().Remove(token);
+}
+
+TEST_F(Boot, PrepareTapEmptiesTheRegistryAndInformsBeforeGameplay) {
+    launcher.Start();
+    Frames(40);
+    SceneReader lobbyReader;
+    Resolve<IProgressProcessor>().Register(lobbyReader);
+    SceneReader gameplayReader;
+    std::string stateWhenRead;
+    gameplayReader.onRead = [&] { stateWhenRead = *launcher.CurrentStateName(); };
+    auto token = engine.Scenes().SceneLoaded().Add([&](engine::Scene& scene) {
+        if (scene.Name() == "Gameplay Tap") Resolve<IProgressProcessor>().Register(gameplayReader);
+    });
+    Resolve<Game>().StateMachine->ChangeState(GameState::PrepareTap);
+    EXPECT_TRUE(Resolve<IProgressProcessor>().ProgressReaders().empty());
+    Frames(2);
+    EXPECT_EQ(lobbyReader.reads, 0);
+    EXPECT_EQ(gameplayReader.reads, 1);
+    EXPECT_EQ(stateWhenRead, "PrepareTap");
+    EXPECT_EQ(launcher.CurrentStateName(), "GameplayState");
+    EXPECT_EQ(engine.Scenes().ActiveSceneName(), "Gameplay Tap");
+    Frames(60);
+    EXPECT_TRUE(dynamic_cast<SimpleLoadingScreen&>(Resolve<ILoadingScreen>()).gameObject().ActiveSelf())
+        << "left for the gameplay scene's video control to hide";
+    engine.Scenes().SceneLoaded().Remove(token);
 }
 
 TEST(BootFailure, AnUnloadableFirstSceneLeavesTheOverlayUpWithTheError) {

@@ -1,44 +1,21 @@
 #pragma once
 
 #include "engine/di/PlaceholderFactory.h"
-#include "game/Kernel/DiStateMachine/StateMachine.h"
-#include "game/Kernel/GameStateMachine/GameState.h"
-
-namespace engine {
-class Engine;
-}
+#include "game/Kernel/GameStateMachine/State/SceneLoadingState.h"
 
 namespace game {
 
-class ILoadingScreen;
-class ISceneLoader;
-class IProgressProcessor;
-class IPersistantProgressService;
-struct MainSettings;
-
 // Opens the gameplay scene for the area just picked, then enters GameplayState.
-class PrepareTapGameState final : public IGameStateEntity {
+class PrepareTapGameState final : public SceneLoadingState {
 public:
     class Factory : public engine::PlaceholderFactory<PrepareTapGameState> {};
 
-    void Construct(StateMachine<GameState>& gameFsm, ISceneLoader& sceneLoader, ILoadingScreen& loadingScreen,
-                   MainSettings& mainSettings, IProgressProcessor& progressProcessor,
-                   IPersistantProgressService& progressService, engine::Engine& engine);
-    void Initialize() override {}
-    void Enter() override;
-    void Exit() override {}
-    void Dispose() override {}
+protected:
+    const std::string& SceneName(const MainSettings& settings) const override;
+    LoadedStep OnLoaded() const override { return &Loaded; }
 
 private:
-    void OnLoaded();
-
-    StateMachine<GameState>* _gameFsm = nullptr;
-    ISceneLoader* _sceneLoader = nullptr;
-    ILoadingScreen* _loadingScreen = nullptr;
-    MainSettings* _mainSettings = nullptr;
-    IProgressProcessor* _progressProcessor = nullptr;
-    IPersistantProgressService* _progressService = nullptr;
-    engine::Engine* _engine = nullptr;
+    static void Loaded(const SceneStateServices& services);
 };
 
 }  // namespace game
