@@ -14,6 +14,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/views/ViewManager.h"
+#include "game/Content/ContentChecker.h"
 #include "game/Scenes/GameLauncher.h"
 #include "game/Scenes/ProblemScreen.h"
 
@@ -56,11 +57,19 @@ int RunGame(const reelplay::Options& options) {
 
     // Bad content is shown on screen and in the log rather than failing in the middle of play.
     game::GameLauncher launcher(engine, options.contentDir);
-    try {
-        launcher.Start();
-    } catch (const std::exception& e) {
-        engine.GetLog().Error(std::string("The game cannot start: ") + e.what());
-        game::ShowProblemScreen(engine, "The game cannot start", {e.what()});
+    std::vector<std::string> problems;
+    for (const game::ContentProblem& problem : game::ContentChecker(options.contentDir).Run())
+        problems.push_back(game::Describe(problem));
+    if (!problems.empty()) {
+        for (const std::string& problem : problems) engine.GetLog().Error("Content problem: " + problem);
+        game::ShowProblemScreen(engine, "The content has problems", problems);
+    } else {
+        try {
+            launcher.Start();
+        } catch (const std::exception& e) {
+            engine.GetLog().Error(std::string("The game cannot start: ") + e.what());
+            game::ShowProblemScreen(engine, "The game cannot start", {e.what()});
+        }
     }
 
     if (script) {
@@ -87,6 +96,18 @@ int RunGame(const reelplay::Options& options) {
     return 0;
 }
 
+int RunCheckContent(const reelplay::Options& options) {
+    const std::vector<game::ContentProblem> problems = game::ContentChecker(options.contentDir).Run();
+    for (const game::ContentProblem& problem : problems) std::cout << game::Describe(problem) << '\n';
+    if (problems.empty()) {
+        std::cout << "content at '" << options.contentDir.string() << "' has no problems\n";
+        return 0;
+    }
+    std::cerr << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in '"
+              << options.contentDir.string() << "'\n";
+    return 1;
+}
+
 int RunPrefs(const reelplay::Options& options) {
     if (options.arguments.size() != 1 || options.arguments[0] != "dump") {
         std::string given;
@@ -109,6 +130,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (options.command == "prefs") return RunPrefs(options);
+        if (options.command == "check-content") return RunCheckContent(options);
         if (!options.command.empty()) {
             std::fprintf(stderr, "reelplay: unknown command '%s'\n%s", options.command.c_str(),
                          reelplay::Usage().c_str());

@@ -10,7 +10,12 @@ namespace game {
 PlayerProgress::PlayerProgress(const EpisodesListAsset& defaultEpisodesList) {
     episodes.reserve(defaultEpisodesList.episodeAssets.size());
     for (std::size_t i = 0; i < defaultEpisodesList.episodeAssets.size(); ++i) {
-        const auto& asset = defaultEpisodesList.episodeAssets[i];
+        const auto& ref = defaultEpisodesList.episodeAssets[i];
+        if (ref.IsSet() && !ref.IsResolved()) {
+            throw std::invalid_argument("The default episode list's entry '" + ref.Path() + "' at index " + std::to_string(i) +
+                                        " was never resolved through the asset database");
+        }
+        const auto& asset = ref.Get();
         if (asset == nullptr || asset->episodeData == nullptr) {
             throw std::invalid_argument("The default episode list has no episode data at index " + std::to_string(i));
         }

@@ -27,8 +27,9 @@ struct PlayerProgress {
 
     // The starting point of a progress read from a document.
     PlayerProgress() = default;
-    // A new progress whose episodes are the list's own episode records, in list order. Throws
-    // std::invalid_argument for an entry without episode data.
+    // A new progress whose episodes are the list's own episode records (shared with the episode
+    // assets, not copied), in list order. Throws std::invalid_argument for an entry without episode
+    // data or one that the asset database never resolved.
     explicit PlayerProgress(const EpisodesListAsset& defaultEpisodesList);
 
     EpisodeData& GetEpisodeById(std::int32_t id);

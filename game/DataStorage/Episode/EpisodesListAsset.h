@@ -1,20 +1,21 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
+#include "engine/content/AssetRef.h"
+#include "engine/json/JsonTraits.h"
 #include "game/DataStorage/Episode/EpisodeDataAsset.h"
 
 namespace game {
 
-// The authored list of episodes a new progress starts from, in play order. The episode assets are
-// written inline: {"episodeAssets":[{"episodeData":{...}}, ...]}.
+// The authored list of episodes a new progress starts from, in play order: one episode asset file
+// per entry, {"episodeAssets": ["episodes/ep1/episode.json", ...]}, bound by the asset database.
 struct EpisodesListAsset {
-    std::vector<std::shared_ptr<EpisodeDataAsset>> episodeAssets;
+    std::vector<engine::AssetRef<EpisodeDataAsset>> episodeAssets;
 
     template <class V>
     void Fields(V& v) {
-        v("episodeAssets", episodeAssets);
+        v("episodeAssets", episodeAssets, engine::json::Required);
     }
 };
 

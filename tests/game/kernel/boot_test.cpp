@@ -41,7 +41,8 @@ public:
         WriteFile(dir / "settings/game-settings.json",
                   R"({"gameSettings":{"mainSettings":{"firstSceneName":")" + firstScene +
                       R"(","gameSceneName":"Gameplay Tap","lobbySceneName":"Lobby","defaultEpisodes":"episodes/episodes.json"}}})");
-        WriteFile(dir / "episodes/episodes.json", EpisodeList());
+        WriteFile(dir / "episodes/episodes.json", R"({"episodeAssets":["episodes/ep1/episode.json"]})");
+        WriteFile(dir / "episodes/ep1/episode.json", Episode());
         WriteFile(dir / "audio/sounds.json",
                   R"({"sounds":[{"key":"Default","clip":"audio/sfx/tap.wav"},{"key":"BackMusic","clip":"audio/music/back.wav"}]})");
         std::filesystem::create_directories(dir / "audio/music");
@@ -53,8 +54,8 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
     }
-    static std::string EpisodeList() {
-        return R"({"episodeAssets":[{"episodeData":{"episodeTitle":"One","id":1,"chapters":[{"id":1,"backVideoPath":"ep1/bg.mp4","points":[{"id":1,"screenPos":{"x":300,"y":900},"girlAreaId":1,"collectionsId":1}]}],"collections":[{"id":1,"items":[]}],"girlAreas":[{"name":"Hand","id":1,"pathIdleVideo":"a.mp4","pathSmileVideo":"b.mp4","pathFinalVideo":"c.mp4","icon":"","showFace":false}]}}]})";
+    static std::string Episode() {
+        return R"({"episodeData":{"episodeTitle":"One","id":1,"chapters":[{"id":1,"backVideoPath":"ep1/bg.mp4","points":[{"id":1,"screenPos":{"x":300,"y":900},"girlAreaId":1,"collectionsId":1}]}],"collections":[{"id":1,"items":[]}],"girlAreas":[{"name":"Hand","id":1,"pathIdleVideo":"a.mp4","pathSmileVideo":"b.mp4","pathFinalVideo":"c.mp4","icon":"","showFace":false}]}})";
     }
     std::filesystem::path dir;
     static inline int counter = 0;

@@ -67,9 +67,11 @@ void WriteContent(const TempFolder& content, const std::vector<game::EpisodeData
         content.Write(episode.faceVideos.Path(), game::DataExtensions::ToJson(game::FaceVideoAsset{
                                                      "video/" + ep + "/face_idle.mp4", "video/" + ep + "/face_light.mp4",
                                                      "video/" + ep + "/face_hard.mp4"}));
-        auto asset = std::make_shared<game::EpisodeDataAsset>();
-        *asset->episodeData = episode;
-        list.episodeAssets.push_back(asset);
+        game::EpisodeDataAsset asset;
+        *asset.episodeData = episode;
+        const std::string file = "episodes/" + ep + "/episode.json";
+        content.Write(file, game::DataExtensions::ToJson(asset));
+        list.episodeAssets.emplace_back(file);
     }
     content.Write("episodes/list.json", game::DataExtensions::ToJson(list));
 }

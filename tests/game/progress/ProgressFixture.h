@@ -28,7 +28,8 @@ private:
 // and awards collection 100 * c + p; faceVideos names "episodes/ep<id>/face.json" (unresolved).
 game::EpisodeData MakeEpisode(int id, int chapters, int points);
 
-// Writes the face asset of each episode and a list asset "episodes/list.json" holding the episodes.
+// Writes the face and episode assets of each episode ("episodes/ep<id>/face.json" and
+// "episodes/ep<id>/episode.json") and a list asset "episodes/list.json" naming the episode files.
 void WriteContent(const TempFolder& content, const std::vector<game::EpisodeData>& episodes);
 
 }  // namespace progress_test

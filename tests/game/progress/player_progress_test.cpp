@@ -23,7 +23,7 @@ EpisodesListAsset ListOf(std::initializer_list<int> ids, int chapters = 3, int p
     for (int id : ids) {
         auto asset = std::make_shared<EpisodeDataAsset>();
         *asset->episodeData = MakeEpisode(id, chapters, points);
-        list.episodeAssets.push_back(asset);
+        list.episodeAssets.emplace_back("episodes/ep" + std::to_string(id) + "/episode.json", asset);
     }
     return list;
 }
@@ -52,12 +52,21 @@ TEST_F(PlayerProgressTest, NewProgressSharesTheListsEpisodeRecords) {
     EXPECT_EQ(progress.lastGameInfo.chapterId, 1);
     EXPECT_EQ(progress.lastGameInfo.areaId, -1);
     ASSERT_EQ(progress.episodes.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(progress.episodes[i], list.episodeAssets[i]->episodeData) << i;
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(progress.episodes[i], list.episodeAssets[i].Get()->episodeData) << i;
     EXPECT_EQ(progress.GetCurrentEpisode().id, 1);
 
     EpisodesListAsset holed = ListOf({1});
-    holed.episodeAssets.push_back(nullptr);
+    holed.episodeAssets.emplace_back();
     EXPECT_THROW(PlayerProgress{holed}, std::invalid_argument);
+
+    EpisodesListAsset unresolved = ListOf({1});
+    unresolved.episodeAssets.emplace_back("episodes/ep9/episode.json");
+    try {
+        PlayerProgress{unresolved};
+        FAIL() << "an entry the asset database never bound";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_THAT(e.what(), HasSubstr("'episodes/ep9/episode.json' at index 1"));
+    }
 }
 
 TEST_F(PlayerProgressTest, CurrentAreaOperationsFollowLastGameInfo) {

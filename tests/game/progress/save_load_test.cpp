@@ -177,15 +177,34 @@ TEST_F(SaveLoadTest, AFailingWriterStopsTheSaveBeforeAnythingIsStored) {
     EXPECT_THROW(nothingToSave.SaveProgress(), std::logic_error);
 }
 
+TEST_F(SaveLoadTest, NewProgressSharesTheDatabasesEpisodeAssets) {
+    ASSERT_EQ(_list->episodeAssets.size(), 2u);
+    const PlayerProgress& progress = *_holder.Progress();
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string file = "episodes/ep" + std::to_string(i + 1) + "/episode.json";
+        EXPECT_EQ(_list->episodeAssets[i].Path(), file);
+        EXPECT_EQ(progress.episodes[i], _assets.Load<EpisodeDataAsset>(file)->episodeData) << file;
+    }
+
+    _content.Write("episodes/bad-list.json", R"({"episodeAssets":["episodes/ep1/episode.json","episodes/missing.json"]})");
+    try {
+        _assets.Load<EpisodesListAsset>("episodes/bad-list.json");
+        FAIL() << "a list naming a missing episode file";
+    } catch (const engine::AssetError& e) {
+        EXPECT_THAT(e.what(), AllOf(HasSubstr("episodes/bad-list.json"), HasSubstr("/episodeAssets/1"), HasSubstr("episodes/missing.json")));
+    }
+}
+
 TEST_F(SaveLoadTest, DocumentHoldsEveryMemberInFieldOrder) {
     _content.Write("episodes/one/face.json", R"({"pathIdle":"f/idle.mp4","pathLightSmile":"f/light.mp4","pathHardSmile":"f/hard.mp4"})");
-    _content.Write("episodes/one/list.json", R"({"episodeAssets":[{"episodeData":{
+    _content.Write("episodes/one/episode.json", R"({"episodeData":{
         "episodeTitle":"First","id":1,"faceVideos":"episodes/one/face.json",
         "chapters":[{"id":1,"backVideoPath":"video/back1.mp4","points":[
             {"id":3,"screenPos":{"x":0.1,"y":-250.5},"girlAreaId":2,"collectionsId":7}]}],
         "collections":[{"id":7,"items":[{"id":11,"itemType":2,"icon":"pictures/item11.png","path":"gallery/11.mp4"}]}],
         "girlAreas":[{"name":"Hand","id":2,"pathIdleVideo":"video/idle.mp4","pathSmileVideo":"video/smile.mp4",
-                      "pathFinalVideo":"video/final.mp4","icon":"pictures/area2.png","showFace":true}]}}]})");
+                      "pathFinalVideo":"video/final.mp4","icon":"pictures/area2.png","showFace":true}]}})");
+    _content.Write("episodes/one/list.json", R"({"episodeAssets":["episodes/one/episode.json"]})");
     const auto list = _assets.Load<EpisodesListAsset>("episodes/one/list.json");
     _holder.SetProgress(std::make_shared<PlayerProgress>(*list));
 
@@ -216,7 +235,7 @@ TEST_F(SaveLoadTest, LoadGivesANewTreeWithTheSameValuesAndTheSameAssets) {
     EXPECT_EQ(DataExtensions::ToJson(*loaded), saved);
     ASSERT_EQ(loaded->episodes.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_NE(loaded->episodes[i], _list->episodeAssets[i]->episodeData) << "shares nothing with the authored records";
+        EXPECT_NE(loaded->episodes[i], _list->episodeAssets[i].Get()->episodeData) << "shares nothing with the authored records";
         EXPECT_EQ(loaded->episodes[i]->faceVideos.Get(), _assets.Load<FaceVideoAsset>("episodes/ep" + std::to_string(i + 1) + "/face.json"));
     }
     EXPECT_EQ(loaded->GetEpisodeFaceVideoAsset(), live.GetEpisodeFaceVideoAsset());
