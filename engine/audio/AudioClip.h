@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,24 +22,37 @@ public:
     explicit AudioClip(std::string path);
     // `bytesPerFrame` and `frequency` describe the output the chunk was decoded for.
     AudioClip(std::string path, ChunkPtr chunk, int frequency, int bytesPerFrame);
+    // Decoded on first use: a sound table names many clips, and decoding them all would hold up start-up.
+    // A decode that fails gives an empty clip (the decoder reports why).
+    AudioClip(std::string path, std::function<ChunkPtr()> decode, int frequency, int bytesPerFrame);
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
     // The content path it was loaded by.
     const std::string& Path() const { return _path; }
-    bool IsEmpty() const { return !_chunk; }
+    bool IsEmpty() const { return !Chunk(); }
     // Null for an empty clip.
-    Mix_Chunk* Chunk() const { return _chunk.get(); }
-    std::int64_t Frames() const { return _frames; }
+    Mix_Chunk* Chunk() const {
+        Decode();
+        return _chunk.get();
+    }
+    std::int64_t Frames() const {
+        Decode();
+        return _frames;
+    }
     int Frequency() const { return _frequency; }
     // Seconds; 0 for an empty clip.
-    double Length() const { return _frequency > 0 ? static_cast<double>(_frames) / _frequency : 0.0; }
+    double Length() const { return _frequency > 0 ? static_cast<double>(Frames()) / _frequency : 0.0; }
 
 private:
+    void Decode() const;
+
     std::string _path;
-    ChunkPtr _chunk;
-    std::int64_t _frames = 0;
+    mutable std::function<ChunkPtr()> _decode;
+    mutable ChunkPtr _chunk;
+    mutable std::int64_t _frames = 0;
     int _frequency = 0;
+    int _bytesPerFrame = 0;
 };
 
 }  // namespace engine

@@ -68,10 +68,15 @@ std::shared_ptr<const AudioClip> AudioSystem::Decode(const std::string& contentP
     if (!std::filesystem::is_regular_file(file, error)) return fail("no such file");
     // Decoding converts to the output's format, so without an output there is nothing to decode to.
     if (!_device) return std::make_shared<const AudioClip>(contentPath);
-    AudioClip::ChunkPtr chunk(Mix_LoadWAV(file.string().c_str()));
-    if (!chunk) return fail(Mix_GetError());
-    return std::make_shared<const AudioClip>(contentPath, std::move(chunk), _device->Frequency(),
-                                             _device->BytesPerFrame());
+    Log* log = &engine().GetLog();
+    auto decode = [file, contentPath, log]() {
+        AudioClip::ChunkPtr chunk(Mix_LoadWAV(file.string().c_str()));
+        if (!chunk)
+            log->Error("Audio clip '" + contentPath + "' cannot be loaded from '" + file.string() + "': " + Mix_GetError());
+        return chunk;
+    };
+    return std::make_shared<const AudioClip>(contentPath, std::function<AudioClip::ChunkPtr()>(decode),
+                                             _device->Frequency(), _device->BytesPerFrame());
 }
 
 }  // namespace engine
