@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Play.h"
 #include "app/PrefsDump.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptError.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/media/MediaRenderLink.h"
 #include "engine/views/ViewManager.h"
 #include "game/Content/ContentChecker.h"
 #include "game/Scenes/GameLauncher.h"
@@ -54,6 +56,7 @@ int RunGame(const reelplay::Options& options) {
     audioConfig.contentDir = options.contentDir;
     audioConfig.headless = options.headless;
     engine::AudioSystem::Open(engine, audioConfig);
+    engine::MediaRenderLink media(runtime);
 
     // Bad content is shown on screen and in the log rather than failing in the middle of play.
     game::GameLauncher launcher(engine, options.contentDir);
@@ -130,6 +133,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (options.command == "prefs") return RunPrefs(options);
+        if (options.command == "play") return reelplay::RunPlay(options, std::cout, std::cerr);
         if (options.command == "check-content") return RunCheckContent(options);
         if (!options.command.empty()) {
             std::fprintf(stderr, "reelplay: unknown command '%s'\n%s", options.command.c_str(),

@@ -105,8 +105,8 @@ void Renderer::FillRect(const Rect& canvasRect, Color color) {
     SDL_RenderFillRectF(_renderer, &r);
 }
 
-void Renderer::DrawTexture(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint) {
-    Copy(texture, sourcePixels, canvasRect, tint, true);
+void Renderer::DrawTexture(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint, bool blend) {
+    Copy(texture, sourcePixels, canvasRect, tint, blend || tint.a < 1);
 }
 
 void Renderer::DrawPicture(const Picture& picture, const Rect* sourcePixels, const Rect& canvasRect, Color tint) {

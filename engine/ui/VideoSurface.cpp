@@ -36,7 +36,8 @@ void VideoSurface::Draw(Renderer& renderer, const Rect& rect, float alpha) {
             src = {0, (src.height - h) / 2, src.width, h};
         }
     }
-    renderer.DrawTexture(_texture, &src, dst, tint.WithAlpha(tint.a * alpha));
+    // Decoded frames have no transparency: unless faded, they need no blending.
+    renderer.DrawTexture(_texture, &src, dst, tint.WithAlpha(tint.a * alpha), false);
 }
 
 }  // namespace engine

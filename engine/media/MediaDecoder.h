@@ -1,0 +1,176 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+#include "engine/audio/PcmFormat.h"
+#include "engine/media/AudioBlock.h"
+#include "engine/media/AudioResampler.h"
+#include "engine/media/DecodedFrame.h"
+#include "engine/media/FrameConverter.h"
+#include "engine/media/MediaEvent.h"
+#include "engine/media/MediaFile.h"
+#include "engine/media/MediaInfo.h"
+
+namespace engine {
+
+// Reads and decodes one file on a worker thread of its own, into a small bounded queue of pictures
+// and a queue of sound a little ahead of them. The owner (on the main thread) takes the pictures as
+// its playback clock makes them due. Looping wraps round inside the worker, so the first pictures of
+// the next loop are decoded before the clock gets there. Seeking goes to the key frame before the
+// asked time and decodes forward, keeping only the picture shown at that time and those after it.
+// Destroying the decoder stops and joins the worker, and every FFmpeg handle goes with it.
+class MediaDecoder {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    struct Options {
+        std::filesystem::path file;
+        // The sound track is decoded into this format; without one it is not even read.
+        std::optional<PcmFormat> audio;
+        std::size_t frameCapacity = 4;
+        // Seconds of sound kept decoded ahead while the picture queue is full.
+        double audioAhead = 0.5;
+        bool looping = false;
+    };
+
+    enum class Status { Opening, Ready, Failed };
+
+    // What TakeDue found.
+    struct Pick {
+        // The newest due picture, when one was queued.
+        std::optional<DecodedFrame> frame;
+        // Due pictures passed over for a newer one.
+        std::int64_t dropped = 0;
+        // No other picture can be due now: a later one is queued, or the file has no more.
+        bool settled = false;
+        // The call had to wait for the worker.
+        bool waited = false;
+    };
+
+    explicit MediaDecoder(Options options);
+    ~MediaDecoder();
+    MediaDecoder(const MediaDecoder&) = delete;
+    MediaDecoder& operator=(const MediaDecoder&) = delete;
+
+    const std::filesystem::path& File() const { return _options.file; }
+    Status GetStatus() const;
+    // What the file holds; meaningful once Ready.
+    MediaInfo Info() const;
+    // Why it failed: the message names the file and FFmpeg's reason.
+    MediaError ErrorCode() const;
+    std::string ErrorText() const;
+    // A problem met while decoding (a damaged stream, a failed seek), handed out once.
+    std::string TakeWarning();
+    // Wall time the worker spent reading, decoding and converting.
+    double BusySeconds() const;
+
+    void SetLooping(bool looping);
+    // Decoding starts again at `seconds`; the pictures after it carry `loop` as their loop count and
+    // the returned serial. Everything queued before is dropped.
+    std::uint64_t Seek(double seconds, std::int64_t loop);
+    void SetAudioSpeed(float speed);
+    std::uint64_t Serial() const;
+
+    // Waits until the file is open and a picture of the current serial is queued, the file ended or
+    // opening failed. False when `until` came first.
+    bool WaitForStart(Clock::time_point until);
+    // Whether the worker has queued everything the current serial will ever get.
+    bool Ended() const;
+    // Takes the first queued picture, due or not.
+    std::optional<DecodedFrame> TakeFirst();
+    // Takes every queued picture due at `time` of loop `loop`. With `until`, waits up to then for
+    // the worker when it is not yet settled which picture is due.
+    Pick TakeDue(std::int64_t loop, double time, std::optional<Clock::time_point> until);
+    // Takes the oldest queued block of sound resampled for `speed`; false when there is none.
+    bool TakeAudio(float speed, AudioBlock& block);
+
+private:
+    enum class Outcome { Progress, Blocked, Ended };
+    struct SeekRequest {
+        double time;
+        std::int64_t loop;
+        std::uint64_t serial;
+    };
+
+    static int Interrupted(void* self);
+    void Run(std::stop_token stop);
+    void Open();
+    void ApplyRequests();
+    Outcome Step();
+    bool PushHeld();
+    bool DecodeVideo();
+    void SendVideo();
+    bool Demux();
+    void DecodeAudio(const AVPacket* packet);
+    void OnPicture();
+    void Hold(DecodedFrame frame);
+    void FlushCandidate();
+    void FinishFile();
+    void Restart(double time, std::int64_t loop);
+    bool AudioWanted() const;
+    bool WakeLocked(Outcome outcome) const;
+    void Warn(const std::string& problem);
+
+    const Options _options;
+
+    // Shared between the worker and the owner, under _mutex.
+    mutable std::mutex _mutex;
+    std::condition_variable_any _wake;       // the worker waits here
+    std::condition_variable _frameReady;     // the owner waits here
+    Status _status = Status::Opening;
+    MediaInfo _info;
+    MediaError _errorCode = MediaError::None;
+    std::string _errorText;
+    std::string _warning;
+    bool _warned = false;
+    std::deque<DecodedFrame> _frames;
+    std::deque<AudioBlock> _audio;
+    double _audioQueued = 0;
+    bool _ended = false;
+    bool _looping = false;
+    bool _cannotSeek = false;  // the file cannot wrap round (no seeking, or broken), so it stays at its end
+    std::uint64_t _serial = 0;
+    std::optional<SeekRequest> _seekRequest;
+    std::optional<float> _speedRequest;
+    std::atomic<bool> _closing{false};
+    std::atomic<std::int64_t> _busyNanoseconds{0};
+
+    // The worker's own.
+    std::unique_ptr<MediaFile> _file;
+    std::optional<AudioResampler> _resampler;
+    FrameConverter _converter;
+    FramePtr _scratch;
+    FramePtr _audioFrame;
+    PacketPtr _packet;
+    std::deque<PacketPtr> _pendingVideo;  // a null packet drains the decoder
+    std::deque<DecodedFrame> _held;       // decoded, waiting for room in the queue
+    std::optional<DecodedFrame> _candidate;
+    std::uint64_t _workerSerial = 0;
+    std::int64_t _loop = 0;
+    bool _skipping = true;
+    double _skipTarget = 0;
+    double _frameSlack = 0;
+    double _audioFrom = 0;
+    double _lastVideoTime = 0;
+    double _nextAudioTime = 0;
+    bool _demuxEnded = false;
+    bool _videoDrained = false;
+    bool _atEnd = false;
+    bool _audioCanDemux = false;
+
+    std::jthread _worker;  // last: it starts once everything above exists
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/media/MediaFile.h"
+
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+#include "engine/media/FfmpegError.h"
+#include "engine/media/MediaOpenError.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace engine {
+
+namespace {
+
+double Seconds(std::int64_t value, AVRational timeBase) { return static_cast<double>(value) * av_q2d(timeBase); }
+
+}  // namespace
+
+MediaFile::MediaFile(const std::filesystem::path& file, bool withAudio, const AVIOInterruptCB& interrupt)
+    : _name(file.string()) {
+    // FFmpeg would print its own view of every bad file to stderr; the error logged names the file
+    // and the reason already.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
+    AVFormatContext* raw = avformat_alloc_context();
+    if (!raw) throw std::bad_alloc();
+    raw->interrupt_callback = interrupt;
+    // On failure avformat_open_input frees the context itself.
+    if (int r = avformat_open_input(&raw, _name.c_str(), nullptr, nullptr); r < 0) Fail(MediaError::LoadFailed, "", r);
+    _format.reset(raw);
+    if (int r = avformat_find_stream_info(_format.get(), nullptr); r < 0)
+        Fail(MediaError::DecodeFailed, "its streams cannot be read", r);
+
+    const AVCodec* codec = nullptr;
+    _videoIndex = av_find_best_stream(_format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (_videoIndex == AVERROR_STREAM_NOT_FOUND) Fail(MediaError::DecodeFailed, "it holds no video stream", 0);
+    if (_videoIndex < 0) Fail(MediaError::DecodeFailed, "no decoder reads its video", _videoIndex);
+    OpenVideo(codec);
+    if (withAudio) OpenAudio();
+    for (unsigned i = 0; i < _format->nb_streams; ++i)
+        if (static_cast<int>(i) != _videoIndex && static_cast<int>(i) != _audioIndex)
+            _format->streams[i]->discard = AVDISCARD_ALL;
+    ReadInfo();
+}
+
+void MediaFile::Fail(MediaError code, const std::string& what, int ffmpegError) const {
+    std::string reason = what;
+    if (ffmpegError != 0) reason += (reason.empty() ? "" : ": ") + FfmpegErrorText(ffmpegError);
+    throw MediaOpenError(code, "Video '" + _name + "' cannot be played: " + reason);
+}
+
+void MediaFile::OpenVideo(const AVCodec* codec) {
+    AVStream* stream = _format->streams[_videoIndex];
+    _video.reset(avcodec_alloc_context3(codec));
+    if (!_video) throw std::bad_alloc();
+    if (int r = avcodec_parameters_to_context(_video.get(), stream->codecpar); r < 0)
+        Fail(MediaError::DecodeFailed, "its video decoder cannot be set up", r);
+    _video->pkt_timebase = stream->time_base;
+    // Frame threads add a few frames of latency, which the frame queue absorbs.
+    _video->thread_count = 0;
+    _video->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    if (int r = avcodec_open2(_video.get(), codec, nullptr); r < 0)
+        Fail(MediaError::DecodeFailed, std::string("its ") + codec->name + " video cannot be decoded", r);
+}
+
+void MediaFile::OpenAudio() {
+    const AVCodec* codec = nullptr;
+    const int index = av_find_best_stream(_format.get(), AVMEDIA_TYPE_AUDIO, -1, _videoIndex, &codec, 0);
+    if (index < 0) return;
+    CodecContextPtr audio(avcodec_alloc_context3(codec));
+    if (!audio) throw std::bad_alloc();
+    AVStream* stream = _format->streams[index];
+    // A sound track that cannot be decoded leaves the picture playing without sound.
+    if (avcodec_parameters_to_context(audio.get(), stream->codecpar) < 0) return;
+    audio->pkt_timebase = stream->time_base;
+    if (avcodec_open2(audio.get(), codec, nullptr) < 0) return;
+    _audio = std::move(audio);
+    _audioIndex = index;
+}
+
+void MediaFile::ReadInfo() {
+    AVStream* stream = _format->streams[_videoIndex];
+    _origin = stream->start_time != AV_NOPTS_VALUE ? Seconds(stream->start_time, stream->time_base) : 0;
+    AVRational rate = av_guess_frame_rate(_format.get(), stream, nullptr);
+    _info.frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 30.0;
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        _info.duration = Seconds(stream->duration, stream->time_base);
+    else if (_format->duration != AV_NOPTS_VALUE && _format->duration > 0)
+        _info.duration = static_cast<double>(_format->duration) / AV_TIME_BASE;
+    else if (stream->nb_frames > 0)
+        _info.duration = static_cast<double>(stream->nb_frames) / _info.frameRate;
+    _info.frameCount = stream->nb_frames > 0 ? stream->nb_frames
+                                             : static_cast<std::int64_t>(std::llround(_info.duration * _info.frameRate));
+    _info.width = stream->codecpar->width;
+    _info.height = stream->codecpar->height;
+    _info.hasAudio = _audio != nullptr;
+    _info.planarYuv = stream->codecpar->format == AV_PIX_FMT_YUV420P;
+}
+
+double MediaFile::VideoSeconds(std::int64_t pts) const {
+    if (pts == AV_NOPTS_VALUE) return std::numeric_limits<double>::quiet_NaN();
+    return Seconds(pts, _format->streams[_videoIndex]->time_base) - _origin;
+}
+
+double MediaFile::AudioSeconds(std::int64_t pts) const {
+    if (pts == AV_NOPTS_VALUE || _audioIndex < 0) return std::numeric_limits<double>::quiet_NaN();
+    return Seconds(pts, _format->streams[_audioIndex]->time_base) - _origin;
+}
+
+bool MediaFile::SeekBefore(double seconds) {
+    const AVRational timeBase = _format->streams[_videoIndex]->time_base;
+    const auto ts = static_cast<std::int64_t>(std::floor((seconds + _origin) / av_q2d(timeBase)));
+    int r = av_seek_frame(_format.get(), _videoIndex, ts, AVSEEK_FLAG_BACKWARD);
+    if (r < 0) r = avformat_seek_file(_format.get(), _videoIndex, std::numeric_limits<std::int64_t>::min(), ts, ts, 0);
+    avcodec_flush_buffers(_video.get());
+    if (_audio) avcodec_flush_buffers(_audio.get());
+    return r >= 0;
+}
+
+}  // namespace engine

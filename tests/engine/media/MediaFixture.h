@@ -1,0 +1,137 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/core/Engine.h"
+#include "engine/media/MediaRenderLink.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/ui/VideoSurface.h"
+
+namespace engine::test {
+
+// Clips made once per test program with the ffmpeg tool, in StreamingAssets of a temp content folder.
+//   grey.mp4   64x64, 30 fps, 15 frames; frame n is a flat grey of luma 16 + 14n, so a pixel tells
+//              which frame is on screen. Key frames every 5 frames, B-frames on.
+//   tone.mp4   64x64 test pattern, 30 fps, 1 s, with a 440 Hz sine sound track.
+//   red444.mp4 64x64 flat red in yuv444p (converted to RGBA on the way to the texture), 9 frames.
+//   long.mp4   320x240 test pattern, 30 fps, 4 s, for closing a player while it decodes.
+//   broken.mp4 text, no video at all.
+class MediaClips {
+public:
+    static const MediaClips& Get() {
+        static std::once_flag once;
+        static std::unique_ptr<MediaClips> clips;
+        std::call_once(once, [] { clips.reset(new MediaClips()); });
+        return *clips;
+    }
+
+    ~MediaClips() {
+        std::error_code ignored;
+        std::filesystem::remove_all(contentDir, ignored);
+    }
+
+    std::filesystem::path contentDir;
+    std::filesystem::path StreamingDir() const { return contentDir / "StreamingAssets"; }
+
+private:
+    MediaClips() {
+        contentDir = std::filesystem::temp_directory_path() / ("reelplay-media-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(StreamingDir());
+        Make("grey.mp4",
+             "-f lavfi -i \"color=c=black:s=64x64:r=30:d=0.5,geq=lum='16+14*N':cb=128:cr=128,format=yuv420p\" "
+             "-c:v libx264 -qp 0 -g 5 -bf 2");
+        Make("tone.mp4",
+             "-f lavfi -i testsrc=size=64x64:rate=30:d=1 -f lavfi -i sine=frequency=440:duration=1 "
+             "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest");
+        Make("red444.mp4", "-f lavfi -i color=c=red:s=64x64:r=30:d=0.3 -c:v libx264 -qp 0 -pix_fmt yuv444p");
+        Make("long.mp4", "-f lavfi -i testsrc=size=320x240:rate=30:d=4 -c:v libx264 -pix_fmt yuv420p -g 30");
+        std::FILE* broken = std::fopen((StreamingDir() / "broken.mp4").c_str(), "w");
+        std::fputs("this is not a video\n", broken);
+        std::fclose(broken);
+    }
+    void Make(const std::string& name, const std::string& arguments) const {
+        const std::string command =
+            "ffmpeg -nostdin -v error -y " + arguments + " '" + (StreamingDir() / name).string() + "'";
+        if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot make test clip: " + command);
+    }
+};
+
+inline EngineConfig QuietEngine() {
+    EngineConfig config;
+    config.logToStderr = false;
+    return config;
+}
+
+// Threads of this process now.
+inline std::size_t ThreadCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+// A headless engine and runtime with the clips' folder as content, and a full-canvas video surface.
+class MediaTest : public ::testing::Test {
+public:
+    static RuntimeConfig Headless() {
+        RuntimeConfig config;
+        config.platform.headless = true;
+        config.platform.windowWidth = 108;
+        config.platform.windowHeight = 192;
+        config.contentDir = MediaClips::Get().contentDir;
+        return config;
+    }
+
+    // Waits as long as a slow (sanitizer) build needs, so that every due picture comes.
+    static MediaConfig Patient(Runtime& runtime) {
+        MediaConfig config = MediaRenderLink::ConfigFor(runtime);
+        config.frameWaitLimit = std::chrono::seconds(5);
+        return config;
+    }
+
+protected:
+    MediaTest() {
+        engine.GetLog().AddSink(log);
+        engine.Scenes().Register("Main", [](Scene&) {});
+        scene = &engine.Scenes().LoadScene("Main");
+        GameObject& screen = scene->CreateObject("Screen");
+        screen.Rect().StretchToParent();
+        surface = &screen.AddComponent<VideoSurface>();
+        surface->scaleMode = VideoScaleMode::Stretch;
+    }
+
+    void Step(float deltaTime = 1.0f / 30.0f) { runtime.Step(deltaTime); }
+    void Steps(int count, float deltaTime = 1.0f / 30.0f) {
+        for (int i = 0; i < count; ++i) Step(deltaTime);
+    }
+
+    // The grey clip's frame index shown at the middle of the canvas: its luma steps by 14 a frame,
+    // which is about 16.3 in RGB.
+    int PictureIndex() {
+        runtime.Ui().DrawFrame();
+        const Color c = runtime.GetRenderer().ReadCanvasPixel({540, 960});
+        return static_cast<int>(std::lround(c.g * 255.0f / (14.0f * 255.0f / 219.0f)));
+    }
+
+    std::shared_ptr<MemoryLogSink> log = std::make_shared<MemoryLogSink>();
+    Engine engine{QuietEngine()};
+    Scene* scene = nullptr;
+    VideoSurface* surface = nullptr;
+    Runtime runtime{engine, Headless()};
+    MediaRenderLink link{runtime, Patient(runtime)};
+};
+
+}  // namespace engine::test

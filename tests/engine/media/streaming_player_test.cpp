@@ -1,0 +1,223 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/media/MediaControls.h"
+#include "engine/media/StreamingPlayer.h"
+#include "engine/ui/Image.h"
+#include "tests/engine/media/MediaFixture.h"
+
+namespace engine {
+namespace {
+
+using test::MediaClips;
+using ::testing::ElementsAre;
+using K = MediaEventKind;
+
+class StreamingPlayerTest : public test::MediaTest {
+protected:
+    StreamingPlayerTest() {
+        player = &scene->CreateObject("Player").AddComponent<StreamingPlayer>();
+        player->SetTargetSurface(surface);
+        player->Events().Add([this](StreamingPlayer& from, MediaEventKind kind, MediaError error) {
+            EXPECT_EQ(&from, player);
+            events.push_back(kind);
+            errors.push_back(error);
+        });
+    }
+    // Events of the steps run since the last call.
+    std::vector<MediaEventKind> Take() { return std::exchange(events, {}); }
+    int Count(MediaEventKind kind) const { return static_cast<int>(std::count(events.begin(), events.end(), kind)); }
+
+    StreamingPlayer* player = nullptr;
+    std::vector<MediaEventKind> events;
+    std::vector<MediaError> errors;
+};
+
+TEST_F(StreamingPlayerTest, AFileReportsItsEventsInTheMediaStep) {
+    EXPECT_EQ(player->Control(), nullptr);
+    player->OpenMedia("grey.mp4", true);
+    ASSERT_NE(player->Control(), nullptr);
+    EXPECT_TRUE(player->IsOpening());
+    EXPECT_TRUE(Take().empty());  // nothing inside the call
+    Step();
+    EXPECT_THAT(Take(), ElementsAre(K::MetaDataReady, K::ReadyToPlay, K::Started, K::FirstFrameReady));
+    EXPECT_TRUE(player->Control()->IsPlaying());
+    EXPECT_DOUBLE_EQ(player->Control()->Duration(), 0.5);
+}
+
+TEST_F(StreamingPlayerTest, WithoutAutoplayItWaitsForPlay) {
+    player->OpenMedia("grey.mp4", false);
+    Steps(3);
+    EXPECT_THAT(Take(), ElementsAre(K::MetaDataReady, K::ReadyToPlay, K::FirstFrameReady));
+    EXPECT_FALSE(player->Control()->IsPlaying());
+    EXPECT_EQ(PictureIndex(), 0);
+    player->Control()->Play();
+    Steps(2);
+    EXPECT_THAT(Take(), ElementsAre(K::Started));
+    EXPECT_EQ(PictureIndex(), 2);
+}
+
+TEST_F(StreamingPlayerTest, FinishedPlayingEachTimeTheFileEnds) {
+    player->OpenMedia("grey.mp4", true);
+    Steps(20);
+    EXPECT_EQ(Count(K::FinishedPlaying), 1);
+    EXPECT_TRUE(player->Control()->IsFinished());
+    EXPECT_FALSE(player->Control()->IsPlaying());
+
+    player->Control()->Rewind();
+    player->Control()->Play();
+    Steps(20);
+    EXPECT_EQ(Count(K::FinishedPlaying), 2);
+    EXPECT_EQ(Count(K::FirstFrameReady), 1);
+
+    player->Control()->Play();  // a finished file plays again from its start
+    Steps(20);
+    EXPECT_EQ(Count(K::FinishedPlaying), 3);
+}
+
+TEST_F(StreamingPlayerTest, ALoopingFileNeverFinishes) {
+    player->SetLooping(true);
+    player->OpenMedia("grey.mp4", true);
+    Steps(50);
+    EXPECT_EQ(Count(K::FinishedPlaying), 0);
+    EXPECT_TRUE(player->Control()->IsPlaying());
+    EXPECT_EQ(PictureIndex(), 49 % 15);  // the first step only opened it
+}
+
+TEST_F(StreamingPlayerTest, StopHaltsWhereItIsAndSeekMovesIt) {
+    player->OpenMedia("grey.mp4", true);
+    Steps(5);
+    IMediaControl& control = *player->Control();
+    control.Stop();
+    EXPECT_FALSE(control.IsPlaying());
+    EXPECT_FALSE(control.IsPaused());
+    const double stoppedAt = control.CurrentTime();
+    Steps(3);
+    EXPECT_DOUBLE_EQ(control.CurrentTime(), stoppedAt);
+    EXPECT_EQ(PictureIndex(), 4);
+
+    control.Seek(0.2);
+    Step();
+    EXPECT_EQ(PictureIndex(), 6);
+    control.Play();
+    Steps(2);
+    EXPECT_EQ(PictureIndex(), 8);
+    control.Rewind();
+    EXPECT_EQ(control.CurrentTime(), 0);
+    EXPECT_TRUE(control.IsPlaying());
+    Step();
+    EXPECT_EQ(PictureIndex(), 1);
+    EXPECT_THAT(Take(), ElementsAre(K::MetaDataReady, K::ReadyToPlay, K::Started, K::FirstFrameReady, K::Started));
+}
+
+TEST_F(StreamingPlayerTest, PathsAreRelativeToStreamingAssetsOrAbsolute) {
+    EXPECT_EQ(player->ResolvePath("clips/a.mp4"), MediaClips::Get().StreamingDir() / "clips/a.mp4");
+    const auto absolute = MediaClips::Get().StreamingDir() / "grey.mp4";
+    EXPECT_EQ(player->ResolvePath(absolute.string()), absolute);
+    player->OpenMedia(absolute.string(), true);
+    Step();
+    EXPECT_TRUE(player->Control()->IsPlaying());
+}
+
+TEST_F(StreamingPlayerTest, AFileThatCannotBePlayedRaisesErrorWithItsCode) {
+    struct Case {
+        std::string path;
+        MediaError error;
+    };
+    // An audio-only file opens but holds no picture.
+    const std::string audioOnly = (MediaClips::Get().contentDir / "sound.m4a").string();
+    ASSERT_EQ(std::system(("ffmpeg -nostdin -v error -y -f lavfi -i sine=duration=0.2 -c:a aac '" + audioOnly + "'").c_str()), 0);
+    for (const Case& c : {Case{"missing.mp4", MediaError::LoadFailed}, Case{"broken.mp4", MediaError::LoadFailed},
+                          Case{audioOnly, MediaError::DecodeFailed}}) {
+        log->Clear();
+        errors.clear();
+        player->OpenMedia(c.path, true);
+        Steps(5);
+        EXPECT_THAT(Take(), ElementsAre(K::Error)) << c.path;
+        EXPECT_THAT(errors, ElementsAre(c.error)) << c.path;
+        EXPECT_EQ(log->Find(LogLevel::Error, player->ResolvePath(c.path).string()).size(), 1u) << c.path;
+        EXPECT_FALSE(player->Control()->IsPlaying());
+        EXPECT_FALSE(surface->HasPicture());
+    }
+}
+
+TEST_F(StreamingPlayerTest, ClosingRaisesClosingBeforeTheNextFile) {
+    player->OpenMedia("grey.mp4", true);
+    Step();
+    Take();
+    player->OpenMedia("red444.mp4", false);
+    Step();
+    EXPECT_THAT(Take(), ElementsAre(K::Closing, K::MetaDataReady, K::ReadyToPlay, K::FirstFrameReady));
+    player->CloseMedia();
+    EXPECT_FALSE(surface->HasPicture());
+    player->CloseMedia();  // nothing open: nothing to report
+    Step();
+    EXPECT_THAT(Take(), ElementsAre(K::Closing));
+    ASSERT_NE(player->Control(), nullptr);
+    EXPECT_FALSE(player->Control()->IsPlaying());
+}
+
+TEST_F(StreamingPlayerTest, AHandlerMayOpenTheNextFile) {
+    player->Events().Add([this](StreamingPlayer&, MediaEventKind kind, MediaError) {
+        if (kind == K::ReadyToPlay && player->MediaPath() == "grey.mp4") player->OpenMedia("red444.mp4", true);
+    });
+    player->OpenMedia("grey.mp4", true);
+    Steps(2);
+    // Nothing more of the first file after the switch.
+    EXPECT_THAT(Take(), ElementsAre(K::MetaDataReady, K::ReadyToPlay, K::Closing, K::MetaDataReady, K::ReadyToPlay,
+                                    K::Started, K::FirstFrameReady));
+}
+
+TEST_F(StreamingPlayerTest, ControlsShowTheLoadingIndicatorWhenAskedAndWhileOpening) {
+    GameObject& overlay = scene->CreateObject("Controls");
+    overlay.Rect().StretchToParent();
+    MediaControls& controls = overlay.AddComponent<MediaControls>();
+    controls.SetPlayer(player);
+    ASSERT_NE(controls.IndicatorObject(), nullptr);
+    EXPECT_FALSE(controls.IsLoadingIndicatorShown());
+    controls.SetLoadingIndicator(true);
+    EXPECT_TRUE(controls.IsLoadingIndicatorShown());
+    controls.SetLoadingIndicator(false);
+    EXPECT_FALSE(controls.IsLoadingIndicatorShown());
+
+    player->OpenMedia("grey.mp4", true);
+    Step();  // the controls look before the media step opens it
+    EXPECT_TRUE(controls.IsLoadingIndicatorShown());
+    Steps(7);
+    EXPECT_FALSE(controls.IsLoadingIndicatorShown());
+    EXPECT_TRUE(controls.ProgressObject()->ActiveSelf());
+    EXPECT_NEAR(controls.ProgressObject()->GetComponent<Image>()->FillAmount(), 6.0 / 15, 0.01);
+
+    // A file that never opens leaves a switched-on indicator on.
+    controls.SetLoadingIndicator(true);
+    player->OpenMedia("missing.mp4", true);
+    Steps(5);
+    EXPECT_TRUE(controls.IsLoadingIndicatorShown());
+    EXPECT_FALSE(controls.ProgressObject()->ActiveSelf());
+}
+
+TEST_F(StreamingPlayerTest, TapTogglesPlaybackWhenAskedTo) {
+    GameObject& overlay = scene->CreateObject("Controls");
+    overlay.Rect().StretchToParent();
+    MediaControls& controls = overlay.AddComponent<MediaControls>();
+    controls.SetPlayer(player);
+    player->OpenMedia("grey.mp4", true);
+    Step();
+    PointerEventData tap;
+    controls.OnPointerClick(tap);
+    EXPECT_TRUE(player->Control()->IsPlaying());  // off by default
+    controls.togglePlayOnTap = true;
+    controls.OnPointerClick(tap);
+    EXPECT_TRUE(player->Control()->IsPaused());
+    controls.OnPointerClick(tap);
+    EXPECT_TRUE(player->Control()->IsPlaying());
+}
+
+}  // namespace
+}  // namespace engine
