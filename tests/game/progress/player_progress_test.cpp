@@ -60,7 +60,8 @@ TEST_F(PlayerProgressTest, NewProgressSharesTheListsEpisodeRecords) {
     EXPECT_THROW(PlayerProgress{holed}, std::invalid_argument);
 
     EpisodesListAsset unresolved = ListOf({1});
-    unresolved.episodeAssets.emplace_back("episodes/ep9/episode.json");
+    const std::string missingPath = "episodes/ep9/episode.json";
+    unresolved.episodeAssets.emplace_back(missingPath);
     try {
         PlayerProgress{unresolved};
         FAIL() << "an entry the asset database never bound";
