@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+
+#include "tests/support/TempFolder.h"
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -50,25 +52,5 @@ inline void WriteLevelWav(const std::filesystem::path& file, double seconds, std
     WriteWav(file, seconds, [level](int) { return level; });
 }
 
-// A per-test folder under the system's temporary folder, removed afterwards.
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& name)
-        : _path(std::filesystem::temp_directory_path() /
-                ("reelplay-" + name + "-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(_path);
-        std::filesystem::create_directories(_path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
 
 }  // namespace engine::test

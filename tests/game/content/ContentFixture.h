@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+
+#include "tests/support/TempFolder.h"
 #include <map>
 #include <set>
 #include <string>
@@ -9,20 +11,7 @@
 
 namespace content_test {
 
-// A fresh folder under the system's temp folder, removed with everything in it at the end.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return _path; }
-    void Write(const std::string& relative, const std::string& text) const;
-
-private:
-    std::filesystem::path _path;
-};
+using TempFolder = engine::test::TempFolder;
 
 // A small sound content folder: one episode of three chapters (two points, then one, then one),
 // two areas (the second shows the face), four reward sets, its face clips and a sound table with

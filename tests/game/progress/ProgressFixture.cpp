@@ -10,27 +10,6 @@
 
 namespace progress_test {
 
-TempFolder::TempFolder() {
-    static std::atomic<int> counter{0};
-    _path = std::filesystem::temp_directory_path() /
-            ("progress-test-" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1)));
-    std::filesystem::remove_all(_path);
-    std::filesystem::create_directories(_path);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(_path, ignored);
-}
-
-void TempFolder::Write(const std::string& relative, const std::string& text) const {
-    const auto file = _path / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    if (!out) throw std::runtime_error("cannot write " + file.string());
-}
-
 game::EpisodeData MakeEpisode(int id, int chapters, int points) {
     const std::string ep = "ep" + std::to_string(id);
     game::EpisodeData episode;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+
+#include "tests/support/TempFolder.h"
 #include <memory>
 #include <string>
 
@@ -9,20 +11,7 @@
 
 namespace progress_test {
 
-// A fresh folder under the system's temp folder, removed with everything in it at the end.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return _path; }
-    void Write(const std::string& relative, const std::string& text) const;
-
-private:
-    std::filesystem::path _path;
-};
+using TempFolder = engine::test::TempFolder;
 
 // Episode `id` with chapters 1..chapters of points 1..points. Point p of chapter c uses girl area p
 // and awards collection 100 * c + p; faceVideos names "episodes/ep<id>/face.json" (unresolved).
