@@ -11,6 +11,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "tests/support/TestEngine.h"
 
 namespace engine {
 namespace {
@@ -57,11 +58,6 @@ private:
 
 class Runner : public ::testing::Test {
 protected:
-    static EngineConfig Quiet() {
-        EngineConfig config;
-        config.logToStderr = false;
-        return config;
-    }
     static RuntimeConfig Headless() {
         RuntimeConfig config;
         config.platform.headless = true;
@@ -74,10 +70,6 @@ protected:
     static std::filesystem::path ShotDir() {
         return std::filesystem::temp_directory_path() /
                ("reelplay-script-shots-" + std::to_string(::getpid()));
-    }
-    static Scene& MainScene(Engine& e) {
-        e.Scenes().Register("Main", [](Scene&) {});
-        return e.Scenes().LoadScene("Main");
     }
     void TearDown() override { std::filesystem::remove_all(ShotDir()); }
 
@@ -95,8 +87,8 @@ protected:
     ScriptResult Run(const std::string& text) { return runner.Run(Script::Parse(text, "t.txt")); }
 
     std::shared_ptr<MemoryLogSink> log = std::make_shared<MemoryLogSink>();
-    Engine engine{Quiet()};
-    Scene& scene = MainScene(engine);
+    Engine engine{engine::test::QuietConfig()};
+    Scene& scene = engine::test::LoadEmptyScene(engine);
     Runtime runtime{engine, Headless()};
     ScriptRunner runner{runtime, {1.0f / 60.0f, -1}};
 

@@ -13,6 +13,7 @@
 #include "engine/feedback/ParticleBurstFeedback.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Image.h"
+#include "tests/support/TestEngine.h"
 
 namespace engine {
 namespace {
@@ -32,20 +33,11 @@ public:
 
 class FeedbackTest : public ::testing::Test {
 protected:
-    static EngineConfig Quiet() {
-        EngineConfig config;
-        config.logToStderr = false;
-        return config;
-    }
     static RuntimeConfig Headless() {
         RuntimeConfig config;
         config.platform.headless = true;
         config.contentDir = contentDir;
         return config;
-    }
-    static Scene& MainScene(Engine& e) {
-        e.Scenes().Register("Main", [](Scene&) {});
-        return e.Scenes().LoadScene("Main");
     }
     GameObject& MakePanel() {
         GameObject& go = scene.CreateObject("Panel");
@@ -65,8 +57,8 @@ protected:
     static inline const std::filesystem::path contentDir =
         std::filesystem::temp_directory_path() / ("reelplay-feedback-" + std::to_string(::getpid()));
     std::shared_ptr<MemoryLogSink> sink = std::make_shared<MemoryLogSink>();
-    Engine engine{Quiet()};
-    Scene& scene = MainScene(engine);
+    Engine engine{engine::test::QuietConfig()};
+    Scene& scene = engine::test::LoadEmptyScene(engine);
     Runtime runtime{engine, Headless()};
     GameObject& panel = MakePanel();
     FeedbackPlayer& player = panel.AddComponent<FeedbackPlayer>();

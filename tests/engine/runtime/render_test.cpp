@@ -8,17 +8,13 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/VideoSurface.h"
+#include "tests/support/TestEngine.h"
 
 namespace engine {
 namespace {
 
 class Rendering : public ::testing::Test {
 protected:
-    static EngineConfig Quiet() {
-        EngineConfig config;
-        config.logToStderr = false;
-        return config;
-    }
     static RuntimeConfig Headless(int w, int h) {
         RuntimeConfig config;
         config.platform.headless = true;
@@ -27,10 +23,6 @@ protected:
         config.contentDir = std::filesystem::temp_directory_path();
         config.screenshotDir = std::filesystem::temp_directory_path() / ("reelplay-shots-" + std::to_string(::getpid()));
         return config;
-    }
-    static Scene& MainScene(Engine& e) {
-        e.Scenes().Register("Main", [](Scene&) {});
-        return e.Scenes().LoadScene("Main");
     }
     GameObject& Panel(GameObject* parent, const std::string& name, Rect r, Color c) {
         GameObject& go = parent ? parent->CreateChild(name) : scene.CreateObject(name);
@@ -49,8 +41,8 @@ protected:
     }
 
     std::shared_ptr<MemoryLogSink> sink = std::make_shared<MemoryLogSink>();
-    Engine engine{Quiet()};
-    Scene& scene = MainScene(engine);
+    Engine engine{engine::test::QuietConfig()};
+    Scene& scene = engine::test::LoadEmptyScene(engine);
     Runtime runtime{engine, Headless(540, 960)};
 };
 
@@ -92,8 +84,8 @@ TEST_F(Rendering, MissingPictureLogsOnceAndDrawsThePlaceholder) {
 }
 
 TEST_F(Rendering, LetterboxedScreenshotOfAWideWindow) {
-    Engine wide(Quiet());
-    Scene& s = MainScene(wide);
+    Engine wide(engine::test::QuietConfig());
+    Scene& s = engine::test::LoadEmptyScene(wide);
     Runtime r(wide, Headless(1000, 960));  // wider than 9:16: bars left and right
     GameObject& full = s.CreateObject("Full");
     full.Rect().StretchToParent();

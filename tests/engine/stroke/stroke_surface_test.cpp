@@ -7,6 +7,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/stroke/StrokeSurface.h"
 #include "engine/ui/Image.h"
+#include "tests/support/TestEngine.h"
 
 namespace engine {
 namespace {
@@ -17,19 +18,10 @@ MATCHER_P2(At, x, y, "") { return arg.x == x && arg.y == y; }
 
 class StrokeTest : public ::testing::Test {
 protected:
-    static EngineConfig Quiet() {
-        EngineConfig config;
-        config.logToStderr = false;
-        return config;
-    }
     static RuntimeConfig Headless() {
         RuntimeConfig config;
         config.platform.headless = true;
         return config;
-    }
-    static Scene& MainScene(Engine& e) {
-        e.Scenes().Register("Main", [](Scene&) {});
-        return e.Scenes().LoadScene("Main");
     }
     StrokeSurface& MakeSurface() {
         GameObject& go = scene.CreateObject("Drawing");
@@ -56,8 +48,8 @@ protected:
         return runtime.GetRenderer().ReadCanvasPixel(at);
     }
 
-    Engine engine{Quiet()};
-    Scene& scene = MainScene(engine);
+    Engine engine{engine::test::QuietConfig()};
+    Scene& scene = engine::test::LoadEmptyScene(engine);
     Runtime runtime{engine, Headless()};
     std::vector<std::vector<Stroke>> drawings;
     StrokeSurface& surface = MakeSurface();

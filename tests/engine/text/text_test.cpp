@@ -9,6 +9,7 @@
 #include "engine/text/Text.h"
 #include "engine/text/TextSystem.h"
 #include "engine/ui/CanvasGroup.h"
+#include "tests/support/TestEngine.h"
 
 namespace engine {
 namespace {
@@ -24,11 +25,6 @@ bool Near(Color got, Color want) {
 
 class TextTest : public ::testing::Test {
 protected:
-    static EngineConfig Quiet() {
-        EngineConfig config;
-        config.logToStderr = false;
-        return config;
-    }
     static RuntimeConfig Headless(int w, int h) {
         RuntimeConfig config;
         config.platform.headless = true;
@@ -36,10 +32,6 @@ protected:
         config.platform.windowHeight = h;
         config.contentDir = std::filesystem::temp_directory_path();
         return config;
-    }
-    static Scene& MainScene(Engine& e) {
-        e.Scenes().Register("Main", [](Scene&) {});
-        return e.Scenes().LoadScene("Main");
     }
 
     Text& Label(const std::string& name, Rect r, const std::string& value, float size = 120) {
@@ -55,8 +47,8 @@ protected:
     void Draw() { runtime.Ui().DrawFrame(); }
 
     std::shared_ptr<MemoryLogSink> sink = std::make_shared<MemoryLogSink>();
-    Engine engine{Quiet()};
-    Scene& scene = MainScene(engine);
+    Engine engine{engine::test::QuietConfig()};
+    Scene& scene = engine::test::LoadEmptyScene(engine);
     Runtime runtime{engine, Headless(540, 960)};
 };
 
@@ -232,7 +224,7 @@ TEST_F(TextTest, ReleasedRendererTexturesAreRenderedAgain) {
 TEST_F(TextTest, OneSystemPerEngine) {
     TextSystem& system = TextSystem::Of(engine);
     EXPECT_EQ(&TextSystem::Of(engine), &system);
-    Engine other(Quiet());
+    Engine other(engine::test::QuietConfig());
     EXPECT_EQ(TextSystem::Find(other), nullptr);
     EXPECT_NE(&TextSystem::Of(other), &system);
 }

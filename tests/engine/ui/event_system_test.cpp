@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "tests/support/TestEngine.h"
 
 namespace engine {
 namespace {
@@ -49,15 +50,6 @@ private:
 
 class Pointers : public ::testing::Test {
 protected:
-    static EngineConfig Quiet() {
-        EngineConfig config;
-        config.logToStderr = false;
-        return config;
-    }
-    static Scene& MainScene(Engine& e) {
-        e.Scenes().Register("Main", [](Scene&) {});
-        return e.Scenes().LoadScene("Main");
-    }
     // A full-canvas root with an image, and a box of the given canvas rectangle under `parent`.
     GameObject& Box(GameObject& parent, const std::string& name, Rect r) {
         GameObject& go = parent.CreateChild(name);
@@ -74,8 +66,8 @@ protected:
         engine.Frame(0.016f);
     }
 
-    Engine engine{Quiet()};
-    Scene& scene = MainScene(engine);
+    Engine engine{engine::test::QuietConfig()};
+    Scene& scene = engine::test::LoadEmptyScene(engine);
     EventSystem events{engine};
     std::vector<std::string> journal;
     GameObject& root = [this]() -> GameObject& {

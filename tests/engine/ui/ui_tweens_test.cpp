@@ -2,26 +2,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UiTweens.h"
+#include "tests/support/TestEngine.h"
 
 namespace engine {
 namespace {
 
 class UiTweens : public ::testing::Test {
 protected:
-    static EngineConfig Quiet() {
-        EngineConfig config;
-        config.logToStderr = false;
-        return config;
-    }
-    static Scene& MainScene(Engine& e) {
-        e.Scenes().Register("Main", [](Scene&) {});
-        return e.Scenes().LoadScene("Main");
-    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
     }
-    Engine engine{Quiet()};
-    Scene& scene = MainScene(engine);
+    Engine engine{engine::test::QuietConfig()};
+    Scene& scene = engine::test::LoadEmptyScene(engine);
 };
 
 TEST_F(UiTweens, AlphaFadeEndsExactlyAfterItsDurationOfGameTime) {

@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "tests/support/TestEngine.h"
 
 namespace engine {
 
@@ -17,16 +18,6 @@ namespace engine {
 class ViewsFixture : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.0f / 60;
-
-    static EngineConfig Quiet() {
-        EngineConfig config;
-        config.logToStderr = false;
-        return config;
-    }
-    static Scene& MainScene(Engine& e) {
-        e.Scenes().Register("Main", [](Scene&) {});
-        return e.Scenes().LoadScene("Main");
-    }
 
     void Frames(int count = 1) {
         for (int i = 0; i < count; ++i) engine.Frame(kDt);
@@ -48,8 +39,8 @@ protected:
     }
 
     std::shared_ptr<MemoryLogSink> logSink = std::make_shared<MemoryLogSink>();
-    Engine engine{Quiet()};
-    Scene& scene = MainScene(engine);
+    Engine engine{engine::test::QuietConfig()};
+    Scene& scene = engine::test::LoadEmptyScene(engine);
     EventSystem events{engine};
     GameObject& root = [this]() -> GameObject& {
         engine.GetLog().AddSink(logSink);

@@ -11,6 +11,7 @@
 #include "game/Kernel/Services/AudioService.h"
 #include "game/Kernel/Services/SoundTable.h"
 #include "tests/engine/audio/WavFile.h"
+#include "tests/support/TestEngine.h"
 
 namespace game::test {
 
@@ -55,12 +56,6 @@ protected:
         service->ApplySoundTable(SoundTable::Parse(Table, "test table"), *music, *sfx);
     }
 
-    static engine::EngineConfig Quiet() {
-        engine::EngineConfig config;
-        config.logToStderr = false;
-        return config;
-    }
-
     std::string MusicPath() const { return music->Clip() ? music->Clip()->Path() : "(none)"; }
 
     float Parameter(const std::string& name) const {
@@ -71,7 +66,7 @@ protected:
 
     engine::test::TempFolder folder;
     std::shared_ptr<engine::MemoryLogSink> log = std::make_shared<engine::MemoryLogSink>();
-    engine::Engine engine{Quiet()};
+    engine::Engine engine{engine::test::QuietConfig()};
     engine::Scene* scene = nullptr;
     engine::AudioSource* music = nullptr;
     engine::AudioSource* sfx = nullptr;

@@ -3,17 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/UI/LoadingScreen/SimpleLoadingScreen.h"
+#include "tests/support/TestEngine.h"
 
 namespace game {
 namespace {
 
 class Overlay : public ::testing::Test {
 protected:
-    static engine::EngineConfig Quiet() {
-        engine::EngineConfig config;
-        config.logToStderr = false;
-        return config;
-    }
     Overlay() {
         auto& go = engine.ProjectScene().CreateObject("LoadingScreen");
         group = &go.AddComponent<engine::CanvasGroup>();
@@ -24,7 +20,7 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
     }
-    engine::Engine engine{Quiet()};
+    engine::Engine engine{engine::test::QuietConfig()};
     engine::CanvasGroup* group = nullptr;
     SimpleLoadingScreen* screen = nullptr;
 };

@@ -3,17 +3,13 @@
 
 #include "engine/core/Engine.h"
 #include "game/Kernel/SceneManagment/SceneLoaderWithPromises.h"
+#include "tests/support/TestEngine.h"
 
 namespace game {
 namespace {
 
 class Loader : public ::testing::Test {
 protected:
-    static engine::EngineConfig Quiet() {
-        engine::EngineConfig config;
-        config.logToStderr = false;
-        return config;
-    }
     Loader() {
         engine.Scenes().Register("Initial", [](engine::Scene&) {});
         engine.Scenes().Register("Lobby", [this](engine::Scene&) { ++lobbyBuilds; });
@@ -24,7 +20,7 @@ protected:
     }
     ~Loader() override { engine.ContainerTick().Remove(&loader, &SceneLoaderWithPromises::Tick); }
 
-    engine::Engine engine{Quiet()};
+    engine::Engine engine{engine::test::QuietConfig()};
     SceneLoaderWithPromises loader;
     int lobbyBuilds = 0;
 };
