@@ -11,31 +11,14 @@
 
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "reelplay-prefs-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a folder in " + pattern);
-        _path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(_path, error);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
+using engine::test::TempFolder;
 
 void FlushOf100Keys(benchmark::State& state) {
-    TempFolder folder;
+    TempFolder folder("prefs-bench");
     engine::Log log;
     engine::PreferenceStore store(folder.Path() / "prefs.db", log);
     std::vector<std::string> keys;

@@ -20,28 +20,11 @@
 #include "game/Kernel/Services/PersistantProgress/PersistantProgressService.h"
 #include "game/Kernel/Services/SaveLoad/ProgressProcessor.h"
 #include "game/Kernel/Services/SaveLoad/SaveLoadToPreferencesService.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "reelplay-progress-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a folder in " + pattern);
-        _path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(_path, error);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
+using engine::test::TempFolder;
 
 constexpr int Episodes = 4;
 constexpr int Chapters = 5;

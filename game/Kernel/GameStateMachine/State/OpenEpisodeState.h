@@ -1,33 +1,14 @@
 #pragma once
 
 #include "engine/di/PlaceholderFactory.h"
-#include "game/Kernel/DiStateMachine/StateMachine.h"
-#include "game/Kernel/GameStateMachine/GameState.h"
+#include "game/Kernel/GameStateMachine/State/InertState.h"
 
 namespace game {
 
-class ILoadingScreen;
-class ISceneLoader;
-
-// Carries no behaviour; nothing enters it.
-class OpenEpisodeState final : public IGameStateEntity {
+// Nothing enters this state.
+class OpenEpisodeState final : public InertState {
 public:
     class Factory : public engine::PlaceholderFactory<OpenEpisodeState> {};
-
-    void Construct(StateMachine<GameState>& gameFsm, ISceneLoader& sceneLoader, ILoadingScreen& loadingScreen) {
-        _gameFsm = &gameFsm;
-        _sceneLoader = &sceneLoader;
-        _loadingScreen = &loadingScreen;
-    }
-    void Initialize() override {}
-    void Enter() override {}
-    void Exit() override {}
-    void Dispose() override {}
-
-private:
-    StateMachine<GameState>* _gameFsm = nullptr;
-    ISceneLoader* _sceneLoader = nullptr;
-    ILoadingScreen* _loadingScreen = nullptr;
 };
 
 }  // namespace game
