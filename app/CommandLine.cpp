@@ -37,7 +37,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--window") {
             const std::string& v = Value(args, i);
             auto x = v.find('x');
-            if (x == std::string::npos) throw std::invalid_argument("--window takes WIDTHxHEIGHT, not '" + v + "'");
+            if (x == std::string::npos)
+                throw std::invalid_argument("--window takes WIDTHxHEIGHT, not '" + v + "'");
             o.windowWidth = Number<int>("--window", v.substr(0, x));
             o.windowHeight = Number<int>("--window", v.substr(x + 1));
             if (o.windowWidth <= 0 || o.windowHeight <= 0)
@@ -71,7 +72,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "reelplay";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "reelplay";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "reelplay";
     return std::filesystem::current_path() / ".reelplay";

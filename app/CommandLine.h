@@ -9,7 +9,7 @@
 namespace reelplay {
 
 struct Options {
-    std::string command;  // empty: run the game
+    std::string command;                 // empty: run the game
     std::vector<std::string> arguments;  // the command's own arguments
     std::filesystem::path contentDir = "content";
     std::filesystem::path dataDir;  // resolved by DefaultDataDir when not given

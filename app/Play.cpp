@@ -21,7 +21,8 @@ namespace {
 constexpr std::size_t MaxFiles = 4;
 
 const char* PlayUsage() {
-    return "usage: reelplay play FILE [FILE...] [--content DIR] [--window WxH] [--headless --frames N] [--fixed-dt S]\n"
+    return "usage: reelplay play FILE [FILE...] [--content DIR] [--window WxH] [--headless --frames N] "
+           "[--fixed-dt S]\n"
            "       up to four files, relative to DIR/StreamingAssets or absolute, side by side and looping\n";
 }
 
@@ -96,8 +97,10 @@ PlayReport PlayFiles(const Options& options) {
         file.framesLate = playback.Stats().framesLate;
         file.decodeSeconds = playback.Stats().decodeSeconds;
         file.uploadSeconds = playback.Stats().uploadSeconds;
-        if (playback.GetPhase() == engine::MediaPlayback::Phase::Failed) file.error = playback.ErrorText();
-        else if (!playback.IsPrepared()) file.error = "not ready after " + std::to_string(report.frames) + " frames";
+        if (playback.GetPhase() == engine::MediaPlayback::Phase::Failed)
+            file.error = playback.ErrorText();
+        else if (!playback.IsPrepared())
+            file.error = "not ready after " + std::to_string(report.frames) + " frames";
         report.files.push_back(std::move(file));
     }
     return report;
@@ -122,8 +125,8 @@ int RunPlay(const Options& options, std::ostream& out, std::ostream& err) {
         }
         out << "\n";
     }
-    out << report.frames << " frames in " << std::setprecision(3) << report.wallSeconds << " s: " << std::setprecision(1)
-        << report.FramesPerSecond() << " frames per second\n";
+    out << report.frames << " frames in " << std::setprecision(3) << report.wallSeconds
+        << " s: " << std::setprecision(1) << report.FramesPerSecond() << " frames per second\n";
     return failed ? 1 : 0;
 }
 

@@ -3,9 +3,9 @@
 // preview command decoding and showing the clip (one engine frame per picture; the argument is the
 // width of the headless output, 540 as the game's window or 108 to leave out most of the software
 // compositing), and three clips at once laid out as in the gameplay scene on two cores (main and
-// smile loops full screen, the face in a corner) at 60 frames a second of game time. Counters: `vs_ffmpeg` is time / the tool's time
-// (goal: at most 1.2); `fps` is frames a second of wall time and `vs_60fps` is fps / 60 (goal: 1 or
-// more).
+// smile loops full screen, the face in a corner) at 60 frames a second of game time. Counters: `vs_ffmpeg` is
+// time / the tool's time (goal: at most 1.2); `fps` is frames a second of wall time and `vs_60fps` is fps /
+// 60 (goal: 1 or more).
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <unistd.h>
@@ -34,17 +34,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int ClipFrames = 120;
 
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double Seconds(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 // A temp content folder with the clip in its StreamingAssets, made on first use, removed at exit.
 class ClipFolderOwner {
 public:
     ClipFolderOwner() {
-        _dir = std::filesystem::temp_directory_path() / ("reelplay-media-bench-" + std::to_string(::getpid()));
+        _dir =
+            std::filesystem::temp_directory_path() / ("reelplay-media-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(_dir / "StreamingAssets");
         const std::string command =
             "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=720x1280:rate=30:d=4 -c:v libx264 "
-            "-pix_fmt yuv420p '" + (_dir / "StreamingAssets" / "clip.mp4").string() + "'";
+            "-pix_fmt yuv420p '" +
+            (_dir / "StreamingAssets" / "clip.mp4").string() + "'";
         if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot make the clip: " + command);
     }
     ~ClipFolderOwner() {
@@ -61,7 +65,9 @@ const std::filesystem::path& ClipFolder() {
     static const ClipFolderOwner folder;
     return folder.Dir();
 }
-std::filesystem::path Clip() { return ClipFolder() / "StreamingAssets" / "clip.mp4"; }
+std::filesystem::path Clip() {
+    return ClipFolder() / "StreamingAssets" / "clip.mp4";
+}
 
 // The tool's wall time ("rtime") for decoding the clip to nowhere.
 double FfmpegRun() {
@@ -214,5 +220,10 @@ void ThreeClipsAsInGameplay(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(DecoderAlone)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
-BENCHMARK(DecodeAndShowOneClip)->Arg(540)->Arg(108)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(DecodeAndShowOneClip)
+    ->Arg(540)
+    ->Arg(108)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseManualTime();
 BENCHMARK(ThreeClipsAsInGameplay)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();

@@ -22,7 +22,8 @@ void FlushOf100Keys(benchmark::State& state) {
     engine::Log log;
     engine::PreferenceStore store(folder.Path() / "prefs.db", log);
     std::vector<std::string> keys;
-    for (int i = 0; i < 100; ++i) keys.push_back("settings.group" + std::to_string(i % 7) + ".key" + std::to_string(i));
+    for (int i = 0; i < 100; ++i)
+        keys.push_back("settings.group" + std::to_string(i % 7) + ".key" + std::to_string(i));
 
     int round = 0;
     for (auto _ : state) {
@@ -31,9 +32,15 @@ void FlushOf100Keys(benchmark::State& state) {
         // New values every round, or the store would find nothing to write.
         for (int i = 0; i < 100; ++i) {
             switch (i % 3) {
-                case 0: store.SetInt(keys[i], round * 100 + i); break;
-                case 1: store.SetFloat(keys[i], static_cast<float>(round) * 0.1f + static_cast<float>(i)); break;
-                default: store.SetString(keys[i], "value " + std::to_string(round) + "/" + std::to_string(i)); break;
+                case 0:
+                    store.SetInt(keys[i], round * 100 + i);
+                    break;
+                case 1:
+                    store.SetFloat(keys[i], static_cast<float>(round) * 0.1f + static_cast<float>(i));
+                    break;
+                default:
+                    store.SetString(keys[i], "value " + std::to_string(round) + "/" + std::to_string(i));
+                    break;
             }
         }
         state.ResumeTiming();

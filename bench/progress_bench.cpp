@@ -38,8 +38,13 @@ std::shared_ptr<game::EpisodeData> MakeEpisode(int id) {
     episode->faceVideos = engine::AssetRef<game::FaceVideoAsset>("episodes/" + ep + "/face.json");
     for (int p = 1; p <= Points; ++p) {
         const std::string area = std::to_string(p);
-        episode->girlAreas.push_back({"Area " + area, p, "video/" + ep + "/idle" + area + ".mp4", "video/" + ep + "/smile" + area + ".mp4",
-                                      "video/" + ep + "/final" + area + ".mp4", {"pictures/" + ep + "/area" + area + ".png"}, p % 2 == 0});
+        episode->girlAreas.push_back({"Area " + area,
+                                      p,
+                                      "video/" + ep + "/idle" + area + ".mp4",
+                                      "video/" + ep + "/smile" + area + ".mp4",
+                                      "video/" + ep + "/final" + area + ".mp4",
+                                      {"pictures/" + ep + "/area" + area + ".png"},
+                                      p % 2 == 0});
     }
     for (int c = 1; c <= Chapters; ++c) {
         game::ChapterData chapter;
@@ -48,12 +53,21 @@ std::shared_ptr<game::EpisodeData> MakeEpisode(int id) {
         chapter.completedAreasCount = c % 3;
         for (int p = 1; p <= Points; ++p) {
             const int collection = 100 * c + p;
-            chapter.points.push_back({p, {37.5f * static_cast<float>(p), 1920.0f / 7.0f * static_cast<float>(c)}, p, collection, p <= c % 3});
+            chapter.points.push_back({p,
+                                      {37.5f * static_cast<float>(p), 1920.0f / 7.0f * static_cast<float>(c)},
+                                      p,
+                                      collection,
+                                      p <= c % 3});
             const std::string item = std::to_string(collection);
-            episode->collections.push_back(
-                {collection,
-                 {{1, game::CollectionItemType::Photo, {"pictures/" + ep + "/photo" + item + ".png"}, "gallery/" + ep + "/photo" + item + ".png"},
-                  {2, game::CollectionItemType::Video, {"pictures/" + ep + "/video" + item + ".png"}, "gallery/" + ep + "/video" + item + ".mp4"}}});
+            episode->collections.push_back({collection,
+                                            {{1,
+                                              game::CollectionItemType::Photo,
+                                              {"pictures/" + ep + "/photo" + item + ".png"},
+                                              "gallery/" + ep + "/photo" + item + ".png"},
+                                             {2,
+                                              game::CollectionItemType::Video,
+                                              {"pictures/" + ep + "/video" + item + ".png"},
+                                              "gallery/" + ep + "/video" + item + ".mp4"}}});
         }
         episode->chapters.push_back(std::move(chapter));
     }
@@ -76,7 +90,8 @@ struct Setup {
             progress->episodes.push_back(MakeEpisode(id));
             const auto face = content.Path() / "episodes" / ("ep" + std::to_string(id)) / "face.json";
             std::filesystem::create_directories(face.parent_path());
-            std::ofstream(face) << game::DataExtensions::ToJson(game::FaceVideoAsset{"face/idle.mp4", "face/light.mp4", "face/hard.mp4"});
+            std::ofstream(face) << game::DataExtensions::ToJson(
+                game::FaceVideoAsset{"face/idle.mp4", "face/light.mp4", "face/hard.mp4"});
         }
         holder.SetProgress(progress);
     }

@@ -20,7 +20,8 @@ void StartupToMainMenu(benchmark::State& state) {
     const char* override = std::getenv("REELPLAY_CONTENT");
     const std::filesystem::path content =
         override ? std::filesystem::path(override) : std::filesystem::path(REELPLAY_SOURCE_DIR) / "content";
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("reelplay-startup-" + std::to_string(::getpid()));
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("reelplay-startup-" + std::to_string(::getpid()));
     int frames = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(data);
@@ -51,7 +52,8 @@ void StartupToMainMenu(benchmark::State& state) {
             }
         }
         // Tearing down is not start-up.
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
     state.counters["frames"] = frames;
     std::filesystem::remove_all(data);

@@ -28,19 +28,23 @@ constexpr int kPictures = 4;
 // Gradient pictures written once into a temporary content folder.
 class PictureFolder {
 public:
-    PictureFolder() : _dir(std::filesystem::temp_directory_path() / ("reelplay-ui-bench-" + std::to_string(::getpid()))) {
+    PictureFolder()
+        : _dir(std::filesystem::temp_directory_path() / ("reelplay-ui-bench-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(_dir / "pictures");
         for (int n = 0; n < kPictures; ++n) {
             SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_RGBA32));
-            if (!surface) throw std::runtime_error(std::string("cannot make a bench picture: ") + SDL_GetError());
+            if (!surface)
+                throw std::runtime_error(std::string("cannot make a bench picture: ") + SDL_GetError());
             auto* pixels = static_cast<Uint32*>(surface->pixels);
             for (int y = 0; y < 256; ++y)
                 for (int x = 0; x < 256; ++x)
                     pixels[y * (surface->pitch / 4) + x] =
-                        SDL_MapRGBA(surface->format, static_cast<Uint8>(x), static_cast<Uint8>(y), static_cast<Uint8>(n * 60), 255);
+                        SDL_MapRGBA(surface->format, static_cast<Uint8>(x), static_cast<Uint8>(y),
+                                    static_cast<Uint8>(n * 60), 255);
             const std::filesystem::path file = _dir / "pictures" / (std::to_string(n) + ".png");
             if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0)
-                throw std::runtime_error("cannot write bench picture '" + file.string() + "': " + IMG_GetError());
+                throw std::runtime_error("cannot write bench picture '" + file.string() +
+                                         "': " + IMG_GetError());
         }
     }
     PictureFolder(const PictureFolder&) = delete;
@@ -107,7 +111,8 @@ private:
         Solid(root, "Background", {0, 0, 1080, 1920}, 0x181820);
 
         Image& header = Solid(root, "Header", {0, 0, 1080, 220}, 0x283040);
-        Label(header.gameObject(), {40, 30, 700, 90}, "Episode 3: The Harbour", 64, TextAlignment::MiddleLeft).bold = true;
+        Label(header.gameObject(), {40, 30, 700, 90}, "Episode 3: The Harbour", 64, TextAlignment::MiddleLeft)
+            .bold = true;
         Label(header.gameObject(), {40, 120, 700, 70}, "Chapter 2 of 5", 40, TextAlignment::MiddleLeft);
         _score = &Label(header.gameObject(), {760, 60, 280, 100}, "12 450", 56, TextAlignment::MiddleRight);
 
@@ -123,7 +128,8 @@ private:
             badges.AddComponent<CanvasGroup>();
             Solid(badges, "New", {0, 0, 60, 40}, 0xe04040);
             Solid(badges, "Locked", {70, 0, 60, 40}, 0x808080);
-            Label(card.gameObject(), {210, 60, 260, 60}, "Area " + std::to_string(i + 1), 44, TextAlignment::UpperLeft);
+            Label(card.gameObject(), {210, 60, 260, 60}, "Area " + std::to_string(i + 1), 44,
+                  TextAlignment::UpperLeft);
             Label(card.gameObject(), {210, 120, 260, 40}, "Best 98%", 30, TextAlignment::UpperLeft);
             Solid(card.gameObject(), "BarBack", {210, 170, 260, 24}, 0x101010);
             Image& fill = Solid(card.gameObject(), "BarFill", {210, 170, 260, 24}, 0x40c060);
@@ -132,7 +138,8 @@ private:
         }
 
         for (int i = 0; i < 3; ++i) {
-            Image& button = Solid(root, "Button", {40 + static_cast<float>(i) * 340, 1680, 320, 160}, 0x4060a0);
+            Image& button =
+                Solid(root, "Button", {40 + static_cast<float>(i) * 340, 1680, 320, 160}, 0x4060a0);
             static const char* kNames[] = {"Gallery", "Play", "Settings"};
             Label(button.gameObject(), {0, 0, 320, 160}, kNames[i], 48, TextAlignment::MiddleCenter);
         }

@@ -16,7 +16,10 @@ AudioClip::AudioClip(std::string path, ChunkPtr chunk, int frequency, int bytesP
 }
 
 AudioClip::AudioClip(std::string path, std::function<ChunkPtr()> decode, int frequency, int bytesPerFrame)
-    : _path(std::move(path)), _decode(std::move(decode)), _frequency(frequency), _bytesPerFrame(bytesPerFrame) {}
+    : _path(std::move(path)),
+      _decode(std::move(decode)),
+      _frequency(frequency),
+      _bytesPerFrame(bytesPerFrame) {}
 
 void AudioClip::Decode() const {
     if (!_decode) return;

@@ -72,7 +72,8 @@ std::shared_ptr<const AudioClip> AudioSystem::Decode(const std::string& contentP
     auto decode = [file, contentPath, log]() {
         AudioClip::ChunkPtr chunk(Mix_LoadWAV(file.string().c_str()));
         if (!chunk)
-            log->Error("Audio clip '" + contentPath + "' cannot be loaded from '" + file.string() + "': " + Mix_GetError());
+            log->Error("Audio clip '" + contentPath + "' cannot be loaded from '" + file.string() +
+                       "': " + Mix_GetError());
         return chunk;
     };
     return std::make_shared<const AudioClip>(contentPath, std::function<AudioClip::ChunkPtr()>(decode),

@@ -27,7 +27,9 @@ void CopyOut(const std::vector<std::uint8_t>& ring, std::size_t head, std::uint8
 
 }  // namespace
 
-void PcmStream::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+void PcmStream::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
+    Mix_FreeChunk(chunk);
+}
 
 PcmStream::PcmStream(AudioSystem& system) : _system(&system), _systemAlive(system.Lifetime()) {
     AudioDevice* device = system.Device();
@@ -37,7 +39,8 @@ PcmStream::PcmStream(AudioSystem& system) : _system(&system), _systemAlive(syste
     _state->floatSamples = _format.floatSamples;
     _silence.assign(static_cast<std::size_t>(SilenceFrames * _format.BytesPerFrame()), 0);
     _chunk.reset(Mix_QuickLoad_RAW(_silence.data(), static_cast<Uint32>(_silence.size())));
-    if (!_chunk) throw std::runtime_error(std::string("a PCM stream cannot make its chunk: ") + Mix_GetError());
+    if (!_chunk)
+        throw std::runtime_error(std::string("a PCM stream cannot make its chunk: ") + Mix_GetError());
     _channel = device->ReserveChannel();
     try {
         // The device's own gain stays at 1 (it skips the work then); Fill applies ours.
@@ -59,7 +62,9 @@ PcmStream::~PcmStream() {
     _system->Device()->ReleaseChannel(_channel);
 }
 
-bool PcmStream::IsLive() const { return !_systemAlive.expired() && _system->Device() != nullptr; }
+bool PcmStream::IsLive() const {
+    return !_systemAlive.expired() && _system->Device() != nullptr;
+}
 
 void PcmStream::Grow(std::size_t needed) {
     std::vector<std::uint8_t>& ring = _state->ring;

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-AssetDatabase::AssetDatabase(std::filesystem::path contentDir, Log& log) : _contentDir(std::move(contentDir)), _log(log) {}
+AssetDatabase::AssetDatabase(std::filesystem::path contentDir, Log& log)
+    : _contentDir(std::move(contentDir)), _log(log) {}
 
 std::filesystem::path AssetDatabase::FullPath(std::string_view contentPath) const {
     return _contentDir / NormalizeContentPath(contentPath);
@@ -24,7 +25,8 @@ nlohmann::ordered_json AssetDatabase::ReadDocument(const std::string& normalPath
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
     if (!std::filesystem::exists(status)) throw AssetError(normalPath, "file not found: " + file.string());
-    if (!std::filesystem::is_regular_file(status)) throw AssetError(normalPath, "not a file: " + file.string());
+    if (!std::filesystem::is_regular_file(status))
+        throw AssetError(normalPath, "not a file: " + file.string());
 
     std::ifstream in(file, std::ios::binary);
     if (!in.is_open()) throw AssetError(normalPath, "cannot open " + file.string());
@@ -50,11 +52,13 @@ const AssetDatabase::Entry* AssetDatabase::Find(const std::string& normalPath) c
     return found == _assets.end() ? nullptr : &found->second;
 }
 
-std::shared_ptr<void> AssetDatabase::Cached(const std::string& normalPath, const std::type_info& wanted) const {
+std::shared_ptr<void> AssetDatabase::Cached(const std::string& normalPath,
+                                            const std::type_info& wanted) const {
     const Entry* entry = Find(normalPath);
     if (entry == nullptr) return nullptr;
     if (*entry->type != wanted) {
-        throw AssetError(normalPath, "already loaded as " + DemangledName(*entry->type) + ", cannot load it as " + DemangledName(wanted));
+        throw AssetError(normalPath, "already loaded as " + DemangledName(*entry->type) +
+                                         ", cannot load it as " + DemangledName(wanted));
     }
     return entry->asset;
 }
@@ -67,13 +71,16 @@ std::optional<std::string> AssetDatabase::PictureProblem(const std::string& cont
         return "picture '" + contentPath + "': " + e.Detail();
     }
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return "picture '" + contentPath + "' not found: " + file.string();
+    if (!std::filesystem::is_regular_file(file, error))
+        return "picture '" + contentPath + "' not found: " + file.string();
     return std::nullopt;
 }
 
-void AssetDatabase::WarnUnknown(const std::string& normalPath, const std::vector<UnknownMemberScanner::Unknown>& unknown) {
+void AssetDatabase::WarnUnknown(const std::string& normalPath,
+                                const std::vector<UnknownMemberScanner::Unknown>& unknown) {
     for (const auto& member : unknown) {
-        _log.Warning("Asset '" + normalPath + "': " + member.pointer + ": unknown member of " + member.record + ", ignored");
+        _log.Warning("Asset '" + normalPath + "': " + member.pointer + ": unknown member of " +
+                     member.record + ", ignored");
     }
 }
 

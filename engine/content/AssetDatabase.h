@@ -66,7 +66,9 @@ private:
     // Keeps a path on the loading chain while its references load.
     class ChainGuard {
     public:
-        ChainGuard(std::vector<std::string>& chain, std::string path) : _chain(chain) { _chain.push_back(std::move(path)); }
+        ChainGuard(std::vector<std::string>& chain, std::string path) : _chain(chain) {
+            _chain.push_back(std::move(path));
+        }
         ~ChainGuard() { _chain.pop_back(); }
         ChainGuard(const ChainGuard&) = delete;
         ChainGuard& operator=(const ChainGuard&) = delete;
@@ -85,7 +87,9 @@ private:
             try {
                 ref.Bind(database.Load<U>(ref.Path()));
             } catch (const AssetError& e) {
-                throw AssetError(owner, json::FormatJsonProblem(pointer, std::string("cannot load the referenced asset: ") + e.what()));
+                throw AssetError(owner,
+                                 json::FormatJsonProblem(
+                                     pointer, std::string("cannot load the referenced asset: ") + e.what()));
             }
         }
         void OnSprite(SpriteRef&, const std::string&) {}
@@ -100,12 +104,14 @@ private:
         void OnAsset(AssetRef<U>& ref, const std::string& pointer) {
             if (!ref.IsSet()) return;
             for (const auto& inner : database.CollectFrom<U>(ref.Path(), chain)) {
-                problems.push_back({pointer, "in '" + ref.Path() + "': " + json::FormatJsonProblem(inner.pointer, inner.message)});
+                problems.push_back({pointer, "in '" + ref.Path() + "': " +
+                                                 json::FormatJsonProblem(inner.pointer, inner.message)});
             }
         }
         void OnSprite(SpriteRef& sprite, const std::string& pointer) {
             if (!sprite.IsSet()) return;
-            if (auto problem = database.PictureProblem(sprite.path)) problems.push_back({pointer, std::move(*problem)});
+            if (auto problem = database.PictureProblem(sprite.path))
+                problems.push_back({pointer, std::move(*problem)});
         }
     };
 
@@ -116,10 +122,12 @@ private:
     const Entry* Find(const std::string& normalPath) const;
     std::shared_ptr<void> Cached(const std::string& normalPath, const std::type_info& wanted) const;
     std::optional<std::string> PictureProblem(const std::string& contentPath) const;
-    void WarnUnknown(const std::string& normalPath, const std::vector<UnknownMemberScanner::Unknown>& unknown);
+    void WarnUnknown(const std::string& normalPath,
+                     const std::vector<UnknownMemberScanner::Unknown>& unknown);
 
     template <class T>
-    std::vector<json::JsonProblem> CollectFrom(const std::string& contentPath, std::vector<std::string>& chain);
+    std::vector<json::JsonProblem> CollectFrom(const std::string& contentPath,
+                                               std::vector<std::string>& chain);
 
     std::filesystem::path _contentDir;
     Log& _log;
@@ -155,7 +163,8 @@ std::vector<json::JsonProblem> AssetDatabase::CollectProblems(const std::string&
 }
 
 template <class T>
-std::vector<json::JsonProblem> AssetDatabase::CollectFrom(const std::string& contentPath, std::vector<std::string>& chain) {
+std::vector<json::JsonProblem> AssetDatabase::CollectFrom(const std::string& contentPath,
+                                                          std::vector<std::string>& chain) {
     std::string path;
     nlohmann::ordered_json document;
     try {

@@ -32,7 +32,8 @@ public:
     // the reference is set but was never resolved.
     const std::shared_ptr<T>& Get() const {
         if (_asset == nullptr && !_path.empty()) {
-            throw std::logic_error("Asset reference '" + _path + "' was read but never resolved through the asset database");
+            throw std::logic_error("Asset reference '" + _path +
+                                   "' was read but never resolved through the asset database");
         }
         return _asset;
     }
@@ -56,7 +57,8 @@ struct engine::json::Traits<engine::AssetRef<T>> {
     static std::string Expected() { return "a content path string"; }
     static void Write(nlohmann::ordered_json& out, const engine::AssetRef<T>& value) { out = value.Path(); }
     static void Read(const nlohmann::ordered_json& in, engine::AssetRef<T>& value) {
-        if (!in.is_string()) throw JsonError("", "expected a content path string, found " + DescribeJsonValue(in));
+        if (!in.is_string())
+            throw JsonError("", "expected a content path string, found " + DescribeJsonValue(in));
         std::string path = in.get<std::string>();
         value = engine::AssetRef<T>(std::move(path));
     }

@@ -4,7 +4,9 @@ namespace engine {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -68,14 +70,30 @@ bool RecordTextReader::StringSlow(const char* start, std::string_view& view, std
         }
         if (++_p == _end) return false;
         switch (*_p++) {
-            case '"': storage += '"'; break;
-            case '\\': storage += '\\'; break;
-            case '/': storage += '/'; break;
-            case 'b': storage += '\b'; break;
-            case 'f': storage += '\f'; break;
-            case 'n': storage += '\n'; break;
-            case 'r': storage += '\r'; break;
-            case 't': storage += '\t'; break;
+            case '"':
+                storage += '"';
+                break;
+            case '\\':
+                storage += '\\';
+                break;
+            case '/':
+                storage += '/';
+                break;
+            case 'b':
+                storage += '\b';
+                break;
+            case 'f':
+                storage += '\f';
+                break;
+            case 'n':
+                storage += '\n';
+                break;
+            case 'r':
+                storage += '\r';
+                break;
+            case 't':
+                storage += '\t';
+                break;
             case 'u': {
                 auto hex4 = [this](std::uint32_t& value) {
                     if (_end - _p < 4) return false;
@@ -100,7 +118,8 @@ bool RecordTextReader::StringSlow(const char* start, std::string_view& view, std
                 AppendUtf8(storage, unit);
                 break;
             }
-            default: return false;
+            default:
+                return false;
         }
     }
     return false;
@@ -153,7 +172,8 @@ bool RecordTextReader::NumberAsDouble(std::string_view text, bool integral, doub
 }
 
 bool RecordTextReader::Literal(std::string_view word) {
-    if (static_cast<std::size_t>(_end - _p) < word.size() || std::string_view(_p, word.size()) != word) return false;
+    if (static_cast<std::size_t>(_end - _p) < word.size() || std::string_view(_p, word.size()) != word)
+        return false;
     _p += word.size();
     return true;
 }
@@ -196,9 +216,12 @@ bool RecordTextReader::SkipValue(int depth) {
                 SkipSpace();
             }
         }
-        case 't': return Literal("true");
-        case 'f': return Literal("false");
-        case 'n': return Literal("null");
+        case 't':
+            return Literal("true");
+        case 'f':
+            return Literal("false");
+        case 'n':
+            return Literal("null");
         default: {
             std::string_view text;
             bool integral = false;

@@ -212,7 +212,8 @@ private:
         } else if constexpr (json::Record<T>) {
             return Object(out);
         } else {
-            static_assert(json::detail::AlwaysFalse<T>, "unsupported member type: define engine::json::Traits<T> for it");
+            static_assert(json::detail::AlwaysFalse<T>,
+                          "unsupported member type: define engine::json::Traits<T> for it");
         }
     }
 
@@ -264,7 +265,8 @@ private:
         const char* begin = _p;
         if (!SkipValue(0)) return false;
         try {
-            json::Traits<T>::Read(json::ParseJsonText(std::string_view(begin, static_cast<std::size_t>(_p - begin))), out);
+            json::Traits<T>::Read(
+                json::ParseJsonText(std::string_view(begin, static_cast<std::size_t>(_p - begin))), out);
             return true;
         } catch (const std::exception&) {
             return false;

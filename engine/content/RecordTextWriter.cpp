@@ -14,13 +14,27 @@ bool RecordTextWriter::AppendString(std::string_view text) {
         _out.append(text.data() + plain, i - plain);
         plain = i + 1;
         switch (c) {
-            case '"': _out += "\\\""; break;
-            case '\\': _out += "\\\\"; break;
-            case '\b': _out += "\\b"; break;
-            case '\t': _out += "\\t"; break;
-            case '\n': _out += "\\n"; break;
-            case '\f': _out += "\\f"; break;
-            case '\r': _out += "\\r"; break;
+            case '"':
+                _out += "\\\"";
+                break;
+            case '\\':
+                _out += "\\\\";
+                break;
+            case '\b':
+                _out += "\\b";
+                break;
+            case '\t':
+                _out += "\\t";
+                break;
+            case '\n':
+                _out += "\\n";
+                break;
+            case '\f':
+                _out += "\\f";
+                break;
+            case '\r':
+                _out += "\\r";
+                break;
             default: {
                 char escape[8];
                 std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));

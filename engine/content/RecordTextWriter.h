@@ -118,7 +118,8 @@ private:
             _out += '}';
             return !_failed;
         } else {
-            static_assert(json::detail::AlwaysFalse<T>, "unsupported member type: define engine::json::Traits<T> for it");
+            static_assert(json::detail::AlwaysFalse<T>,
+                          "unsupported member type: define engine::json::Traits<T> for it");
         }
     }
 

@@ -15,7 +15,8 @@ namespace engine {
 // JSON traits for a record held by std::shared_ptr, so records shared between assets and the
 // game's state still read and write as plain nested objects. Derive a specialisation from it:
 //
-//   template <> struct engine::json::Traits<std::shared_ptr<Episode>> : engine::SharedRecordTraits<Episode> {};
+//   template <> struct engine::json::Traits<std::shared_ptr<Episode>> : engine::SharedRecordTraits<Episode>
+//   {};
 //
 // Reading always makes a new object. Every problem inside the record is reported: the first one
 // under its own pointer, the others appended to its message with pointers relative to the record.

@@ -27,7 +27,8 @@ struct engine::json::Traits<engine::SpriteRef> {
     static std::string Expected() { return "a picture content path string"; }
     static void Write(nlohmann::ordered_json& out, const engine::SpriteRef& value) { out = value.path; }
     static void Read(const nlohmann::ordered_json& in, engine::SpriteRef& value) {
-        if (!in.is_string()) throw JsonError("", "expected a picture content path string, found " + DescribeJsonValue(in));
+        if (!in.is_string())
+            throw JsonError("", "expected a picture content path string, found " + DescribeJsonValue(in));
         std::string path = in.get<std::string>();
         value.path = std::move(path);
     }

@@ -7,8 +7,12 @@ namespace engine {
 
 Component::~Component() = default;
 
-Scene& Component::scene() const { return _gameObject->GetScene(); }
-Engine& Component::engine() const { return _gameObject->GetEngine(); }
+Scene& Component::scene() const {
+    return _gameObject->GetScene();
+}
+Engine& Component::engine() const {
+    return _gameObject->GetEngine();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return _enabled && !_destroyed && _gameObject->ActiveInHierarchy();

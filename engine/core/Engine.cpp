@@ -11,9 +11,8 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
     std::filesystem::path storeFile;
     if (!_config.dataDir.empty()) storeFile = _config.dataDir / "prefs.sqlite3";
     _prefs = std::make_unique<PreferenceStore>(storeFile, _log);
-    _routines.SetErrorHandler([this](std::exception_ptr error) {
-        _log.Exception("Routine failed: " + DescribeException(error));
-    });
+    _routines.SetErrorHandler(
+        [this](std::exception_ptr error) { _log.Exception("Routine failed: " + DescribeException(error)); });
     _projectScene = std::make_unique<Scene>(*this, "ProjectContext", -1);
 }
 

@@ -18,7 +18,9 @@ GameObject::~GameObject() {
     if (!_destroyed) RunDestroy();
 }
 
-Engine& GameObject::GetEngine() const { return _scene->GetEngine(); }
+Engine& GameObject::GetEngine() const {
+    return _scene->GetEngine();
+}
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
@@ -63,7 +65,9 @@ void GameObject::SetSiblingIndex(std::size_t index) {
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(Siblings().size() - 1); }
+void GameObject::SetAsLastSibling() {
+    SetSiblingIndex(Siblings().size() - 1);
+}
 
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
     auto& list = Siblings();
@@ -78,7 +82,8 @@ void GameObject::SetParent(GameObject* parent) {
     if (parent == _parent) return;
     if (parent) {
         if (&parent->GetScene() != _scene)
-            throw std::logic_error("cannot parent '" + _name + "' to '" + parent->Name() + "' of another scene");
+            throw std::logic_error("cannot parent '" + _name + "' to '" + parent->Name() +
+                                   "' of another scene");
         for (auto* p = parent; p; p = p->_parent)
             if (p == this) throw std::logic_error("cannot parent '" + _name + "' under its own descendant");
     }

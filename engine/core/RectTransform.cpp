@@ -16,12 +16,14 @@ Vec2 RectTransform::ParentSize() const {
 
 Vec2 RectTransform::Size() const {
     Vec2 parent = ParentSize();
-    return {(anchorMax.x - anchorMin.x) * parent.x + sizeDelta.x, (anchorMax.y - anchorMin.y) * parent.y + sizeDelta.y};
+    return {(anchorMax.x - anchorMin.x) * parent.x + sizeDelta.x,
+            (anchorMax.y - anchorMin.y) * parent.y + sizeDelta.y};
 }
 
 void RectTransform::SetSize(Vec2 size) {
     Vec2 parent = ParentSize();
-    sizeDelta = {size.x - (anchorMax.x - anchorMin.x) * parent.x, size.y - (anchorMax.y - anchorMin.y) * parent.y};
+    sizeDelta = {size.x - (anchorMax.x - anchorMin.x) * parent.x,
+                 size.y - (anchorMax.y - anchorMin.y) * parent.y};
 }
 
 void RectTransform::StretchToParent() {
@@ -39,7 +41,8 @@ void RectTransform::SetAnchor(Vec2 anchor) {
 
 Vec2 RectTransform::PivotInParent() const {
     Vec2 parent = ParentSize();
-    Vec2 ref{anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x, anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y};
+    Vec2 ref{anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x,
+             anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y};
     return Vec2{ref.x * parent.x, ref.y * parent.y} + anchoredPosition;
 }
 
@@ -54,7 +57,8 @@ Vec2 RectTransform::LocalToWorld(Vec2 local) const {
     // own space -> parent space: the pivot stays put and the rest scales around it
     Vec2 size = Size();
     Vec2 p = PivotInParent();
-    Vec2 inParent{p.x + (local.x - pivot.x * size.x) * localScale.x, p.y + (local.y - pivot.y * size.y) * localScale.y};
+    Vec2 inParent{p.x + (local.x - pivot.x * size.x) * localScale.x,
+                  p.y + (local.y - pivot.y * size.y) * localScale.y};
     const RectTransform* parent = ParentRect();
     return parent ? parent->LocalToWorld(inParent) : inParent;
 }

@@ -7,8 +7,8 @@ namespace engine {
 struct RoutineHandle::State {
     std::weak_ptr<const void> owner;
     bool fixed = false;
-    double dueTime = 0;         // timed: game time at which it is due
-    std::int64_t after = 0;     // timed: start frame; fixed: fixed-step count at start
+    double dueTime = 0;      // timed: game time at which it is due
+    std::int64_t after = 0;  // timed: start frame; fixed: fixed-step count at start
     std::function<void()> run;
     bool done = false;
 };
@@ -25,8 +25,9 @@ bool RoutineHandle::IsRunning() const {
     return s && !s->done && !s->owner.expired();
 }
 
-RoutineHandle RoutineScheduler::WaitSeconds(std::weak_ptr<const void> owner, double startTime, std::int64_t startFrame,
-                                            float seconds, std::function<void()> run) {
+RoutineHandle RoutineScheduler::WaitSeconds(std::weak_ptr<const void> owner, double startTime,
+                                            std::int64_t startFrame, float seconds,
+                                            std::function<void()> run) {
     auto s = std::make_shared<RoutineHandle::State>();
     s->owner = std::move(owner);
     s->dueTime = startTime + seconds;
@@ -47,9 +48,13 @@ RoutineHandle RoutineScheduler::WaitFixedStep(std::weak_ptr<const void> owner, s
     return RoutineHandle(s);
 }
 
-void RoutineScheduler::Update(double time, std::int64_t frame) { Run(false, time, frame); }
+void RoutineScheduler::Update(double time, std::int64_t frame) {
+    Run(false, time, frame);
+}
 
-void RoutineScheduler::AfterFixedStep(std::int64_t fixedStepCount) { Run(true, 0, fixedStepCount); }
+void RoutineScheduler::AfterFixedStep(std::int64_t fixedStepCount) {
+    Run(true, 0, fixedStepCount);
+}
 
 void RoutineScheduler::Run(bool fixed, double time, std::int64_t counter) {
     // Summed frame times drift by a few ulps; a routine due within this margin is due now.
@@ -80,8 +85,8 @@ void RoutineScheduler::Run(bool fixed, double time, std::int64_t counter) {
 }
 
 std::size_t RoutineScheduler::PendingCount() const {
-    return static_cast<std::size_t>(std::count_if(_routines.begin(), _routines.end(),
-                                                  [](const auto& s) { return !s->done && !s->owner.expired(); }));
+    return static_cast<std::size_t>(std::count_if(
+        _routines.begin(), _routines.end(), [](const auto& s) { return !s->done && !s->owner.expired(); }));
 }
 
 void RoutineScheduler::CancelAll() {

@@ -29,7 +29,8 @@ class RoutineScheduler {
 public:
     RoutineHandle WaitSeconds(std::weak_ptr<const void> owner, double startTime, std::int64_t startFrame,
                               float seconds, std::function<void()> run);
-    RoutineHandle WaitFixedStep(std::weak_ptr<const void> owner, std::int64_t fixedStepCount, std::function<void()> run);
+    RoutineHandle WaitFixedStep(std::weak_ptr<const void> owner, std::int64_t fixedStepCount,
+                                std::function<void()> run);
 
     // Runs the timed routines that are due at this game time (routines phase of the frame).
     void Update(double time, std::int64_t frame);

@@ -7,7 +7,9 @@ namespace engine {
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : _engine(engine), _name(std::move(name)), _buildIndex(buildIndex) {}
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+    Clear();
+}
 
 GameObject& Scene::CreateObject(std::string name) {
     _roots.push_back(std::make_unique<GameObject>(GameObject::Key{}, *this, nullptr, std::move(name)));

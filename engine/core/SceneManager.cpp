@@ -7,7 +7,9 @@
 
 namespace engine {
 
-SceneManager::~SceneManager() { UnloadAll(); }
+SceneManager::~SceneManager() {
+    UnloadAll();
+}
 
 void SceneManager::Register(std::string name, SceneBuilder builder) {
     for (auto& [n, b] : _builders) {
@@ -23,12 +25,14 @@ bool SceneManager::IsRegistered(const std::string& name) const {
     return std::any_of(_builders.begin(), _builders.end(), [&](const auto& e) { return e.first == name; });
 }
 
-void SceneManager::SetBuildList(std::vector<std::string> names) { _buildList = std::move(names); }
+void SceneManager::SetBuildList(std::vector<std::string> names) {
+    _buildList = std::move(names);
+}
 
 const std::string& SceneManager::ScenePathByBuildIndex(int buildIndex) const {
     if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= _buildList.size())
-        throw std::out_of_range("no scene with build index " + std::to_string(buildIndex) + " (the build list has " +
-                                std::to_string(_buildList.size()) + ")");
+        throw std::out_of_range("no scene with build index " + std::to_string(buildIndex) +
+                                " (the build list has " + std::to_string(_buildList.size()) + ")");
     return _buildList[static_cast<std::size_t>(buildIndex)];
 }
 
@@ -53,8 +57,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= _buildList.size()) {
         auto op = std::make_shared<AsyncOperation>("#" + std::to_string(buildIndex));
-        std::string message = "Scene with build index " + std::to_string(buildIndex) + " cannot be loaded: the build list has " +
-                              std::to_string(_buildList.size()) + " scenes";
+        std::string message = "Scene with build index " + std::to_string(buildIndex) +
+                              " cannot be loaded: the build list has " + std::to_string(_buildList.size()) +
+                              " scenes";
         _engine.GetLog().Error(message);
         op->_error = std::make_exception_ptr(std::out_of_range(message));
         op->_done = true;
@@ -65,13 +70,16 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
 
 Scene& SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     if (!IsRegistered(name))
-        throw std::runtime_error("Scene '" + name + "' cannot be loaded: no scene of that name is registered");
+        throw std::runtime_error("Scene '" + name +
+                                 "' cannot be loaded: no scene of that name is registered");
     return Build(name, mode);
 }
 
 Scene& SceneManager::Build(const std::string& name, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single) UnloadAll();
-    auto builder = std::find_if(_builders.begin(), _builders.end(), [&](const auto& e) { return e.first == name; })->second;
+    auto builder = std::find_if(_builders.begin(), _builders.end(), [&](const auto& e) {
+                       return e.first == name;
+                   })->second;
     _scenes.push_back(std::make_unique<Scene>(_engine, name, BuildIndexOf(name)));
     Scene& scene = *_scenes.back();
     if (mode == LoadSceneMode::Single || !_active) _active = &scene;
@@ -81,7 +89,8 @@ Scene& SceneManager::Build(const std::string& name, LoadSceneMode mode) {
         // A half-built scene is worse than none: take it out again.
         _sceneUnloading.Invoke(scene);
         if (_active == &scene) _active = nullptr;
-        auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == &scene; });
+        auto it =
+            std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == &scene; });
         auto dead = std::move(*it);
         _scenes.erase(it);
         dead->Clear();
@@ -104,7 +113,8 @@ void SceneManager::Step() {
             } catch (...) {
                 op._error = std::current_exception();
                 op._done = true;
-                _engine.GetLog().Error("Scene '" + op._sceneName + "' failed to load: " + DescribeException(op._error));
+                _engine.GetLog().Error("Scene '" + op._sceneName +
+                                       "' failed to load: " + DescribeException(op._error));
             }
         } else if (op._stage == 1) {
             op._stage = 2;

@@ -34,8 +34,10 @@ public:
     const std::string& ScenePathByBuildIndex(int buildIndex) const;
 
     // Never throws: an unknown name gives an operation that is done with an error (also logged).
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
+                                                   LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
+                                                   LoadSceneMode mode = LoadSceneMode::Single);
     // Replaces the loaded scenes at once (used for the start scene); rethrows a builder's error.
     Scene& LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
 

@@ -42,11 +42,13 @@ public:
     // Removes the first handler added for this object and member.
     template <typename T>
     void Remove(const T* object, void (T::*method)(Args...)) {
-        RemoveWhere([&](const Entry& e) { return e.object == object && e.token == 0 && e.key == KeyOf(method); });
+        RemoveWhere(
+            [&](const Entry& e) { return e.object == object && e.token == 0 && e.key == KeyOf(method); });
     }
     template <typename T>
     void Remove(const T* object, void (T::*method)(Args...) const) {
-        RemoveWhere([&](const Entry& e) { return e.object == object && e.token == 0 && e.key == KeyOf(method); });
+        RemoveWhere(
+            [&](const Entry& e) { return e.object == object && e.token == 0 && e.key == KeyOf(method); });
     }
     void Remove(EventToken token) {
         RemoveWhere([&](const Entry& e) { return e.token == token; });

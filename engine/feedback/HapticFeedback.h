@@ -9,9 +9,9 @@
 namespace engine {
 
 struct HapticPulse {
-    double time = 0;      // game time of the play
-    float strength = 0;   // 0..1, intensity applied
-    float duration = 0;   // seconds
+    double time = 0;        // game time of the play
+    float strength = 0;     // 0..1, intensity applied
+    float duration = 0;     // seconds
     bool onDevice = false;  // a device actually rumbled
 };
 

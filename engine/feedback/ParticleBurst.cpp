@@ -12,7 +12,9 @@ ParticleBurst::ParticleBurst(Settings settings, std::vector<Particle> particles,
     raycastTarget = false;
 }
 
-float ParticleBurst::Elapsed() const { return static_cast<float>(engine().GetTime().time - _startTime); }
+float ParticleBurst::Elapsed() const {
+    return static_cast<float>(engine().GetTime().time - _startTime);
+}
 
 float ParticleBurst::Progress() const {
     if (!(_settings.duration > 0)) return 1;

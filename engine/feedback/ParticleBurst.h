@@ -19,10 +19,10 @@ public:
         float size;      // canvas units
     };
     struct Settings {
-        Vec2 origin;             // canvas point
-        std::string sprite;      // content path; empty draws solid squares
-        float duration = 0.4f;   // seconds of game time
-        float distance = 140;    // canvas units at full travel
+        Vec2 origin;            // canvas point
+        std::string sprite;     // content path; empty draws solid squares
+        float duration = 0.4f;  // seconds of game time
+        float distance = 140;   // canvas units at full travel
     };
 
     ParticleBurst(Settings settings, std::vector<Particle> particles, double startTime);

@@ -34,10 +34,12 @@ void ParticleBurstFeedback::Play(FeedbackPlayer& player, Vec2 canvasPosition, fl
     particles.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const float angle = turn + step * (static_cast<float>(i) + jitter(_random));
-        particles.push_back({{std::cos(angle), std::sin(angle)}, travel(_random), particleSize * scale(_random)});
+        particles.push_back(
+            {{std::cos(angle), std::sin(angle)}, travel(_random), particleSize * scale(_random)});
     }
 
-    GameObject* parent = (_parent && !_parentAlive.expired() && !_parent->IsDestroyed()) ? _parent : &player.gameObject();
+    GameObject* parent =
+        (_parent && !_parentAlive.expired() && !_parent->IsDestroyed()) ? _parent : &player.gameObject();
     GameObject& object = parent->CreateChild("ParticleBurst");
     object.Rect().StretchToParent();
     ParticleBurst::Settings settings{canvasPosition, sprite, duration, distance};

@@ -146,7 +146,8 @@ private:
             out.Fields(*this);
             _object = outer;
         } else {
-            static_assert(detail::AlwaysFalse<T>, "unsupported member type: define engine::json::Traits<T> for it");
+            static_assert(detail::AlwaysFalse<T>,
+                          "unsupported member type: define engine::json::Traits<T> for it");
         }
     }
 

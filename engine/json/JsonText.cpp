@@ -44,23 +44,31 @@ nlohmann::ordered_json FloatToJson(float value) {
 std::string DescribeJsonValue(const nlohmann::ordered_json& value) {
     using Type = nlohmann::ordered_json::value_t;
     switch (value.type()) {
-        case Type::null: return "null";
-        case Type::boolean: return std::string("the boolean ") + (value.get<bool>() ? "true" : "false");
+        case Type::null:
+            return "null";
+        case Type::boolean:
+            return std::string("the boolean ") + (value.get<bool>() ? "true" : "false");
         case Type::number_integer:
         case Type::number_unsigned:
-        case Type::number_float: return "the number " + value.dump();
+        case Type::number_float:
+            return "the number " + value.dump();
         case Type::string: {
             constexpr std::size_t limit = 40;
             const auto& text = value.get_ref<const std::string&>();
             const bool cut = text.size() > limit;
             const nlohmann::ordered_json shown = cut ? text.substr(0, limit) : text;
-            return "the string " + shown.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+            return "the string " +
+                   shown.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
                    (cut ? "..." : "");
         }
-        case Type::array: return "an array";
-        case Type::object: return "an object";
-        case Type::binary: return "a binary value";
-        case Type::discarded: return "a discarded value";
+        case Type::array:
+            return "an array";
+        case Type::object:
+            return "an object";
+        case Type::binary:
+            return "a binary value";
+        case Type::discarded:
+            return "a discarded value";
     }
     return "an unknown value";
 }

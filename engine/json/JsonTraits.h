@@ -58,13 +58,15 @@ inline constexpr bool AlwaysFalse = false;
 // A record lists its members by name in declaration order:
 //   template <class V> void Fields(V& v) { v("id", id, json::Required); v("title", title); }
 template <class T>
-concept Record = requires(T& record, detail::FieldProbe& probe) { record.Fields(probe); };
+concept Record = requires(T& record, detail::FieldProbe& probe) {
+    record.Fields(probe);
+};
 
 // Integer members: every integer type except bool and the character types.
 template <class T>
-concept Integer = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> &&
-                  !std::same_as<T, wchar_t> && !std::same_as<T, char8_t> && !std::same_as<T, char16_t> &&
-                  !std::same_as<T, char32_t>;
+concept Integer =
+    std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, wchar_t> &&
+    !std::same_as<T, char8_t> && !std::same_as<T, char16_t> && !std::same_as<T, char32_t>;
 
 template <class T>
 concept Enum = std::is_enum_v<T> && Integer<std::underlying_type_t<T>>;
@@ -99,7 +101,8 @@ std::string ExpectedText() {
     } else if constexpr (Record<T>) {
         return "an object";
     } else {
-        static_assert(detail::AlwaysFalse<T>, "unsupported member type: define engine::json::Traits<T> for it");
+        static_assert(detail::AlwaysFalse<T>,
+                      "unsupported member type: define engine::json::Traits<T> for it");
     }
 }
 

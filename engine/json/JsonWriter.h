@@ -55,7 +55,8 @@ private:
         } else if constexpr (Enum<T>) {
             out = static_cast<std::underlying_type_t<T>>(value);
         } else if constexpr (std::same_as<T, float>) {
-            if (!std::isfinite(value)) throw JsonError(_pointer, "cannot write the non-finite number " + FloatToText(value));
+            if (!std::isfinite(value))
+                throw JsonError(_pointer, "cannot write the non-finite number " + FloatToText(value));
             out = FloatToJson(value);
         } else if constexpr (std::same_as<T, double>) {
             if (!std::isfinite(value)) throw JsonError(_pointer, "cannot write a non-finite number");
@@ -83,7 +84,8 @@ private:
             const_cast<T&>(value).Fields(*this);
             _object = outer;
         } else {
-            static_assert(detail::AlwaysFalse<T>, "unsupported member type: define engine::json::Traits<T> for it");
+            static_assert(detail::AlwaysFalse<T>,
+                          "unsupported member type: define engine::json::Traits<T> for it");
         }
     }
 

@@ -12,10 +12,14 @@ namespace engine {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Exception: return "exception";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Exception:
+            return "exception";
     }
     return "?";
 }
@@ -75,11 +79,21 @@ void Log::RemoveSink(const std::shared_ptr<ILogSink>& sink) {
     std::erase(_sinks, sink);
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
-void Log::Exception(std::string_view message) { Write(LogLevel::Exception, message); }
-void Log::Exception(const std::exception_ptr& error) { Write(LogLevel::Exception, DescribeException(error)); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
+void Log::Exception(std::string_view message) {
+    Write(LogLevel::Exception, message);
+}
+void Log::Exception(const std::exception_ptr& error) {
+    Write(LogLevel::Exception, DescribeException(error));
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogEntry entry{level, std::string(message)};
@@ -90,7 +104,8 @@ void Log::Write(LogLevel level, std::string_view message) {
 std::string DemangledName(const std::type_info& type) {
     int status = 0;
     const char* mangled = type.name();
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(mangled);
 }
 

@@ -33,7 +33,9 @@ struct Rect {
     constexpr float Right() const { return x + width; }
     constexpr float Bottom() const { return y + height; }
     constexpr Vec2 Center() const { return {x + width / 2, y + height / 2}; }
-    constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    constexpr bool Contains(Vec2 p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 

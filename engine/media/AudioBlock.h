@@ -9,9 +9,9 @@ namespace engine {
 struct AudioBlock {
     std::vector<std::uint8_t> pcm;
     std::int64_t frames = 0;
-    double time = 0;            // seconds from the start of the file, of its first sample
-    double duration = 0;        // seconds of the file it covers
-    float speed = 1;            // the playback speed it was resampled for
+    double time = 0;      // seconds from the start of the file, of its first sample
+    double duration = 0;  // seconds of the file it covers
+    float speed = 1;      // the playback speed it was resampled for
     std::int64_t loop = 0;
     std::uint64_t serial = 0;
 };

@@ -13,7 +13,9 @@ extern "C" {
 
 namespace engine {
 
-AudioResampler::~AudioResampler() { av_channel_layout_uninit(&_inLayout); }
+AudioResampler::~AudioResampler() {
+    av_channel_layout_uninit(&_inLayout);
+}
 
 void AudioResampler::SetSpeed(float speed) {
     // Far outside this range the sound says nothing useful; the rate maths stays sane.
@@ -45,11 +47,12 @@ void AudioResampler::Configure(const AVFrame& frame) {
     AVChannelLayout outLayout{};
     av_channel_layout_default(&outLayout, _target.channels);
     // Claiming a faster input rate makes the output proportionally shorter.
-    const int inRate = std::max(1, static_cast<int>(std::lround(frame.sample_rate * static_cast<double>(_speed))));
+    const int inRate =
+        std::max(1, static_cast<int>(std::lround(frame.sample_rate * static_cast<double>(_speed))));
     SwrContext* raw = nullptr;
-    int r = swr_alloc_set_opts2(&raw, &outLayout, _target.floatSamples ? AV_SAMPLE_FMT_FLT : AV_SAMPLE_FMT_S16,
-                                _target.frequency, &_inLayout, static_cast<AVSampleFormat>(frame.format), inRate, 0,
-                                nullptr);
+    int r = swr_alloc_set_opts2(
+        &raw, &outLayout, _target.floatSamples ? AV_SAMPLE_FMT_FLT : AV_SAMPLE_FMT_S16, _target.frequency,
+        &_inLayout, static_cast<AVSampleFormat>(frame.format), inRate, 0, nullptr);
     av_channel_layout_uninit(&outLayout);
     _context.reset(raw);
     if (r >= 0) r = swr_init(_context.get());

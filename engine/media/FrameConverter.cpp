@@ -16,8 +16,9 @@ FramePtr FrameConverter::Convert(FramePtr decoded) {
     const auto source = static_cast<AVPixelFormat>(decoded->format);
     const char* name = av_get_pix_fmt_name(source);
     // sws_getCachedContext frees the old context whenever it does not return it.
-    _context.reset(sws_getCachedContext(_context.release(), decoded->width, decoded->height, source, decoded->width,
-                                        decoded->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    _context.reset(sws_getCachedContext(_context.release(), decoded->width, decoded->height, source,
+                                        decoded->width, decoded->height, AV_PIX_FMT_RGBA, SWS_BILINEAR,
+                                        nullptr, nullptr, nullptr));
     if (!_context)
         throw std::runtime_error(std::string("pictures in ") + (name ? name : "an unknown format") +
                                  " cannot be converted to RGBA");

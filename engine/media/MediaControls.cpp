@@ -19,7 +19,9 @@ constexpr float ProgressHeight = 10;
 
 }  // namespace
 
-StreamingPlayer* MediaControls::Player() const { return _playerAlive.expired() ? nullptr : _player; }
+StreamingPlayer* MediaControls::Player() const {
+    return _playerAlive.expired() ? nullptr : _player;
+}
 
 void MediaControls::SetPlayer(StreamingPlayer* player) {
     _player = player;
@@ -27,7 +29,9 @@ void MediaControls::SetPlayer(StreamingPlayer* player) {
     Refresh();
 }
 
-bool MediaControls::IsLoadingIndicatorShown() const { return _indicator && _indicator->ActiveSelf(); }
+bool MediaControls::IsLoadingIndicatorShown() const {
+    return _indicator && _indicator->ActiveSelf();
+}
 
 void MediaControls::Awake() {
     Build();
@@ -69,12 +73,14 @@ void MediaControls::Refresh() {
     if (!_indicator) return;
     StreamingPlayer* player = Player();
     const bool opening = showWhileOpening && player && player->IsOpening();
-    if (_indicator->ActiveSelf() != (_loadingIndicator || opening)) _indicator->SetActive(_loadingIndicator || opening);
+    if (_indicator->ActiveSelf() != (_loadingIndicator || opening))
+        _indicator->SetActive(_loadingIndicator || opening);
 
     const IMediaControl* control = player ? player->Control() : nullptr;
     const bool progress = showProgress && control && player->IsOpen() && control->Duration() > 0;
     if (_progress->ActiveSelf() != progress) _progress->SetActive(progress);
-    if (progress) _progressFill->SetFillAmount(static_cast<float>(control->CurrentTime() / control->Duration()));
+    if (progress)
+        _progressFill->SetFillAmount(static_cast<float>(control->CurrentTime() / control->Duration()));
 }
 
 void MediaControls::LateUpdate() {

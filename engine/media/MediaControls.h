@@ -23,7 +23,10 @@ public:
     void SetPlayer(StreamingPlayer* player);
 
     // Switches the loading indicator on or off.
-    void SetLoadingIndicator(bool on) { _loadingIndicator = on; Refresh(); }
+    void SetLoadingIndicator(bool on) {
+        _loadingIndicator = on;
+        Refresh();
+    }
     bool LoadingIndicator() const { return _loadingIndicator; }
     // Whether the indicator is on screen now.
     bool IsLoadingIndicatorShown() const;

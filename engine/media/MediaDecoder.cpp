@@ -22,8 +22,7 @@ bool DueAt(const DecodedFrame& frame, std::int64_t loop, double time) {
 
 }  // namespace
 
-MediaDecoder::MediaDecoder(Options options)
-    : _options(std::move(options)), _looping(_options.looping) {
+MediaDecoder::MediaDecoder(Options options) : _options(std::move(options)), _looping(_options.looping) {
     _scratch = MakeFrame();
     _audioFrame = MakeFrame();
     _packet = MakePacket();
@@ -64,7 +63,9 @@ std::string MediaDecoder::TakeWarning() {
     return std::exchange(_warning, {});
 }
 
-double MediaDecoder::BusySeconds() const { return static_cast<double>(_busyNanoseconds.load()) * 1e-9; }
+double MediaDecoder::BusySeconds() const {
+    return static_cast<double>(_busyNanoseconds.load()) * 1e-9;
+}
 
 void MediaDecoder::SetLooping(bool looping) {
     {
@@ -128,7 +129,8 @@ std::optional<DecodedFrame> MediaDecoder::TakeFirst() {
     return first;
 }
 
-MediaDecoder::Pick MediaDecoder::TakeDue(std::int64_t loop, double time, std::optional<Clock::time_point> until) {
+MediaDecoder::Pick MediaDecoder::TakeDue(std::int64_t loop, double time,
+                                         std::optional<Clock::time_point> until) {
     Pick pick;
     bool took = false;
     std::unique_lock lock(_mutex);
@@ -152,8 +154,8 @@ MediaDecoder::Pick MediaDecoder::TakeDue(std::int64_t loop, double time, std::op
             took = false;
         }
         pick.waited = true;
-        if (!_frameReady.wait_until(lock, *until,
-                                    [this] { return !_frames.empty() || _ended || _status == Status::Failed; }))
+        if (!_frameReady.wait_until(
+                lock, *until, [this] { return !_frames.empty() || _ended || _status == Status::Failed; }))
             break;
     }
     lock.unlock();
@@ -183,7 +185,9 @@ bool MediaDecoder::TakeAudio(float speed, AudioBlock& block) {
 
 // ---- worker side ------------------------------------------------------------------------------
 
-int MediaDecoder::Interrupted(void* self) { return static_cast<MediaDecoder*>(self)->_closing.load() ? 1 : 0; }
+int MediaDecoder::Interrupted(void* self) {
+    return static_cast<MediaDecoder*>(self)->_closing.load() ? 1 : 0;
+}
 
 void MediaDecoder::Run(std::stop_token stop) {
     try {
@@ -226,7 +230,8 @@ void MediaDecoder::Run(std::stop_token stop) {
             FinishFile();
             outcome = Outcome::Ended;
         }
-        _busyNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - begin).count();
+        _busyNanoseconds +=
+            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - begin).count();
         if (outcome == Outcome::Progress) continue;
         std::unique_lock lock(_mutex);
         _wake.wait(lock, stop, [&] { return WakeLocked(outcome); });

@@ -127,8 +127,8 @@ private:
 
     // Shared between the worker and the owner, under _mutex.
     mutable std::mutex _mutex;
-    std::condition_variable_any _wake;       // the worker waits here
-    std::condition_variable _frameReady;     // the owner waits here
+    std::condition_variable_any _wake;    // the worker waits here
+    std::condition_variable _frameReady;  // the owner waits here
     Status _status = Status::Opening;
     MediaInfo _info;
     MediaError _errorCode = MediaError::None;

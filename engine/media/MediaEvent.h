@@ -9,7 +9,15 @@ namespace engine {
 // (playback began, again after each pause or stop), FirstFrameReady (the first picture is on its
 // surface), FinishedPlaying (a file that does not loop reached its end), Closing (the file is being
 // closed), Error (the file cannot be played).
-enum class MediaEventKind { MetaDataReady, ReadyToPlay, Started, FirstFrameReady, FinishedPlaying, Closing, Error };
+enum class MediaEventKind {
+    MetaDataReady,
+    ReadyToPlay,
+    Started,
+    FirstFrameReady,
+    FinishedPlaying,
+    Closing,
+    Error
+};
 
 // The error code an event carries: None but for Error events. LoadFailed: the file is missing or no
 // container format reads it. DecodeFailed: it opens but holds no picture that can be decoded.

@@ -15,7 +15,9 @@ namespace engine {
 
 namespace {
 
-double Seconds(std::int64_t value, AVRational timeBase) { return static_cast<double>(value) * av_q2d(timeBase); }
+double Seconds(std::int64_t value, AVRational timeBase) {
+    return static_cast<double>(value) * av_q2d(timeBase);
+}
 
 }  // namespace
 
@@ -29,14 +31,16 @@ MediaFile::MediaFile(const std::filesystem::path& file, bool withAudio, const AV
     if (!raw) throw std::bad_alloc();
     raw->interrupt_callback = interrupt;
     // On failure avformat_open_input frees the context itself.
-    if (int r = avformat_open_input(&raw, _name.c_str(), nullptr, nullptr); r < 0) Fail(MediaError::LoadFailed, "", r);
+    if (int r = avformat_open_input(&raw, _name.c_str(), nullptr, nullptr); r < 0)
+        Fail(MediaError::LoadFailed, "", r);
     _format.reset(raw);
     if (int r = avformat_find_stream_info(_format.get(), nullptr); r < 0)
         Fail(MediaError::DecodeFailed, "its streams cannot be read", r);
 
     const AVCodec* codec = nullptr;
     _videoIndex = av_find_best_stream(_format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-    if (_videoIndex == AVERROR_STREAM_NOT_FOUND) Fail(MediaError::DecodeFailed, "it holds no video stream", 0);
+    if (_videoIndex == AVERROR_STREAM_NOT_FOUND)
+        Fail(MediaError::DecodeFailed, "it holds no video stream", 0);
     if (_videoIndex < 0) Fail(MediaError::DecodeFailed, "no decoder reads its video", _videoIndex);
     OpenVideo(codec);
     if (withAudio) OpenAudio();
@@ -92,8 +96,9 @@ void MediaFile::ReadInfo() {
         _info.duration = static_cast<double>(_format->duration) / AV_TIME_BASE;
     else if (stream->nb_frames > 0)
         _info.duration = static_cast<double>(stream->nb_frames) / _info.frameRate;
-    _info.frameCount = stream->nb_frames > 0 ? stream->nb_frames
-                                             : static_cast<std::int64_t>(std::llround(_info.duration * _info.frameRate));
+    _info.frameCount = stream->nb_frames > 0
+                           ? stream->nb_frames
+                           : static_cast<std::int64_t>(std::llround(_info.duration * _info.frameRate));
     _info.width = stream->codecpar->width;
     _info.height = stream->codecpar->height;
     _info.hasAudio = _audio != nullptr;
@@ -114,7 +119,9 @@ bool MediaFile::SeekBefore(double seconds) {
     const AVRational timeBase = _format->streams[_videoIndex]->time_base;
     const auto ts = static_cast<std::int64_t>(std::floor((seconds + _origin) / av_q2d(timeBase)));
     int r = av_seek_frame(_format.get(), _videoIndex, ts, AVSEEK_FLAG_BACKWARD);
-    if (r < 0) r = avformat_seek_file(_format.get(), _videoIndex, std::numeric_limits<std::int64_t>::min(), ts, ts, 0);
+    if (r < 0)
+        r = avformat_seek_file(_format.get(), _videoIndex, std::numeric_limits<std::int64_t>::min(), ts, ts,
+                               0);
     avcodec_flush_buffers(_video.get());
     if (_audio) avcodec_flush_buffers(_audio.get());
     return r >= 0;

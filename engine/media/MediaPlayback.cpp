@@ -35,7 +35,9 @@ double Since(std::chrono::steady_clock::time_point start) {
 
 MediaPlayback::MediaPlayback(Engine& engine, std::string owner) : _engine(engine), _owner(std::move(owner)) {}
 
-MediaPlayback::~MediaPlayback() { Close(); }
+MediaPlayback::~MediaPlayback() {
+    Close();
+}
 
 void MediaPlayback::Open(std::filesystem::path file) {
     const std::optional<double> pendingSeek = std::exchange(_pendingSeek, std::nullopt);
@@ -59,9 +61,11 @@ void MediaPlayback::Open(std::filesystem::path file) {
     options.frameCapacity = std::max<std::size_t>(2, _config.frameQueueCapacity);
     options.looping = _looping;
     // Headless sound would be mixed in real time while the game clock races ahead: leave it unread.
-    if (AudioSystem* audio = AudioSystem::Find(_engine); audio && audio->Device() && !audio->Config().headless) {
+    if (AudioSystem* audio = AudioSystem::Find(_engine);
+        audio && audio->Device() && !audio->Config().headless) {
         const AudioDevice& device = *audio->Device();
-        options.audio = PcmFormat{device.Frequency(), device.OutputChannels(), device.Format() == AUDIO_F32SYS};
+        options.audio =
+            PcmFormat{device.Frequency(), device.OutputChannels(), device.Format() == AUDIO_F32SYS};
     }
     _decoder = std::make_unique<MediaDecoder>(std::move(options));
     if (_speed != 1) _decoder->SetAudioSpeed(_speed);
@@ -89,8 +93,12 @@ void MediaPlayback::Close() {
 bool MediaPlayback::IsPlaying() const {
     return _mode == Mode::Playing && (_phase == Phase::Opening || _phase == Phase::Ready);
 }
-bool MediaPlayback::IsPaused() const { return _mode == Mode::Paused; }
-bool MediaPlayback::IsFinished() const { return _mode == Mode::Finished; }
+bool MediaPlayback::IsPaused() const {
+    return _mode == Mode::Paused;
+}
+bool MediaPlayback::IsFinished() const {
+    return _mode == Mode::Finished;
+}
 
 void MediaPlayback::Play() {
     if (_phase == Phase::Closed || _phase == Phase::Failed || _mode == Mode::Playing) return;
@@ -132,7 +140,8 @@ void MediaPlayback::SetLooping(bool looping) {
 
 void MediaPlayback::SetSpeed(float speed) {
     if (!(speed >= 0) || std::isinf(speed))
-        throw std::invalid_argument(_owner + ": playback speed must be 0 or more, not " + std::to_string(speed));
+        throw std::invalid_argument(_owner + ": playback speed must be 0 or more, not " +
+                                    std::to_string(speed));
     if (speed == _speed) return;
     _speed = speed;
     if (_decoder) _decoder->SetAudioSpeed(speed);
@@ -158,7 +167,9 @@ std::int64_t MediaPlayback::ShownFrame() const {
     return _hasShown ? static_cast<std::int64_t>(std::llround(_shownTime * _info.frameRate)) : -1;
 }
 
-VideoSurface* MediaPlayback::Surface() const { return _surfaceAlive.expired() ? nullptr : _surface; }
+VideoSurface* MediaPlayback::Surface() const {
+    return _surfaceAlive.expired() ? nullptr : _surface;
+}
 
 void MediaPlayback::SetSurface(VideoSurface* surface) {
     _surface = surface;
@@ -230,7 +241,8 @@ void MediaPlayback::StepOpening() {
     std::optional<DecodedFrame> first = _decoder->TakeFirst();
     if (!first) {
         if (_decoder->Ended())
-            Fail(MediaError::DecodeFailed, "Video '" + _file.string() + "' cannot be played: no picture in it decodes");
+            Fail(MediaError::DecodeFailed,
+                 "Video '" + _file.string() + "' cannot be played: no picture in it decodes");
         return;
     }
     Show(*first);
@@ -275,14 +287,15 @@ void MediaPlayback::ShowDue() {
         if (!pick.settled) {
             ++_stats.waitTimeouts;
             if (!_waitWarned)
-                _engine.GetLog().Warning(_owner + ": the picture due at " + std::to_string(_position) + " s of '" +
-                                         _file.string() + "' was not decoded within " +
+                _engine.GetLog().Warning(_owner + ": the picture due at " + std::to_string(_position) +
+                                         " s of '" + _file.string() + "' was not decoded within " +
                                          std::to_string(_config.frameWaitLimit.count()) + " ms");
             _waitWarned = true;
         }
     } else {
         // Frames are evenly spaced: the shown one is right until a frame length has passed.
-        const bool current = _hasShown && _shownLoop == _loop && _shownTime + 1.0 / _info.frameRate > _position;
+        const bool current =
+            _hasShown && _shownLoop == _loop && _shownTime + 1.0 / _info.frameRate > _position;
         late = !pick.settled && !current;
     }
     if (late && _mode == Mode::Playing) ++_stats.framesLate;
@@ -298,7 +311,8 @@ void MediaPlayback::Show(const DecodedFrame& frame) {
         _texture->Release();
         _texture.reset();
     }
-    if (!_texture && renderer) _texture = system->MakeTexture(frame.picture->width, frame.picture->height, planarYuv);
+    if (!_texture && renderer)
+        _texture = system->MakeTexture(frame.picture->width, frame.picture->height, planarYuv);
     if (_texture) {
         _texture->Upload(*frame.picture);
         _texture->ShowOn(Surface());
@@ -333,13 +347,16 @@ void MediaPlayback::FeedAudio() {
             try {
                 _stream = std::make_unique<PcmStream>(*audio);
             } catch (const std::exception& e) {
-                _engine.GetLog().Warning(_owner + ": the sound of '" + _file.string() + "' stays silent: " + e.what());
+                _engine.GetLog().Warning(_owner + ": the sound of '" + _file.string() +
+                                         "' stays silent: " + e.what());
             }
         }
     }
     const double duration = _info.duration;
     const double clock = static_cast<double>(_loop) * duration + _position;
-    auto startOf = [duration](const AudioBlock& b) { return static_cast<double>(b.loop) * duration + b.time; };
+    auto startOf = [duration](const AudioBlock& b) {
+        return static_cast<double>(b.loop) * duration + b.time;
+    };
     // Sound the clock has passed is never played; this also keeps the decoder's queue moving.
     while (AudioBlock* b = PeekAudio()) {
         if (startOf(*b) + b->duration > clock) break;

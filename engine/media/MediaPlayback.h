@@ -36,7 +36,15 @@ class MediaPlayback final : public IMediaControl {
 public:
     enum class Phase { Closed, Opening, Ready, Failed };
     // What a step brought about, in the order it happened.
-    enum class Notice { MetaDataReady, ReadyToPlay, Started, FirstFrameReady, LoopPointReached, Finished, Failed };
+    enum class Notice {
+        MetaDataReady,
+        ReadyToPlay,
+        Started,
+        FirstFrameReady,
+        LoopPointReached,
+        Finished,
+        Failed
+    };
 
     // `owner` names the player in messages ("ClipPlayer on 'Intro'").
     MediaPlayback(Engine& engine, std::string owner);

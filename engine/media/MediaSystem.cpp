@@ -56,6 +56,8 @@ std::size_t MediaSystem::LiveTextureCount() const {
     }));
 }
 
-void MediaSystem::OnDestroy() { ReleaseRenderer(); }
+void MediaSystem::OnDestroy() {
+    ReleaseRenderer();
+}
 
 }  // namespace engine

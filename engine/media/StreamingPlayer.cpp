@@ -5,11 +5,14 @@
 
 namespace engine {
 
-StreamingPlayer::~StreamingPlayer() { Unsubscribe(); }
+StreamingPlayer::~StreamingPlayer() {
+    Unsubscribe();
+}
 
 MediaPlayback& StreamingPlayer::Playback() {
     if (!_playback)
-        _playback = std::make_unique<MediaPlayback>(engine(), "StreamingPlayer on '" + gameObject().Name() + "'");
+        _playback =
+            std::make_unique<MediaPlayback>(engine(), "StreamingPlayer on '" + gameObject().Name() + "'");
     return *_playback;
 }
 
@@ -18,8 +21,12 @@ void StreamingPlayer::Awake() {
     _subscribedTo->MediaStep().Add(this, &StreamingPlayer::OnMediaStep);
 }
 
-void StreamingPlayer::OnEnable() { Playback().SetActive(true); }
-void StreamingPlayer::OnDisable() { Playback().SetActive(false); }
+void StreamingPlayer::OnEnable() {
+    Playback().SetActive(true);
+}
+void StreamingPlayer::OnDisable() {
+    Playback().SetActive(false);
+}
 
 void StreamingPlayer::OnDestroy() {
     Unsubscribe();
@@ -32,8 +39,12 @@ void StreamingPlayer::Unsubscribe() {
     _subscribedTo = nullptr;
 }
 
-VideoSurface* StreamingPlayer::TargetSurface() const { return _playback ? _playback->Surface() : nullptr; }
-void StreamingPlayer::SetTargetSurface(VideoSurface* surface) { Playback().SetSurface(surface); }
+VideoSurface* StreamingPlayer::TargetSurface() const {
+    return _playback ? _playback->Surface() : nullptr;
+}
+void StreamingPlayer::SetTargetSurface(VideoSurface* surface) {
+    Playback().SetSurface(surface);
+}
 
 std::filesystem::path StreamingPlayer::ResolvePath(const std::string& path) const {
     const MediaSystem* system = MediaSystem::Find(engine());
@@ -62,22 +73,34 @@ void StreamingPlayer::CloseMedia() {
 bool StreamingPlayer::IsOpen() const {
     return _playback && (_playback->IsOpening() || _playback->IsPrepared());
 }
-bool StreamingPlayer::IsOpening() const { return _playback && _playback->IsOpening(); }
-bool StreamingPlayer::IsLooping() const { return _playback && _playback->IsLooping(); }
-void StreamingPlayer::SetLooping(bool looping) { Playback().SetLooping(looping); }
+bool StreamingPlayer::IsOpening() const {
+    return _playback && _playback->IsOpening();
+}
+bool StreamingPlayer::IsLooping() const {
+    return _playback && _playback->IsLooping();
+}
+void StreamingPlayer::SetLooping(bool looping) {
+    Playback().SetLooping(looping);
+}
 
 void StreamingPlayer::SetAudioOutput(std::shared_ptr<AudioMixer> mixer, std::string_view group) {
     Playback().SetAudioOutput(std::move(mixer), group);
 }
-void StreamingPlayer::SetVolume(float volume) { Playback().SetVolume(volume); }
-void StreamingPlayer::SetMute(bool mute) { Playback().SetMute(mute); }
+void StreamingPlayer::SetVolume(float volume) {
+    Playback().SetVolume(volume);
+}
+void StreamingPlayer::SetMute(bool mute) {
+    Playback().SetMute(mute);
+}
 
 const MediaStats& StreamingPlayer::Stats() const {
     static const MediaStats none;
     return _playback ? _playback->Stats() : none;
 }
 
-void StreamingPlayer::Raise(MediaEventKind kind, MediaError error) { _events.Invoke(*this, kind, error); }
+void StreamingPlayer::Raise(MediaEventKind kind, MediaError error) {
+    _events.Invoke(*this, kind, error);
+}
 
 void StreamingPlayer::OnMediaStep() {
     if (!IsActiveAndEnabled()) return;
@@ -95,15 +118,26 @@ void StreamingPlayer::OnMediaStep() {
             // What is left belongs to a file a handler has closed.
             if (IsDestroyed() || generation != _generation) return;
             switch (notice) {
-                case MediaPlayback::Notice::MetaDataReady: Raise(MediaEventKind::MetaDataReady); break;
-                case MediaPlayback::Notice::ReadyToPlay: Raise(MediaEventKind::ReadyToPlay); break;
-                case MediaPlayback::Notice::Started: Raise(MediaEventKind::Started); break;
-                case MediaPlayback::Notice::FirstFrameReady: Raise(MediaEventKind::FirstFrameReady); break;
-                case MediaPlayback::Notice::Finished: Raise(MediaEventKind::FinishedPlaying); break;
+                case MediaPlayback::Notice::MetaDataReady:
+                    Raise(MediaEventKind::MetaDataReady);
+                    break;
+                case MediaPlayback::Notice::ReadyToPlay:
+                    Raise(MediaEventKind::ReadyToPlay);
+                    break;
+                case MediaPlayback::Notice::Started:
+                    Raise(MediaEventKind::Started);
+                    break;
+                case MediaPlayback::Notice::FirstFrameReady:
+                    Raise(MediaEventKind::FirstFrameReady);
+                    break;
+                case MediaPlayback::Notice::Finished:
+                    Raise(MediaEventKind::FinishedPlaying);
+                    break;
                 case MediaPlayback::Notice::Failed:
                     Raise(MediaEventKind::Error, _playback ? _playback->Error() : MediaError::LoadFailed);
                     break;
-                case MediaPlayback::Notice::LoopPointReached: break;
+                case MediaPlayback::Notice::LoopPointReached:
+                    break;
             }
         }
     });

@@ -82,7 +82,7 @@ private:
     std::string _path;
     std::unique_ptr<MediaPlayback> _playback;
     bool _everOpened = false;
-    std::uint64_t _generation = 0;  // moves on with each open and close
+    std::uint64_t _generation = 0;        // moves on with each open and close
     std::vector<MediaEventKind> _queued;  // raised at the next media step
     Engine* _subscribedTo = nullptr;
     Event<StreamingPlayer&, MediaEventKind, MediaError> _events;

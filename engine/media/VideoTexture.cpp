@@ -19,18 +19,24 @@ VideoTexture::VideoTexture(SDL_Renderer* renderer, int width, int height, bool p
                                  " video texture cannot be made: " + SDL_GetError());
 }
 
-VideoTexture::~VideoTexture() { Release(); }
+VideoTexture::~VideoTexture() {
+    Release();
+}
 
 void VideoTexture::Upload(const AVFrame& picture) {
     if (!_texture) return;
-    const int r = _planarYuv ? SDL_UpdateYUVTexture(_texture.get(), nullptr, picture.data[0], picture.linesize[0],
-                                                    picture.data[1], picture.linesize[1], picture.data[2],
-                                                    picture.linesize[2])
-                             : SDL_UpdateTexture(_texture.get(), nullptr, picture.data[0], picture.linesize[0]);
-    if (r != 0) throw std::runtime_error(std::string("a video picture cannot be uploaded: ") + SDL_GetError());
+    const int r =
+        _planarYuv
+            ? SDL_UpdateYUVTexture(_texture.get(), nullptr, picture.data[0], picture.linesize[0],
+                                   picture.data[1], picture.linesize[1], picture.data[2], picture.linesize[2])
+            : SDL_UpdateTexture(_texture.get(), nullptr, picture.data[0], picture.linesize[0]);
+    if (r != 0)
+        throw std::runtime_error(std::string("a video picture cannot be uploaded: ") + SDL_GetError());
 }
 
-VideoSurface* VideoTexture::Surface() const { return _surfaceAlive.expired() ? nullptr : _surface; }
+VideoSurface* VideoTexture::Surface() const {
+    return _surfaceAlive.expired() ? nullptr : _surface;
+}
 
 void VideoTexture::Detach() {
     if (VideoSurface* surface = Surface(); surface && surface->Texture() == _texture.get() && _texture)

@@ -17,7 +17,7 @@ std::int64_t RunFrames(Engine& engine, Platform& platform, const RunOptions& opt
         float dt = options.fixedDeltaTime;
         if (!platform.Headless()) {
             Uint64 now = SDL_GetPerformanceCounter();
-            dt = static_cast<float>((now - last) / frequency);
+            dt = static_cast<float>(static_cast<double>(now - last) / frequency);
             last = now;
             if (frames == 0) dt = static_cast<float>(targetFrame);
         }
@@ -25,7 +25,7 @@ std::int64_t RunFrames(Engine& engine, Platform& platform, const RunOptions& opt
         platform.Present();
         ++frames;
         if (!platform.Headless() && !platform.VSync()) {
-            double spent = (SDL_GetPerformanceCounter() - last) / frequency;
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
             if (spent < targetFrame) SDL_Delay(static_cast<Uint32>((targetFrame - spent) * 1000));
         }
     }

@@ -8,9 +8,15 @@
 
 namespace engine {
 
-void Platform::WindowDeleter::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-void Platform::RendererDeleter::operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-void Platform::SurfaceDeleter::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+void Platform::WindowDeleter::operator()(SDL_Window* w) const {
+    SDL_DestroyWindow(w);
+}
+void Platform::RendererDeleter::operator()(SDL_Renderer* r) const {
+    SDL_DestroyRenderer(r);
+}
+void Platform::SurfaceDeleter::operator()(SDL_Surface* s) const {
+    SDL_FreeSurface(s);
+}
 
 Platform::Platform(Engine& engine, PlatformConfig config) : _engine(engine), _config(std::move(config)) {
     if (_config.headless) {
@@ -41,9 +47,11 @@ Platform::Platform(Engine& engine, PlatformConfig config) : _engine(engine), _co
         SDL_Quit();
         throw std::runtime_error("cannot open the game window: " + reason);
     }
-    _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    _renderer.reset(
+        SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!_renderer) {
-        _engine.GetLog().Warning(std::string("no accelerated renderer (") + SDL_GetError() + "), using software");
+        _engine.GetLog().Warning(std::string("no accelerated renderer (") + SDL_GetError() +
+                                 "), using software");
         _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE));
     }
     if (!_renderer) {
@@ -81,18 +89,25 @@ bool Platform::PumpEvents() {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-                _pointerInput.Invoke({event.type == SDL_MOUSEBUTTONDOWN ? PlatformPointer::Kind::Down : PlatformPointer::Kind::Up,
-                                      0, WindowToOutput(event.button.x, event.button.y), {}});
+                _pointerInput.Invoke({event.type == SDL_MOUSEBUTTONDOWN ? PlatformPointer::Kind::Down
+                                                                        : PlatformPointer::Kind::Up,
+                                      0,
+                                      WindowToOutput(event.button.x, event.button.y),
+                                      {}});
                 break;
             case SDL_MOUSEMOTION:
                 if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-                _pointerInput.Invoke({PlatformPointer::Kind::Move, 0, WindowToOutput(event.motion.x, event.motion.y), {}});
+                _pointerInput.Invoke(
+                    {PlatformPointer::Kind::Move, 0, WindowToOutput(event.motion.x, event.motion.y), {}});
                 break;
             case SDL_MOUSEWHEEL: {
                 int mx = 0, my = 0;
                 SDL_GetMouseState(&mx, &my);
-                _pointerInput.Invoke({PlatformPointer::Kind::Wheel, 0, WindowToOutput(mx, my),
-                                      {static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)}});
+                _pointerInput.Invoke(
+                    {PlatformPointer::Kind::Wheel,
+                     0,
+                     WindowToOutput(mx, my),
+                     {static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)}});
                 break;
             }
             case SDL_FINGERDOWN:
@@ -140,7 +155,8 @@ Vec2 Platform::WindowToOutput(int x, int y) const {
 int Platform::DisplayRefreshRate() const {
     SDL_DisplayMode mode{};
     int display = _window ? SDL_GetWindowDisplayIndex(_window.get()) : 0;
-    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
     return 60;
 }
 

@@ -35,7 +35,9 @@ std::string FloatText(float value) {
     return std::string(buffer.data(), result.ptr);
 }
 
-std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quote(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
 
 std::string UtcStamp() {
     const std::time_t now = std::time(nullptr);
@@ -54,15 +56,20 @@ bool IsEnvironmentFailure(int code) {
 
 std::string DescribeColumn(const SqliteStatement& row, int column) {
     switch (row.ColumnType(column)) {
-        case SQLITE_INTEGER: return "the integer " + std::to_string(row.ColumnInt64(column));
+        case SQLITE_INTEGER:
+            return "the integer " + std::to_string(row.ColumnInt64(column));
         case SQLITE_FLOAT: {
             std::array<char, 32> buffer{};
-            const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), row.ColumnDouble(column));
+            const auto result =
+                std::to_chars(buffer.data(), buffer.data() + buffer.size(), row.ColumnDouble(column));
             return "the number " + std::string(buffer.data(), result.ptr);
         }
-        case SQLITE_TEXT: return "the text " + Quote(row.ColumnText(column));
-        case SQLITE_BLOB: return "a blob of " + std::to_string(row.ColumnBytes(column)) + " bytes";
-        default: return "NULL";
+        case SQLITE_TEXT:
+            return "the text " + Quote(row.ColumnText(column));
+        case SQLITE_BLOB:
+            return "a blob of " + std::to_string(row.ColumnBytes(column)) + " bytes";
+        default:
+            return "NULL";
     }
 }
 
@@ -115,12 +122,13 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, Log& log) : _path(s
             throw std::runtime_error("cannot open the preference file '" + _path.string() + "': " + e.what());
         }
         const auto moved = MoveAside(e.what());
-        _log.Error("preference file '" + _path.string() + "' cannot be read (" + e.what() + "); moved it to '" +
-                   moved.string() + "' and started a fresh store");
+        _log.Error("preference file '" + _path.string() + "' cannot be read (" + e.what() +
+                   "); moved it to '" + moved.string() + "' and started a fresh store");
         try {
             OpenFile();
         } catch (const SqliteError& again) {
-            throw std::runtime_error("cannot create the preference file '" + _path.string() + "': " + again.what());
+            throw std::runtime_error("cannot create the preference file '" + _path.string() +
+                                     "': " + again.what());
         }
     }
 }
@@ -156,7 +164,8 @@ void PreferenceStore::OpenFile() {
         if (verdict != "ok") throw SqliteError(SQLITE_CORRUPT, "quick_check failed: " + verdict);
     }
     {
-        auto table = _database.Prepare("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
+        auto table =
+            _database.Prepare("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
         if (table.Step() && table.ColumnInt64(0) > 0) Load();
     }
     {
@@ -256,7 +265,8 @@ std::filesystem::path PreferenceStore::MoveAside(const std::string& reason) {
     auto taken = [&](const std::string& name) {
         for (const auto& suffix : suffixes) {
             std::error_code error;
-            if (std::filesystem::exists(std::filesystem::symlink_status(folder / (name + suffix), error))) return true;
+            if (std::filesystem::exists(std::filesystem::symlink_status(folder / (name + suffix), error)))
+                return true;
         }
         return false;
     };
@@ -280,19 +290,24 @@ void PreferenceStore::Set(std::string_view key, Value value) {
     const auto current = _values.find(key);
     // Rewriting what the file already holds would only cost a flush.
     if (current != _values.end() && SameValue(current->second, value)) return;
-    if (const auto skipped = _skippedKeys.find(key); skipped != _skippedKeys.end()) _skippedKeys.erase(skipped);
+    if (const auto skipped = _skippedKeys.find(key); skipped != _skippedKeys.end())
+        _skippedKeys.erase(skipped);
     _values.insert_or_assign(std::string(key), value);
     _pending.insert_or_assign(std::string(key), std::move(value));
 }
 
-void PreferenceStore::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
+void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
+    Set(key, value);
+}
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
     if (std::isnan(value)) throw std::invalid_argument("preference " + Quote(key) + " cannot hold NaN");
     Set(key, value);
 }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
 
 const PreferenceStore::Value* PreferenceStore::Find(std::string_view key, std::size_t wantedType) const {
     const auto found = _values.find(key);
@@ -320,7 +335,9 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view fa
     return value != nullptr ? std::get<std::string>(*value) : std::string(fallback);
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     bool inFile = false;
@@ -362,7 +379,8 @@ bool PreferenceStore::Flush() {
         for (std::size_t start = 0; start < removes.size(); start += BatchRows) {
             const std::size_t rows = std::min(BatchRows, removes.size() - start);
             auto& remove = RemoveStatement(rows);
-            for (std::size_t i = 0; i < rows; ++i) remove.BindText(static_cast<int>(i + 1), *removes[start + i]);
+            for (std::size_t i = 0; i < rows; ++i)
+                remove.BindText(static_cast<int>(i + 1), *removes[start + i]);
             remove.Run();
         }
         for (std::size_t start = 0; start < writes.size(); start += BatchRows) {
@@ -393,8 +411,9 @@ bool PreferenceStore::Flush() {
             }
         }
         const std::size_t count = _pending.size() + (_pendingDeleteAll ? 1 : 0);
-        _log.Error("cannot save preferences to '" + (_path.empty() ? std::string(":memory:") : _path.string()) +
-                   "': " + e.what() + "; " + std::to_string(count) + " pending change" + (count == 1 ? "" : "s") +
+        _log.Error("cannot save preferences to '" +
+                   (_path.empty() ? std::string(":memory:") : _path.string()) + "': " + e.what() + "; " +
+                   std::to_string(count) + " pending change" + (count == 1 ? "" : "s") +
                    " kept for the next flush");
         return false;
     }

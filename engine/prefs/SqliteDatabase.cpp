@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void SqliteDatabase::Closer::operator()(sqlite3* handle) const noexcept { sqlite3_close_v2(handle); }
+void SqliteDatabase::Closer::operator()(sqlite3* handle) const noexcept {
+    sqlite3_close_v2(handle);
+}
 
 SqliteDatabase SqliteDatabase::Open(const std::filesystem::path& file) {
     SqliteDatabase database;
@@ -28,9 +30,13 @@ SqliteDatabase SqliteDatabase::Open(const std::filesystem::path& file) {
     return database;
 }
 
-SqliteStatement SqliteDatabase::Prepare(std::string_view sql) const { return SqliteStatement(_handle.get(), sql); }
+SqliteStatement SqliteDatabase::Prepare(std::string_view sql) const {
+    return SqliteStatement(_handle.get(), sql);
+}
 
-void SqliteDatabase::Execute(std::string_view sql) const { Prepare(sql).Run(); }
+void SqliteDatabase::Execute(std::string_view sql) const {
+    Prepare(sql).Run();
+}
 
 void SqliteDatabase::SetBusyTimeout(std::chrono::milliseconds timeout) const {
     sqlite3_busy_timeout(_handle.get(), static_cast<int>(timeout.count()));

@@ -2,6 +2,7 @@
 
 namespace engine {
 
-SqliteError::SqliteError(int code, const std::string& message) : std::runtime_error(message), _code(code & 0xFF) {}
+SqliteError::SqliteError(int code, const std::string& message)
+    : std::runtime_error(message), _code(code & 0xFF) {}
 
 }  // namespace engine

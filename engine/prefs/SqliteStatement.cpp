@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void SqliteStatement::Finalizer::operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
+void SqliteStatement::Finalizer::operator()(sqlite3_stmt* statement) const noexcept {
+    sqlite3_finalize(statement);
+}
 
 SqliteStatement::SqliteStatement(sqlite3* database, std::string_view sql) : _database(database), _sql(sql) {
     sqlite3_stmt* statement = nullptr;
@@ -18,7 +20,8 @@ SqliteStatement::SqliteStatement(sqlite3* database, std::string_view sql) : _dat
 
 void SqliteStatement::Check(int result, const char* action) const {
     if (result == SQLITE_OK || result == SQLITE_ROW || result == SQLITE_DONE) return;
-    throw SqliteError(result, std::string("cannot ") + action + " \"" + _sql + "\": " + sqlite3_errmsg(_database));
+    throw SqliteError(result,
+                      std::string("cannot ") + action + " \"" + _sql + "\": " + sqlite3_errmsg(_database));
 }
 
 void SqliteStatement::BindInt64(int index, std::int64_t value) {
@@ -30,7 +33,8 @@ void SqliteStatement::BindDouble(int index, double value) {
 }
 
 void SqliteStatement::BindText(int index, std::string_view value) {
-    Check(sqlite3_bind_text64(_statement.get(), index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8),
+    Check(sqlite3_bind_text64(_statement.get(), index, value.data(), value.size(), SQLITE_TRANSIENT,
+                              SQLITE_UTF8),
           "bind a value to");
 }
 
@@ -54,11 +58,17 @@ void SqliteStatement::Run() {
     Reset();
 }
 
-int SqliteStatement::ColumnType(int column) const { return sqlite3_column_type(_statement.get(), column); }
+int SqliteStatement::ColumnType(int column) const {
+    return sqlite3_column_type(_statement.get(), column);
+}
 
-std::int64_t SqliteStatement::ColumnInt64(int column) const { return sqlite3_column_int64(_statement.get(), column); }
+std::int64_t SqliteStatement::ColumnInt64(int column) const {
+    return sqlite3_column_int64(_statement.get(), column);
+}
 
-double SqliteStatement::ColumnDouble(int column) const { return sqlite3_column_double(_statement.get(), column); }
+double SqliteStatement::ColumnDouble(int column) const {
+    return sqlite3_column_double(_statement.get(), column);
+}
 
 std::string SqliteStatement::ColumnText(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_statement.get(), column));
@@ -66,6 +76,8 @@ std::string SqliteStatement::ColumnText(int column) const {
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_statement.get(), column)));
 }
 
-int SqliteStatement::ColumnBytes(int column) const { return sqlite3_column_bytes(_statement.get(), column); }
+int SqliteStatement::ColumnBytes(int column) const {
+    return sqlite3_column_bytes(_statement.get(), column);
+}
 
 }  // namespace engine

@@ -12,14 +12,22 @@
 
 namespace engine {
 
-void TextureDeleter::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
-void SurfaceDeleter::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+void TextureDeleter::operator()(SDL_Texture* texture) const {
+    SDL_DestroyTexture(texture);
+}
+void SurfaceDeleter::operator()(SDL_Surface* surface) const {
+    SDL_FreeSurface(surface);
+}
 
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
-SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+SDL_FRect ToSdl(const Rect& r) {
+    return {r.x, r.y, r.width, r.height};
+}
 
 bool IsOpaque(SDL_Surface& surface) {
     if (!SDL_ISPIXELFORMAT_ALPHA(surface.format->format) && surface.format->palette == nullptr) return true;
@@ -47,7 +55,8 @@ Renderer::~Renderer() = default;
 Picture Renderer::MakePlaceholder() {
     constexpr int kSize = 16;
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!surface) throw std::runtime_error(std::string("cannot make the placeholder picture: ") + SDL_GetError());
+    if (!surface)
+        throw std::runtime_error(std::string("cannot make the placeholder picture: ") + SDL_GetError());
     auto* pixels = static_cast<Uint32*>(surface->pixels);
     Uint32 magenta = SDL_MapRGBA(surface->format, 255, 0, 255, 255);
     Uint32 black = SDL_MapRGBA(surface->format, 0, 0, 0, 255);
@@ -55,7 +64,8 @@ Picture Renderer::MakePlaceholder() {
         for (int x = 0; x < kSize; ++x)
             pixels[y * (surface->pitch / 4) + x] = ((x / 4 + y / 4) % 2) ? magenta : black;
     TexturePtr texture(SDL_CreateTextureFromSurface(_renderer, surface.get()));
-    if (!texture) throw std::runtime_error(std::string("cannot make the placeholder picture: ") + SDL_GetError());
+    if (!texture)
+        throw std::runtime_error(std::string("cannot make the placeholder picture: ") + SDL_GetError());
     Picture picture{texture.get(), kSize, kSize};
     _ownedTextures.push_back(std::move(texture));
     return picture;
@@ -65,9 +75,10 @@ void Renderer::BeginFrame() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) w = 540, h = 960;
     _outputSize = {static_cast<float>(w), static_cast<float>(h)};
-    _scale = std::min(w / RectTransform::kCanvasSize.x, h / RectTransform::kCanvasSize.y);
+    _scale =
+        std::min(_outputSize.x / RectTransform::kCanvasSize.x, _outputSize.y / RectTransform::kCanvasSize.y);
     float cw = RectTransform::kCanvasSize.x * _scale, ch = RectTransform::kCanvasSize.y * _scale;
-    _canvasOnOutput = {(w - cw) / 2, (h - ch) / 2, cw, ch};
+    _canvasOnOutput = {(_outputSize.x - cw) / 2, (_outputSize.y - ch) / 2, cw, ch};
     _clips.clear();
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
@@ -76,14 +87,17 @@ void Renderer::BeginFrame() {
     SDL_FRect bars[2];
     if (_canvasOnOutput.x > 0) {
         bars[0] = {0, 0, _canvasOnOutput.x, static_cast<float>(h)};
-        bars[1] = {_canvasOnOutput.Right(), 0, static_cast<float>(w) - _canvasOnOutput.Right(), static_cast<float>(h)};
+        bars[1] = {_canvasOnOutput.Right(), 0, static_cast<float>(w) - _canvasOnOutput.Right(),
+                   static_cast<float>(h)};
         SDL_RenderFillRectsF(_renderer, bars, 2);
     } else if (_canvasOnOutput.y > 0) {
         bars[0] = {0, 0, static_cast<float>(w), _canvasOnOutput.y};
-        bars[1] = {0, _canvasOnOutput.Bottom(), static_cast<float>(w), static_cast<float>(h) - _canvasOnOutput.Bottom()};
+        bars[1] = {0, _canvasOnOutput.Bottom(), static_cast<float>(w),
+                   static_cast<float>(h) - _canvasOnOutput.Bottom()};
         SDL_RenderFillRectsF(_renderer, bars, 2);
     }
-    SDL_SetRenderDrawColor(_renderer, Channel(_clearColor.r), Channel(_clearColor.g), Channel(_clearColor.b), 255);
+    SDL_SetRenderDrawColor(_renderer, Channel(_clearColor.r), Channel(_clearColor.g), Channel(_clearColor.b),
+                           255);
     SDL_FRect canvas = ToSdl(_canvasOnOutput);
     SDL_RenderFillRectF(_renderer, &canvas);
 }
@@ -93,7 +107,8 @@ Vec2 Renderer::OutputToCanvas(Vec2 p) const {
 }
 
 Rect Renderer::CanvasToOutput(const Rect& r) const {
-    return {_canvasOnOutput.x + r.x * _scale, _canvasOnOutput.y + r.y * _scale, r.width * _scale, r.height * _scale};
+    return {_canvasOnOutput.x + r.x * _scale, _canvasOnOutput.y + r.y * _scale, r.width * _scale,
+            r.height * _scale};
 }
 
 void Renderer::FillRect(const Rect& canvasRect, Color color) {
@@ -105,23 +120,27 @@ void Renderer::FillRect(const Rect& canvasRect, Color color) {
     SDL_RenderFillRectF(_renderer, &r);
 }
 
-void Renderer::DrawTexture(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint, bool blend) {
+void Renderer::DrawTexture(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint,
+                           bool blend) {
     Copy(texture, sourcePixels, canvasRect, tint, blend || tint.a < 1);
 }
 
-void Renderer::DrawPicture(const Picture& picture, const Rect* sourcePixels, const Rect& canvasRect, Color tint) {
+void Renderer::DrawPicture(const Picture& picture, const Rect* sourcePixels, const Rect& canvasRect,
+                           Color tint) {
     // Blending an opaque picture changes nothing but costs a lot on the software renderer.
     Copy(picture.texture, sourcePixels, canvasRect, tint, !(picture.opaque && tint.a >= 1));
 }
 
-void Renderer::Copy(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint, bool blend) {
+void Renderer::Copy(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint,
+                    bool blend) {
     if (!texture || tint.a <= 0) return;
     SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
     SDL_SetTextureAlphaMod(texture, Channel(tint.a));
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_FRect dst = ToSdl(CanvasToOutput(canvasRect));
     if (sourcePixels) {
-        SDL_Rect src{static_cast<int>(std::lround(sourcePixels->x)), static_cast<int>(std::lround(sourcePixels->y)),
+        SDL_Rect src{static_cast<int>(std::lround(sourcePixels->x)),
+                     static_cast<int>(std::lround(sourcePixels->y)),
                      std::max(1, static_cast<int>(std::lround(sourcePixels->width))),
                      std::max(1, static_cast<int>(std::lround(sourcePixels->height)))};
         SDL_RenderCopyF(_renderer, texture, &src, &dst);
@@ -175,7 +194,8 @@ const Picture& Renderer::LoadPicture(const std::string& contentPath) {
             _log.Error("Picture '" + contentPath + "' cannot be made a texture: " + SDL_GetError());
         }
     } else {
-        _log.Error("Picture '" + contentPath + "' cannot be loaded from '" + file.string() + "': " + IMG_GetError());
+        _log.Error("Picture '" + contentPath + "' cannot be loaded from '" + file.string() +
+                   "': " + IMG_GetError());
     }
     return _pictures.emplace(contentPath, picture).first->second;
 }
@@ -189,8 +209,10 @@ void Renderer::ClearPictureCache() {
 void Renderer::SaveScreenshot(const std::filesystem::path& file) const {
     int w = static_cast<int>(_outputSize.x), h = static_cast<int>(_outputSize.y);
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!surface) throw std::runtime_error("cannot take a screenshot for '" + file.string() + "': " + SDL_GetError());
-    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0)
+    if (!surface)
+        throw std::runtime_error("cannot take a screenshot for '" + file.string() + "': " + SDL_GetError());
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) !=
+        0)
         throw std::runtime_error("cannot read the screen for '" + file.string() + "': " + SDL_GetError());
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
     if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0)

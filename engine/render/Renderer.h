@@ -65,7 +65,8 @@ public:
     void FillRect(const Rect& canvasRect, Color color);
     // Draws part of a texture (source in texture pixels; null for all of it) into a canvas rectangle.
     // `blend` false draws opaque textures (video frames) without the per-pixel blending cost.
-    void DrawTexture(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint, bool blend = true);
+    void DrawTexture(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint,
+                     bool blend = true);
     void DrawPicture(const Picture& picture, const Rect* sourcePixels, const Rect& canvasRect, Color tint);
 
     // Clip drawing to a canvas rectangle; nested clips intersect. Pop restores the previous one.

@@ -23,7 +23,9 @@ Runtime::~Runtime() {
     _platform->KeyDown().Remove(this, &Runtime::OnKey);
 }
 
-std::int64_t Runtime::Run(const RunOptions& options) { return RunFrames(_engine, *_platform, options); }
+std::int64_t Runtime::Run(const RunOptions& options) {
+    return RunFrames(_engine, *_platform, options);
+}
 
 void Runtime::Step(float deltaTime) {
     _platform->PumpEvents();
@@ -34,10 +36,18 @@ void Runtime::Step(float deltaTime) {
 void Runtime::OnPointer(const PlatformPointer& pointer) {
     Vec2 canvas = _renderer->OutputToCanvas(pointer.outputPosition);
     switch (pointer.kind) {
-        case PlatformPointer::Kind::Down: _events->PointerDown(pointer.pointerId, canvas); break;
-        case PlatformPointer::Kind::Move: _events->PointerMove(pointer.pointerId, canvas); break;
-        case PlatformPointer::Kind::Up: _events->PointerUp(pointer.pointerId, canvas); break;
-        case PlatformPointer::Kind::Wheel: _events->Scroll(canvas, pointer.wheel); break;
+        case PlatformPointer::Kind::Down:
+            _events->PointerDown(pointer.pointerId, canvas);
+            break;
+        case PlatformPointer::Kind::Move:
+            _events->PointerMove(pointer.pointerId, canvas);
+            break;
+        case PlatformPointer::Kind::Up:
+            _events->PointerUp(pointer.pointerId, canvas);
+            break;
+        case PlatformPointer::Kind::Wheel:
+            _events->Scroll(canvas, pointer.wheel);
+            break;
     }
 }
 

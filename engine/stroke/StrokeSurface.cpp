@@ -13,7 +13,9 @@ namespace engine {
 
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // Triangles for a trail in output pixels: a quad along every segment and a small disc at every point,
 // which rounds the joints and draws a tap as a dot.
@@ -34,7 +36,8 @@ public:
         for (int i = 0; i < kSides; ++i) {
             float a0 = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kSides;
             float a1 = 2 * std::numbers::pi_v<float> * static_cast<float>(i + 1) / kSides;
-            Triangle(c, c + Vec2{std::cos(a0), std::sin(a0)} * _half, c + Vec2{std::cos(a1), std::sin(a1)} * _half);
+            Triangle(c, c + Vec2{std::cos(a0), std::sin(a0)} * _half,
+                     c + Vec2{std::cos(a1), std::sin(a1)} * _half);
         }
     }
     const std::vector<SDL_Vertex>& Vertices() const { return _vertices; }
@@ -51,7 +54,9 @@ private:
 
 }  // namespace
 
-StrokeSurface::StrokeSurface() { color = Color::Clear(); }
+StrokeSurface::StrokeSurface() {
+    color = Color::Clear();
+}
 
 void StrokeSurface::Clear() {
     _strokes.clear();
@@ -87,7 +92,9 @@ void StrokeSurface::Update() {
     _finished.Invoke(drawing);
 }
 
-void StrokeSurface::OnDisable() { Clear(); }
+void StrokeSurface::OnDisable() {
+    Clear();
+}
 
 void StrokeSurface::Draw(Renderer& renderer, const Rect& canvasRect, float alpha) {
     renderer.FillRect(canvasRect, color.WithAlpha(color.a * alpha));
@@ -109,8 +116,10 @@ void StrokeSurface::DrawTrail(Renderer& renderer, float alpha) const {
         }
     }
     const auto& vertices = mesh.Vertices();
-    if (SDL_RenderGeometry(renderer.Sdl(), nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0) != 0)
-        throw std::runtime_error("stroke trail on '" + gameObject().Name() + "' cannot be drawn: " + SDL_GetError());
+    if (SDL_RenderGeometry(renderer.Sdl(), nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                           nullptr, 0) != 0)
+        throw std::runtime_error("stroke trail on '" + gameObject().Name() +
+                                 "' cannot be drawn: " + SDL_GetError());
 }
 
 }  // namespace engine

@@ -16,7 +16,10 @@ namespace engine {
 // and no stroke has started for `finishDelay` seconds of game time, DrawingFinished is raised once with
 // every stroke and the surface clears itself. Optionally draws what is being drawn as a line trail.
 // Its own colour (clear by default) fills the rectangle behind the trail.
-class StrokeSurface : public Graphic, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
+class StrokeSurface : public Graphic,
+                      public IPointerDownHandler,
+                      public IDragHandler,
+                      public IPointerUpHandler {
 public:
     float finishDelay = 0.35f;
     bool drawTrail = true;

@@ -9,9 +9,13 @@
 
 namespace engine {
 
-void FontDeleter::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+void FontDeleter::operator()(TTF_Font* font) const {
+    TTF_CloseFont(font);
+}
 
-FontCache::~FontCache() { _fonts.clear(); }
+FontCache::~FontCache() {
+    _fonts.clear();
+}
 
 TTF_Font* FontCache::Get(const std::filesystem::path& file, int pixelSize) {
     if (pixelSize <= 0) return nullptr;

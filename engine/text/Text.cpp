@@ -18,13 +18,20 @@ namespace {
 constexpr float kMaxPixelSize = 2048;
 
 bool Blank(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
 }
 
-std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t Channel(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
-int Horizontal(TextAlignment a) { return static_cast<int>(a) % 3; }
-int Vertical(TextAlignment a) { return static_cast<int>(a) / 3; }
+int Horizontal(TextAlignment a) {
+    return static_cast<int>(a) % 3;
+}
+int Vertical(TextAlignment a) {
+    return static_cast<int>(a) / 3;
+}
 
 float Place(float start, float span, float size, int where) {
     if (where == 1) return start + (span - size) / 2;
@@ -34,7 +41,9 @@ float Place(float start, float span, float size, int where) {
 
 }  // namespace
 
-Text::Text() { raycastTarget = false; }
+Text::Text() {
+    raycastTarget = false;
+}
 
 Text::Text(std::string value, float size) : Text() {
     text = std::move(value);
@@ -73,9 +82,11 @@ SurfacePtr Text::RenderSurface(const RenderKey& key) {
     const SDL_Color ink{key.red, key.green, key.blue, 255};
     SurfacePtr surface;
     if (key.multiline) {
-        static constexpr int kAlign[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER, TTF_WRAPPED_ALIGN_RIGHT};
+        static constexpr int kAlign[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
+                                         TTF_WRAPPED_ALIGN_RIGHT};
         TTF_SetFontWrappedAlign(font, kAlign[key.lineAlign]);
-        surface.reset(TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), ink, static_cast<Uint32>(key.wrapWidth)));
+        surface.reset(
+            TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), ink, static_cast<Uint32>(key.wrapWidth)));
     } else {
         surface.reset(TTF_RenderUTF8_Blended(font, key.text.c_str(), ink));
     }
@@ -90,7 +101,8 @@ Vec2 Text::PreferredSize() {
     auto key = MakeKey(gameObject().Rect().WorldRect().width, _lastScale);
     if (!key) return {};
     if (_texture && _texture->Get() && _textureKey == *key)
-        return {_texture->Width() / _lastScale, _texture->Height() / _lastScale};
+        return {static_cast<float>(_texture->Width()) / _lastScale,
+                static_cast<float>(_texture->Height()) / _lastScale};
     if (!_measuredKey || !(*_measuredKey == *key)) {
         SurfacePtr surface = RenderSurface(*key);
         if (!surface) return {};
@@ -98,7 +110,8 @@ Vec2 Text::PreferredSize() {
         _measuredWidth = surface->w;
         _measuredHeight = surface->h;
     }
-    return {_measuredWidth / _lastScale, _measuredHeight / _lastScale};
+    return {static_cast<float>(_measuredWidth) / _lastScale,
+            static_cast<float>(_measuredHeight) / _lastScale};
 }
 
 void Text::Draw(Renderer& renderer, const Rect& canvasRect, float alpha) {
@@ -130,7 +143,8 @@ void Text::Draw(Renderer& renderer, const Rect& canvasRect, float alpha) {
         ++_renderCount;
     }
 
-    const float w = _texture->Width() / scale, h = _texture->Height() / scale;
+    const float w = static_cast<float>(_texture->Width()) / scale,
+                h = static_cast<float>(_texture->Height()) / scale;
     float x = Place(canvasRect.x, canvasRect.width, w, Horizontal(alignment));
     float y = Place(canvasRect.y, canvasRect.height, h, Vertical(alignment));
     // Whole output pixels keep the glyphs as sharp as they were rendered.
@@ -147,7 +161,8 @@ std::string Text::Describe() const {
     std::string shown = text;
     if (shown.size() > 40) {
         std::size_t cut = 40;
-        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;  // keep whole characters
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
+            --cut;  // keep whole characters
         shown = shown.substr(0, cut) + "...";
     }
     return "Text '" + shown + "' on '" + path + "'";

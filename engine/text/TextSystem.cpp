@@ -38,9 +38,12 @@ void TextSystem::SetFontFile(bool bold, std::filesystem::path file) {
     ++_fontGeneration;
 }
 
-TTF_Font* TextSystem::Font(bool bold, int pixelSize) { return _fonts.Get(FontFile(bold), pixelSize); }
+TTF_Font* TextSystem::Font(bool bold, int pixelSize) {
+    return _fonts.Get(FontFile(bold), pixelSize);
+}
 
-std::shared_ptr<TextTexture> TextSystem::Adopt(SDL_Renderer* renderer, SDL_Texture* texture, int width, int height) {
+std::shared_ptr<TextTexture> TextSystem::Adopt(SDL_Renderer* renderer, SDL_Texture* texture, int width,
+                                               int height) {
     auto wrapped = std::make_shared<TextTexture>(renderer, texture, width, height);
     std::erase_if(_textures, [](const std::weak_ptr<TextTexture>& t) { return t.expired(); });
     _textures.push_back(wrapped);

@@ -8,9 +8,12 @@
 namespace engine {
 
 TtfLibrary::TtfLibrary() {
-    if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start the font library: ") + TTF_GetError());
+    if (TTF_Init() != 0)
+        throw std::runtime_error(std::string("cannot start the font library: ") + TTF_GetError());
 }
 
-TtfLibrary::~TtfLibrary() { TTF_Quit(); }
+TtfLibrary::~TtfLibrary() {
+    TTF_Quit();
+}
 
 }  // namespace engine

@@ -13,7 +13,8 @@ std::pair<GameObject*, I*> FindHandler(GameObject* from) {
     for (GameObject* go = from; go; go = go->Parent()) {
         if (go->IsDestroyed() || !go->ActiveInHierarchy()) continue;
         for (const auto& c : go->Components())
-            if (auto* handler = dynamic_cast<I*>(c.get()); handler && c->IsActiveAndEnabled() && !c->IsDestroyed())
+            if (auto* handler = dynamic_cast<I*>(c.get());
+                handler && c->IsActiveAndEnabled() && !c->IsDestroyed())
                 return {go, handler};
     }
     return {nullptr, nullptr};
@@ -48,12 +49,22 @@ EventSystem::EventSystem(Engine& engine) : _engine(engine) {
     _engine.InputStep().Add(this, &EventSystem::ProcessQueued);
 }
 
-EventSystem::~EventSystem() { _engine.InputStep().Remove(this, &EventSystem::ProcessQueued); }
+EventSystem::~EventSystem() {
+    _engine.InputStep().Remove(this, &EventSystem::ProcessQueued);
+}
 
-void EventSystem::PointerDown(int id, Vec2 p) { _queue.push_back({Kind::Down, id, p, {}}); }
-void EventSystem::PointerMove(int id, Vec2 p) { _queue.push_back({Kind::Move, id, p, {}}); }
-void EventSystem::PointerUp(int id, Vec2 p) { _queue.push_back({Kind::Up, id, p, {}}); }
-void EventSystem::Scroll(Vec2 p, Vec2 delta) { _queue.push_back({Kind::Scroll, 0, p, delta}); }
+void EventSystem::PointerDown(int id, Vec2 p) {
+    _queue.push_back({Kind::Down, id, p, {}});
+}
+void EventSystem::PointerMove(int id, Vec2 p) {
+    _queue.push_back({Kind::Move, id, p, {}});
+}
+void EventSystem::PointerUp(int id, Vec2 p) {
+    _queue.push_back({Kind::Up, id, p, {}});
+}
+void EventSystem::Scroll(Vec2 p, Vec2 delta) {
+    _queue.push_back({Kind::Scroll, 0, p, delta});
+}
 
 std::optional<EventSystem::Hit> EventSystem::Raycast(Vec2 point) const {
     auto roots = UiRootsInDrawOrder(_engine);
@@ -69,17 +80,26 @@ void EventSystem::ProcessQueued() {
         try {
             Handle(input);
         } catch (...) {
-            _engine.GetLog().Exception("Pointer handler failed: " + DescribeException(std::current_exception()));
+            _engine.GetLog().Exception("Pointer handler failed: " +
+                                       DescribeException(std::current_exception()));
         }
     }
 }
 
 void EventSystem::Handle(const Input& input) {
     switch (input.kind) {
-        case Kind::Down: Down(input); break;
-        case Kind::Move: Move(input); break;
-        case Kind::Up: Up(input); break;
-        case Kind::Scroll: ScrollAt(input); break;
+        case Kind::Down:
+            Down(input);
+            break;
+        case Kind::Move:
+            Move(input);
+            break;
+        case Kind::Up:
+            Up(input);
+            break;
+        case Kind::Scroll:
+            ScrollAt(input);
+            break;
     }
 }
 
@@ -117,10 +137,12 @@ void EventSystem::Move(const Input& input) {
     p.data.delta = input.position - p.data.position;
     p.data.position = input.position;
     if (p.swallowed) return;
-    if (!p.data.dragging && p.dragHandler && (input.position - p.data.pressPosition).Length() >= kDragThreshold) {
+    if (!p.data.dragging && p.dragHandler &&
+        (input.position - p.data.pressPosition).Length() >= kDragThreshold) {
         p.data.dragging = true;
         p.eligibleForClick = false;
-        if (auto* begin = HandlerOn<IBeginDragHandler>(p.dragHandler, p.dragAlive)) begin->OnBeginDrag(p.data);
+        if (auto* begin = HandlerOn<IBeginDragHandler>(p.dragHandler, p.dragAlive))
+            begin->OnBeginDrag(p.data);
     }
     if (p.data.dragging)
         if (auto* drag = HandlerOn<IDragHandler>(p.dragHandler, p.dragAlive)) drag->OnDrag(p.data);

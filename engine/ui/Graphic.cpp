@@ -4,6 +4,8 @@
 
 namespace engine {
 
-bool Graphic::Raycast(Vec2 canvasPoint) const { return gameObject().Rect().WorldRect().Contains(canvasPoint); }
+bool Graphic::Raycast(Vec2 canvasPoint) const {
+    return gameObject().Rect().WorldRect().Contains(canvasPoint);
+}
 
 }  // namespace engine

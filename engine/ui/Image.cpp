@@ -11,7 +11,8 @@ void Image::Draw(Renderer& renderer, const Rect& canvasRect, float alpha) {
     if (tint.a <= 0) return;
     Rect dst = canvasRect;
     const Picture* picture = sprite.empty() ? nullptr : &renderer.LoadPicture(sprite);
-    Rect src{0, 0, picture ? static_cast<float>(picture->width) : 0, picture ? static_cast<float>(picture->height) : 0};
+    Rect src{0, 0, picture ? static_cast<float>(picture->width) : 0,
+             picture ? static_cast<float>(picture->height) : 0};
     if (picture && preserveAspect && picture->width > 0 && picture->height > 0) {
         float aspect = static_cast<float>(picture->width) / static_cast<float>(picture->height);
         float w = std::min(dst.width, dst.height * aspect), h = w / aspect;

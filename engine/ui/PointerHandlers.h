@@ -9,10 +9,10 @@ class GameObject;
 // What a pointer handler is told. Positions are canvas units.
 struct PointerEventData {
     int pointerId = 0;
-    Vec2 position;       // where the pointer is now
-    Vec2 pressPosition;  // where it went down
-    Vec2 delta;          // movement since the previous event of this pointer
-    Vec2 scrollDelta;    // wheel steps (y > 0: away from the user)
+    Vec2 position;                  // where the pointer is now
+    Vec2 pressPosition;             // where it went down
+    Vec2 delta;                     // movement since the previous event of this pointer
+    Vec2 scrollDelta;               // wheel steps (y > 0: away from the user)
     GameObject* pressed = nullptr;  // the object that took the press
     GameObject* hit = nullptr;      // the object under the pointer now
     bool dragging = false;

@@ -12,7 +12,9 @@ UiRenderer::UiRenderer(Engine& engine, Renderer& renderer) : _engine(engine), _r
     _engine.RenderStep().Add(this, &UiRenderer::DrawFrame);
 }
 
-UiRenderer::~UiRenderer() { _engine.RenderStep().Remove(this, &UiRenderer::DrawFrame); }
+UiRenderer::~UiRenderer() {
+    _engine.RenderStep().Remove(this, &UiRenderer::DrawFrame);
+}
 
 void UiRenderer::DrawFrame() {
     _drawn = 0;

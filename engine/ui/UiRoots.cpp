@@ -25,7 +25,8 @@ std::vector<GameObject*> UiRootsInDrawOrder(Engine& engine) {
     std::vector<std::pair<int, GameObject*>> roots;
     AddRoots(engine.ProjectScene(), roots);
     for (const auto& scene : engine.Scenes().LoadedScenes()) AddRoots(*scene, roots);
-    std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<GameObject*> out;
     out.reserve(roots.size());
     for (auto& [order, root] : roots) out.push_back(root);

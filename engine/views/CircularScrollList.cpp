@@ -13,11 +13,15 @@ namespace {
 // Seconds over which the finger's speed is averaged, so one jerky frame does not decide the throw.
 constexpr double kVelocitySmoothing = 0.05;
 
-std::int64_t FloorMod(std::int64_t a, std::int64_t n) { return ((a % n) + n) % n; }
+std::int64_t FloorMod(std::int64_t a, std::int64_t n) {
+    return ((a % n) + n) % n;
+}
 
 }  // namespace
 
-std::string CircularScrollList::Describe() const { return "CircularScrollList on '" + gameObject().Name() + "'"; }
+std::string CircularScrollList::Describe() const {
+    return "CircularScrollList on '" + gameObject().Name() + "'";
+}
 
 std::string CircularScrollList::MissingBoxMessage(const GameObject& box, const std::type_info& wanted) const {
     return Describe() + ": box '" + box.Name() + "' has no " + DemangledName(wanted) + " component";
@@ -61,7 +65,8 @@ void CircularScrollList::Setup(bool keepCentre) {
     for (std::size_t i = 0; i < container.ChildCount(); ++i) _checkBox(container.Child(i));
     const int length = _bankLength();
     if (length < 0)
-        throw std::runtime_error(Describe() + ": the bank's length is negative (" + std::to_string(length) + ")");
+        throw std::runtime_error(Describe() + ": the bank's length is negative (" + std::to_string(length) +
+                                 ")");
 
     const int centre = keepCentre && _ready && _centredId >= 0 && _centredId < length ? _centredId : 0;
     ++_motionChange;
@@ -73,7 +78,8 @@ void CircularScrollList::Setup(bool keepCentre) {
 
     _boxes.clear();
     const std::size_t count = container.ChildCount();
-    for (std::size_t i = 0; i < count; ++i) _boxes.push_back({&container.Child(i), container.Child(i).Lifetime(), 0});
+    for (std::size_t i = 0; i < count; ++i)
+        _boxes.push_back({&container.Child(i), container.Child(i).Lifetime(), 0});
     const std::int64_t start = WindowStart(_position);
     const auto n = static_cast<std::int64_t>(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -93,7 +99,9 @@ void CircularScrollList::Setup(bool keepCentre) {
     Layout();
 }
 
-int CircularScrollList::Wrap(std::int64_t slot) const { return static_cast<int>(FloorMod(slot, _length)); }
+int CircularScrollList::Wrap(std::int64_t slot) const {
+    return static_cast<int>(FloorMod(slot, _length));
+}
 
 std::int64_t CircularScrollList::WindowStart(double position) const {
     // The band spans count x spacing around the centre; a box at its right edge belongs on the left.
@@ -114,7 +122,9 @@ GameObject* CircularScrollList::CenteredBox() const {
     return nullptr;
 }
 
-void CircularScrollList::Present(Box& box) { _present(*box.object, Wrap(box.slot)); }
+void CircularScrollList::Present(Box& box) {
+    _present(*box.object, Wrap(box.slot));
+}
 
 void CircularScrollList::Layout() {
     if (!_ready || _length == 0) return;

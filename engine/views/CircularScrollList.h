@@ -177,9 +177,10 @@ template <typename Content>
 IListBank<Content>& CircularScrollList::GetBank() const {
     auto* const* bank = std::any_cast<IListBank<Content>*>(&_bank);
     if (!bank)
-        throw std::logic_error(Describe() + (_bank.has_value() ? " has a bank of another content type than "
-                                                                : " has no bank, asked for ") +
-                               DemangledName(typeid(IListBank<Content>)));
+        throw std::logic_error(
+            Describe() +
+            (_bank.has_value() ? " has a bank of another content type than " : " has no bank, asked for ") +
+            DemangledName(typeid(IListBank<Content>)));
     return **bank;
 }
 

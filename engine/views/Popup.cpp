@@ -7,11 +7,17 @@
 
 namespace engine {
 
-Popup::~Popup() { Unhook(); }
+Popup::~Popup() {
+    Unhook();
+}
 
-void Popup::Awake() { View(); }
+void Popup::Awake() {
+    View();
+}
 
-void Popup::OnDestroy() { Unhook(); }
+void Popup::OnDestroy() {
+    Unhook();
+}
 
 UiView& Popup::View() {
     if (auto* view = GetComponent<UiView>()) return *view;
@@ -62,9 +68,13 @@ void Popup::Run(std::size_t index) {
     engine().Guarded(*this, "popup '" + name + "' button " + std::to_string(index) + " action", action);
 }
 
-void Popup::Show(bool animated) { View().Show(animated); }
+void Popup::Show(bool animated) {
+    View().Show(animated);
+}
 
-void Popup::Hide(bool animated) { View().Hide(animated); }
+void Popup::Hide(bool animated) {
+    View().Hide(animated);
+}
 
 bool Popup::IsShown() const {
     const auto* view = GetComponent<UiView>();

@@ -24,7 +24,7 @@ public:
     std::vector<Link<Button>> buttons;
 
     Popup() = default;
-    explicit Popup(std::string name) : name(std::move(name)) {}
+    explicit Popup(std::string popupName) : name(std::move(popupName)) {}
     // Also unhooks from buttons elsewhere when the popup never woke (and so gets no OnDestroy).
     ~Popup() override;
 

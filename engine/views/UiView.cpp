@@ -8,14 +8,20 @@
 
 namespace engine {
 
-UiView::UiView(std::string category, std::string name, bool startVisible)
-    : category(std::move(category)), name(std::move(name)), startVisible(startVisible) {}
+UiView::UiView(std::string viewCategory, std::string viewName, bool visibleAtStart)
+    : category(std::move(viewCategory)), name(std::move(viewName)), startVisible(visibleAtStart) {}
 
-void UiView::Awake() { Group(); }
+void UiView::Awake() {
+    Group();
+}
 
-void UiView::Start() { ApplyStartState(); }
+void UiView::Start() {
+    ApplyStartState();
+}
 
-void UiView::OnDestroy() { StopFade(); }
+void UiView::OnDestroy() {
+    StopFade();
+}
 
 CanvasGroup& UiView::Group() {
     if (auto* group = GetComponent<CanvasGroup>()) return *group;

@@ -15,11 +15,15 @@ std::string Key(std::string_view category, std::string_view name) {
     return "'" + std::string(category) + "/" + std::string(name) + "'";
 }
 
-bool Keyed(const UiView& view) { return !view.category.empty() || !view.name.empty(); }
+bool Keyed(const UiView& view) {
+    return !view.category.empty() || !view.name.empty();
+}
 
 }  // namespace
 
-void ViewManager::Start() { EnsureScanned(); }
+void ViewManager::Start() {
+    EnsureScanned();
+}
 
 void ViewManager::EnsureScanned() {
     if (!_scanned) Rescan();
@@ -33,15 +37,16 @@ void ViewManager::Rescan() {
     std::vector<Entry<UiView>> views;
     for (UiView* view : eng.FindObjectsOfType<UiView>(true)) {
         if (&view->scene() != own || !Keyed(*view)) continue;
-        const bool known = std::any_of(_views.begin(), _views.end(), [&](const auto& e) { return e.item == view; });
+        const bool known =
+            std::any_of(_views.begin(), _views.end(), [&](const auto& e) { return e.item == view; });
         if (!known) {
             auto first = std::find_if(views.begin(), views.end(), [&](const auto& e) {
                 return e.item->category == view->category && e.item->name == view->name;
             });
             if (first != views.end())
-                eng.GetLog().Warning("ViewManager: views on '" + first->item->gameObject().Name() + "' and '" +
-                                     view->gameObject().Name() + "' are both " + view->Describe() +
-                                     "; the first is used");
+                eng.GetLog().Warning("ViewManager: views on '" + first->item->gameObject().Name() +
+                                     "' and '" + view->gameObject().Name() + "' are both " +
+                                     view->Describe() + "; the first is used");
         }
         views.push_back({view, view->Lifetime()});
     }
@@ -76,7 +81,9 @@ UiView* ViewManager::Lookup(std::string_view category, std::string_view name) {
     return FindView(category, name);
 }
 
-UiView* ViewManager::GetView(std::string_view category, std::string_view name) { return Lookup(category, name); }
+UiView* ViewManager::GetView(std::string_view category, std::string_view name) {
+    return Lookup(category, name);
+}
 
 Popup* ViewManager::GetPopup(std::string_view name) {
     EnsureScanned();
@@ -108,6 +115,8 @@ bool ViewManager::IsVisible(std::string_view category, std::string_view name) {
     return view && view->IsVisible();
 }
 
-ViewManager* ViewManager::Find(Engine& engine) { return engine.FindObjectOfType<ViewManager>(); }
+ViewManager* ViewManager::Find(Engine& engine) {
+    return engine.FindObjectOfType<ViewManager>();
+}
 
 }  // namespace engine

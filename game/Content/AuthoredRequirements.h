@@ -55,7 +55,8 @@ struct AuthoredRequirements<CollectionItem> {
 
 template <>
 struct AuthoredRequirements<GirlAreaVideoData> {
-    static constexpr std::array<std::string_view, 6> names{"id", "pathIdleVideo", "pathSmileVideo", "pathFinalVideo", "icon", "showFace"};
+    static constexpr std::array<std::string_view, 6> names{
+        "id", "pathIdleVideo", "pathSmileVideo", "pathFinalVideo", "icon", "showFace"};
 };
 
 template <>

@@ -28,7 +28,9 @@ std::string Member(std::string pointer, std::string_view name) {
     return pointer;
 }
 
-std::string Element(const std::string& pointer, std::size_t index) { return pointer + "/" + std::to_string(index); }
+std::string Element(const std::string& pointer, std::size_t index) {
+    return pointer + "/" + std::to_string(index);
+}
 
 // "ids 1, 2, 3", or "there are none".
 std::string IdList(const std::map<std::int32_t, std::size_t>& ids) {
@@ -91,32 +93,39 @@ void ContentChecker::CheckSettings() {
     const MainSettings& main = settings.gameSettings.mainSettings;
     const std::string base = "/gameSettings/mainSettings";
     const std::pair<std::string_view, const std::string*> scenes[] = {
-        {"firstSceneName", &main.firstSceneName}, {"gameSceneName", &main.gameSceneName}, {"lobbySceneName", &main.lobbySceneName}};
+        {"firstSceneName", &main.firstSceneName},
+        {"gameSceneName", &main.gameSceneName},
+        {"lobbySceneName", &main.lobbySceneName}};
     for (const auto& [name, value] : scenes) {
-        if (value->empty()) AddUnlessFaulty(file, Member(base, name), "expected a scene name, found an empty string");
+        if (value->empty())
+            AddUnlessFaulty(file, Member(base, name), "expected a scene name, found an empty string");
     }
     const std::string listPointer = Member(base, "defaultEpisodes");
     if (!main.defaultEpisodes.IsSet()) {
-        AddUnlessFaulty(file, listPointer, "expected the content path of the episode list, found an empty string");
+        AddUnlessFaulty(file, listPointer,
+                        "expected the content path of the episode list, found an empty string");
         return;
     }
     CheckEpisodeList(main.defaultEpisodes.Path(), file, listPointer);
 }
 
-void ContentChecker::CheckEpisodeList(const std::string& path, const std::string& referrer, const std::string& referrerPointer) {
+void ContentChecker::CheckEpisodeList(const std::string& path, const std::string& referrer,
+                                      const std::string& referrerPointer) {
     std::string file;
     const auto document = Open(path, referrer, referrerPointer, file);
     if (!document) return;
     EpisodesListAsset list;
     ReadRecord(file, *document, "", list);
-    if (list.episodeAssets.empty()) AddUnlessFaulty(file, "/episodeAssets", "the list needs at least one episode");
+    if (list.episodeAssets.empty())
+        AddUnlessFaulty(file, "/episodeAssets", "the list needs at least one episode");
 
     std::map<std::string, std::string> listed;
     for (std::size_t i = 0; i < list.episodeAssets.size(); ++i) {
         const std::string pointer = Element("/episodeAssets", i);
         const auto& entry = list.episodeAssets[i];
         if (!entry.IsSet()) {
-            AddUnlessFaulty(file, pointer, "expected the content path of an episode asset, found an empty string");
+            AddUnlessFaulty(file, pointer,
+                            "expected the content path of an episode asset, found an empty string");
             continue;
         }
         const auto normal = Normal(file, pointer, entry.Path());
@@ -124,7 +133,9 @@ void ContentChecker::CheckEpisodeList(const std::string& path, const std::string
         // The database would hand both entries the same record, so the progress would hold one
         // episode twice.
         if (const auto [at, fresh] = listed.emplace(*normal, pointer); !fresh) {
-            AddUnlessFaulty(file, pointer, "lists '" + *normal + "' again (first at " + at->second + "); each entry needs its own episode file");
+            AddUnlessFaulty(file, pointer,
+                            "lists '" + *normal + "' again (first at " + at->second +
+                                "); each entry needs its own episode file");
             continue;
         }
         CheckEpisodeFile(*normal, file, pointer);
@@ -132,7 +143,8 @@ void ContentChecker::CheckEpisodeList(const std::string& path, const std::string
     CheckEpisodeIds(list.episodeAssets.size());
 }
 
-void ContentChecker::CheckEpisodeFile(const std::string& path, const std::string& referrer, const std::string& referrerPointer) {
+void ContentChecker::CheckEpisodeFile(const std::string& path, const std::string& referrer,
+                                      const std::string& referrerPointer) {
     std::string file;
     const auto document = Open(path, referrer, referrerPointer, file);
     if (!document) return;
@@ -144,7 +156,8 @@ void ContentChecker::CheckEpisodeFile(const std::string& path, const std::string
     // record reports all of its problems as one.
     const auto found = document->find("episodeData");
     if (found == document->end()) {
-        Add(file, "/episodeData", "missing required member, expected " + engine::json::ExpectedText<EpisodeData>());
+        Add(file, "/episodeData",
+            "missing required member, expected " + engine::json::ExpectedText<EpisodeData>());
     } else {
         EpisodeData episode;
         ReadRecord(file, *found, "/episodeData", episode);
@@ -152,7 +165,8 @@ void ContentChecker::CheckEpisodeFile(const std::string& path, const std::string
     }
     for (const auto& item : document->items()) {
         if (item.key() == "episodeData") continue;
-        Add(file, Member("", item.key()), "unknown member of " + engine::DemangledName(typeid(EpisodeDataAsset)) + ", ignored");
+        Add(file, Member("", item.key()),
+            "unknown member of " + engine::DemangledName(typeid(EpisodeDataAsset)) + ", ignored");
     }
 }
 
@@ -186,8 +200,8 @@ void ContentChecker::CheckChapters(const std::string& file, const EpisodeData& e
         const std::int32_t id = episode.chapters[i].id;
         if (id == static_cast<std::int32_t>(i + 1)) continue;
         AddUnlessFaulty(file, Element(base, i) + "/id",
-                        "chapter ids must run 1.." + std::to_string(count) + " in order; found " + std::to_string(id) +
-                            " at position " + std::to_string(i + 1));
+                        "chapter ids must run 1.." + std::to_string(count) + " in order; found " +
+                            std::to_string(id) + " at position " + std::to_string(i + 1));
         break;
     }
 
@@ -202,7 +216,8 @@ void ContentChecker::CheckChapters(const std::string& file, const EpisodeData& e
     std::map<std::int32_t, std::size_t> collectionIds;
     bool collectionsKnown = !IsFaulty(file, "/episodeData/collections");
     for (std::size_t i = 0; i < episode.collections.size(); ++i) {
-        collectionsKnown = collectionsKnown && !IsFaulty(file, Element("/episodeData/collections", i) + "/id");
+        collectionsKnown =
+            collectionsKnown && !IsFaulty(file, Element("/episodeData/collections", i) + "/id");
         collectionIds.emplace(episode.collections[i].id, i);
     }
 
@@ -210,7 +225,8 @@ void ContentChecker::CheckChapters(const std::string& file, const EpisodeData& e
         const ChapterData& chapter = episode.chapters[c];
         const std::string chapterPointer = Element(base, c);
         RequireVideo(file, chapterPointer + "/backVideoPath", chapter.backVideoPath, true);
-        if (chapter.points.empty()) AddUnlessFaulty(file, chapterPointer + "/points", "a chapter needs at least one point");
+        if (chapter.points.empty())
+            AddUnlessFaulty(file, chapterPointer + "/points", "a chapter needs at least one point");
 
         std::map<std::int32_t, std::size_t> pointIds;
         for (std::size_t p = 0; p < chapter.points.size(); ++p) {
@@ -218,23 +234,27 @@ void ContentChecker::CheckChapters(const std::string& file, const EpisodeData& e
             const std::string pointer = Element(chapterPointer + "/points", p);
             if (const auto [at, fresh] = pointIds.emplace(point.id, p); !fresh) {
                 AddUnlessFaulty(file, pointer + "/id",
-                                "point ids must be unique within the chapter; found " + std::to_string(point.id) + " again (first at " +
+                                "point ids must be unique within the chapter; found " +
+                                    std::to_string(point.id) + " again (first at " +
                                     Element(chapterPointer + "/points", at->second) + ")");
             }
             if (areasKnown && !areaIds.contains(point.girlAreaId)) {
                 AddUnlessFaulty(file, pointer + "/girlAreaId",
-                                "girlAreaId must name a girlAreas entry (" + IdList(areaIds) + "); found " + std::to_string(point.girlAreaId));
+                                "girlAreaId must name a girlAreas entry (" + IdList(areaIds) + "); found " +
+                                    std::to_string(point.girlAreaId));
             }
             if (collectionsKnown && !collectionIds.contains(point.collectionsId)) {
                 AddUnlessFaulty(file, pointer + "/collectionsId",
-                                "collectionsId must name a collections entry (" + IdList(collectionIds) + "); found " +
-                                    std::to_string(point.collectionsId));
+                                "collectionsId must name a collections entry (" + IdList(collectionIds) +
+                                    "); found " + std::to_string(point.collectionsId));
             }
             const ScreenPosition& at = point.screenPos;
             if (!(at.x >= 0 && at.x <= CanvasWidth && at.y >= 0 && at.y <= CanvasHeight)) {
                 AddUnlessFaulty(file, pointer + "/screenPos",
-                                "must lie on the " + engine::json::FloatToText(CanvasWidth) + " x " + engine::json::FloatToText(CanvasHeight) +
-                                    " canvas; found (" + engine::json::FloatToText(at.x) + ", " + engine::json::FloatToText(at.y) + ")");
+                                "must lie on the " + engine::json::FloatToText(CanvasWidth) + " x " +
+                                    engine::json::FloatToText(CanvasHeight) + " canvas; found (" +
+                                    engine::json::FloatToText(at.x) + ", " + engine::json::FloatToText(at.y) +
+                                    ")");
             }
         }
     }
@@ -249,17 +269,22 @@ void ContentChecker::CheckCollections(const std::string& file, const EpisodeData
         // Lookups take the first set with the id: a second one could never be awarded.
         if (const auto [at, fresh] = ids.emplace(collection.id, i); !fresh) {
             AddUnlessFaulty(file, pointer + "/id",
-                            "collections ids must be unique; found " + std::to_string(collection.id) + " again (first at " +
-                                Element(base, at->second) + ")");
+                            "collections ids must be unique; found " + std::to_string(collection.id) +
+                                " again (first at " + Element(base, at->second) + ")");
         }
         for (std::size_t k = 0; k < collection.items.size(); ++k) {
             const CollectionItem& item = collection.items[k];
             const std::string itemPointer = Element(pointer + "/items", k);
             const auto type = static_cast<std::int32_t>(item.itemType);
-            if (type < static_cast<std::int32_t>(CollectionItemType::Photo) || type > static_cast<std::int32_t>(CollectionItemType::Tool)) {
-                AddUnlessFaulty(file, itemPointer + "/itemType", "itemType must be 1 (Photo), 2 (Video) or 3 (Tool); found " + std::to_string(type));
+            if (type < static_cast<std::int32_t>(CollectionItemType::Photo) ||
+                type > static_cast<std::int32_t>(CollectionItemType::Tool)) {
+                AddUnlessFaulty(
+                    file, itemPointer + "/itemType",
+                    "itemType must be 1 (Photo), 2 (Video) or 3 (Tool); found " + std::to_string(type));
             }
-            if (!item.icon.IsSet()) AddUnlessFaulty(file, itemPointer + "/icon", "expected a picture content path, found an empty string");
+            if (!item.icon.IsSet())
+                AddUnlessFaulty(file, itemPointer + "/icon",
+                                "expected a picture content path, found an empty string");
         }
     }
 }
@@ -272,12 +297,15 @@ void ContentChecker::CheckAreas(const std::string& file, const EpisodeData& epis
         const std::string pointer = Element(base, i);
         if (const auto [at, fresh] = ids.emplace(area.id, i); !fresh) {
             AddUnlessFaulty(file, pointer + "/id",
-                            "girlAreas ids must be unique; found " + std::to_string(area.id) + " again (first at " + Element(base, at->second) + ")");
+                            "girlAreas ids must be unique; found " + std::to_string(area.id) +
+                                " again (first at " + Element(base, at->second) + ")");
         }
         RequireVideo(file, pointer + "/pathIdleVideo", area.pathIdleVideo, true);
         RequireVideo(file, pointer + "/pathSmileVideo", area.pathSmileVideo, true);
         RequireVideo(file, pointer + "/pathFinalVideo", area.pathFinalVideo, true);
-        if (!area.icon.IsSet()) AddUnlessFaulty(file, pointer + "/icon", "expected a picture content path, found an empty string");
+        if (!area.icon.IsSet())
+            AddUnlessFaulty(file, pointer + "/icon",
+                            "expected a picture content path, found an empty string");
     }
 }
 
@@ -286,11 +314,13 @@ void ContentChecker::CheckPictures(const std::string& file, const std::string& p
     engine::AssetWalker<PictureCollector>(collector).Walk(episode);
     for (const auto& [pointer, path] : collector.pictures) {
         const auto normal = Normal(file, prefix + pointer, path);
-        if (normal && !IsFile(_contentDir / *normal)) AddUnlessFaulty(file, prefix + pointer, "picture not found: " + *normal);
+        if (normal && !IsFile(_contentDir / *normal))
+            AddUnlessFaulty(file, prefix + pointer, "picture not found: " + *normal);
     }
 }
 
-void ContentChecker::CheckFaceVideos(const std::string& path, const std::string& referrer, const std::string& referrerPointer) {
+void ContentChecker::CheckFaceVideos(const std::string& path, const std::string& referrer,
+                                     const std::string& referrerPointer) {
     std::string file;
     const auto document = Open(path, referrer, referrerPointer, file);
     if (!document) return;
@@ -307,9 +337,12 @@ void ContentChecker::CheckEpisodeIds(std::size_t listed) {
     for (const auto& [id, file] : _episodeIds) {
         if (id < 1 || static_cast<std::size_t>(id) > listed) {
             AddUnlessFaulty(file, "/episodeData/id",
-                            "episode ids must run 1.." + std::to_string(listed) + ", one per listed episode; found " + std::to_string(id));
+                            "episode ids must run 1.." + std::to_string(listed) +
+                                ", one per listed episode; found " + std::to_string(id));
         } else if (const auto [at, fresh] = first.emplace(id, file); !fresh) {
-            AddUnlessFaulty(file, "/episodeData/id", "episode ids must be unique; found " + std::to_string(id) + " again (first in " + at->second + ")");
+            AddUnlessFaulty(file, "/episodeData/id",
+                            "episode ids must be unique; found " + std::to_string(id) + " again (first in " +
+                                at->second + ")");
         }
     }
 }
@@ -327,8 +360,10 @@ void ContentChecker::CheckSoundTable() {
         const SoundTableEntry& row = table.sounds[i];
         const std::string pointer = Element("/sounds", i);
         if (row.clip.empty()) {
-            AddUnlessFaulty(file, pointer + "/clip", "expected the content path of a sound clip, found an empty string");
-        } else if (const auto normal = Normal(file, pointer + "/clip", row.clip); normal && !IsFile(_contentDir / *normal)) {
+            AddUnlessFaulty(file, pointer + "/clip",
+                            "expected the content path of a sound clip, found an empty string");
+        } else if (const auto normal = Normal(file, pointer + "/clip", row.clip);
+                   normal && !IsFile(_contentDir / *normal)) {
             AddUnlessFaulty(file, pointer + "/clip", "sound clip not found: " + *normal);
         }
         if (IsFaulty(file, pointer + "/key")) {
@@ -338,7 +373,8 @@ void ContentChecker::CheckSoundTable() {
         // The service plays the first row of a key.
         if (const auto [at, fresh] = rows.emplace(row.key, i); !fresh) {
             AddUnlessFaulty(file, pointer + "/key",
-                            "a second row for " + AudioKeyName(row.key) + " is never played (first at " + Element("/sounds", at->second) + ")");
+                            "a second row for " + AudioKeyName(row.key) + " is never played (first at " +
+                                Element("/sounds", at->second) + ")");
         }
     }
     if (keysKnown) {
@@ -350,7 +386,10 @@ void ContentChecker::CheckSoundTable() {
             if (rows.contains(key)) continue;
             missing += (count++ == 0 ? "" : ", ") + AudioKeyName(key);
         }
-        if (count > 0) AddUnlessFaulty(file, "/sounds", "no row for " + missing + (count == 1 ? "; that key plays" : "; those keys play") + " nothing");
+        if (count > 0)
+            AddUnlessFaulty(file, "/sounds",
+                            "no row for " + missing +
+                                (count == 1 ? "; that key plays" : "; those keys play") + " nothing");
     }
 
     // What only the table's own parser checks (the mixer parameter names).
@@ -364,8 +403,10 @@ void ContentChecker::CheckSoundTable() {
     }
 }
 
-std::optional<nlohmann::ordered_json> ContentChecker::Open(const std::string& path, const std::string& referrer,
-                                                           const std::string& referrerPointer, std::string& normalPath) {
+std::optional<nlohmann::ordered_json> ContentChecker::Open(const std::string& path,
+                                                           const std::string& referrer,
+                                                           const std::string& referrerPointer,
+                                                           std::string& normalPath) {
     const std::string& at = referrer.empty() ? path : referrer;
     const auto normal = Normal(at, referrerPointer, path);
     if (!normal) return std::nullopt;
@@ -406,9 +447,11 @@ std::optional<nlohmann::ordered_json> ContentChecker::Open(const std::string& pa
     }
 }
 
-void ContentChecker::RequireVideo(const std::string& file, const std::string& pointer, const std::string& path, bool required) {
+void ContentChecker::RequireVideo(const std::string& file, const std::string& pointer,
+                                  const std::string& path, bool required) {
     if (path.empty()) {
-        if (required) AddUnlessFaulty(file, pointer, "expected a streaming-assets video path, found an empty string");
+        if (required)
+            AddUnlessFaulty(file, pointer, "expected a streaming-assets video path, found an empty string");
         return;
     }
     const auto normal = Normal(file, pointer, path);
@@ -417,7 +460,8 @@ void ContentChecker::RequireVideo(const std::string& file, const std::string& po
     if (!IsFile(_contentDir / shown)) AddUnlessFaulty(file, pointer, "video not found: " + shown);
 }
 
-std::optional<std::string> ContentChecker::Normal(const std::string& file, const std::string& pointer, const std::string& path) {
+std::optional<std::string> ContentChecker::Normal(const std::string& file, const std::string& pointer,
+                                                  const std::string& path) {
     try {
         return engine::NormalizeContentPath(path);
     } catch (const engine::AssetError& e) {
@@ -444,11 +488,15 @@ bool ContentChecker::IsFaulty(const std::string& file, const std::string& pointe
     for (const auto& problem : _problems) {
         if (problem.file != file) continue;
         if (problem.pointer.empty() || problem.pointer == pointer) return true;
-        if (pointer.size() > problem.pointer.size() && pointer.starts_with(problem.pointer) && pointer[problem.pointer.size()] == '/') return true;
+        if (pointer.size() > problem.pointer.size() && pointer.starts_with(problem.pointer) &&
+            pointer[problem.pointer.size()] == '/')
+            return true;
     }
     return false;
 }
 
-std::vector<ContentProblem> CheckContent(const std::filesystem::path& contentDir) { return ContentChecker(std::move(contentDir)).Run(); }
+std::vector<ContentProblem> CheckContent(const std::filesystem::path& contentDir) {
+    return ContentChecker(std::move(contentDir)).Run();
+}
 
 }  // namespace game

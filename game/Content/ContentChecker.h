@@ -46,13 +46,16 @@ private:
     };
 
     void CheckSettings();
-    void CheckEpisodeList(const std::string& file, const std::string& referrer, const std::string& referrerPointer);
-    void CheckEpisodeFile(const std::string& file, const std::string& referrer, const std::string& referrerPointer);
+    void CheckEpisodeList(const std::string& file, const std::string& referrer,
+                          const std::string& referrerPointer);
+    void CheckEpisodeFile(const std::string& file, const std::string& referrer,
+                          const std::string& referrerPointer);
     void CheckEpisode(const std::string& file, EpisodeData& episode);
     void CheckChapters(const std::string& file, const EpisodeData& episode);
     void CheckCollections(const std::string& file, const EpisodeData& episode);
     void CheckAreas(const std::string& file, const EpisodeData& episode);
-    void CheckFaceVideos(const std::string& file, const std::string& referrer, const std::string& referrerPointer);
+    void CheckFaceVideos(const std::string& file, const std::string& referrer,
+                         const std::string& referrerPointer);
     void CheckPictures(const std::string& file, const std::string& prefix, EpisodeData& episode);
     // Run once the list's episodes are read; `listed` is the number of its entries.
     void CheckEpisodeIds(std::size_t listed);
@@ -67,11 +70,14 @@ private:
     // Reads `in` into `out` collecting the reader's problems, the members authored content must
     // hold, and the members no record declares; pointers are prefixed with `prefix`.
     template <class T>
-    void ReadRecord(const std::string& file, const nlohmann::ordered_json& in, const std::string& prefix, T& out);
+    void ReadRecord(const std::string& file, const nlohmann::ordered_json& in, const std::string& prefix,
+                    T& out);
 
-    void RequireVideo(const std::string& file, const std::string& pointer, const std::string& path, bool required);
+    void RequireVideo(const std::string& file, const std::string& pointer, const std::string& path,
+                      bool required);
     // The normal form of a path, or nothing after reporting why it is not a valid one.
-    std::optional<std::string> Normal(const std::string& file, const std::string& pointer, const std::string& path);
+    std::optional<std::string> Normal(const std::string& file, const std::string& pointer,
+                                      const std::string& path);
     bool IsFile(const std::filesystem::path& path) const;
 
     void Add(const std::string& file, std::string pointer, std::string message);
@@ -90,11 +96,13 @@ private:
 std::vector<ContentProblem> CheckContent(const std::filesystem::path& contentDir);
 
 template <class T>
-void ContentChecker::ReadRecord(const std::string& file, const nlohmann::ordered_json& in, const std::string& prefix, T& out) {
+void ContentChecker::ReadRecord(const std::string& file, const nlohmann::ordered_json& in,
+                                const std::string& prefix, T& out) {
     engine::json::JsonReader reader(engine::json::JsonReader::Mode::Collect);
     reader.Read(in, out);
     for (const auto& problem : reader.Problems()) Add(file, prefix + problem.pointer, problem.message);
-    for (auto& problem : RequiredMemberScanner().Scan<T>(in)) Add(file, prefix + problem.pointer, std::move(problem.message));
+    for (auto& problem : RequiredMemberScanner().Scan<T>(in))
+        Add(file, prefix + problem.pointer, std::move(problem.message));
     for (const auto& unknown : engine::UnknownMemberScanner().Scan(in, out)) {
         Add(file, prefix + unknown.pointer, "unknown member of " + unknown.record + ", ignored");
     }

@@ -57,8 +57,10 @@ private:
         const auto found = frame.object->find(name);
         if (found != frame.object->end()) {
             Visit(*found, member);
-        } else if (!markedRequired && std::find(frame.required.begin(), frame.required.end(), name) != frame.required.end()) {
-            _found.push_back({_pointer, "missing required member, expected " + engine::json::ExpectedText<M>()});
+        } else if (!markedRequired &&
+                   std::find(frame.required.begin(), frame.required.end(), name) != frame.required.end()) {
+            _found.push_back(
+                {_pointer, "missing required member, expected " + engine::json::ExpectedText<M>()});
         }
         _pointer.resize(length);
     }

@@ -12,12 +12,13 @@ PlayerProgress::PlayerProgress(const EpisodesListAsset& defaultEpisodesList) {
     for (std::size_t i = 0; i < defaultEpisodesList.episodeAssets.size(); ++i) {
         const auto& ref = defaultEpisodesList.episodeAssets[i];
         if (ref.IsSet() && !ref.IsResolved()) {
-            throw std::invalid_argument("The default episode list's entry '" + ref.Path() + "' at index " + std::to_string(i) +
-                                        " was never resolved through the asset database");
+            throw std::invalid_argument("The default episode list's entry '" + ref.Path() + "' at index " +
+                                        std::to_string(i) + " was never resolved through the asset database");
         }
         const auto& asset = ref.Get();
         if (asset == nullptr || asset->episodeData == nullptr) {
-            throw std::invalid_argument("The default episode list has no episode data at index " + std::to_string(i));
+            throw std::invalid_argument("The default episode list has no episode data at index " +
+                                        std::to_string(i));
         }
         episodes.push_back(asset->episodeData);
     }
@@ -29,24 +30,33 @@ const EpisodeData& PlayerProgress::GetEpisodeById(std::int32_t id) const {
         if (episode->id == id) return *episode;
         known += (known.empty() ? "" : ", ") + std::to_string(episode->id);
     }
-    throw LookupError("Progress has no episode with id " + std::to_string(id) + " (episodes: " + (known.empty() ? "none" : known) + ")");
+    throw LookupError("Progress has no episode with id " + std::to_string(id) +
+                      " (episodes: " + (known.empty() ? "none" : known) + ")");
 }
 
 EpisodeData& PlayerProgress::GetEpisodeById(std::int32_t id) {
     return const_cast<EpisodeData&>(static_cast<const PlayerProgress&>(*this).GetEpisodeById(id));
 }
 
-const EpisodeData& PlayerProgress::GetCurrentEpisode() const { return GetEpisodeById(lastGameInfo.episodeId); }
+const EpisodeData& PlayerProgress::GetCurrentEpisode() const {
+    return GetEpisodeById(lastGameInfo.episodeId);
+}
 
-EpisodeData& PlayerProgress::GetCurrentEpisode() { return GetEpisodeById(lastGameInfo.episodeId); }
+EpisodeData& PlayerProgress::GetCurrentEpisode() {
+    return GetEpisodeById(lastGameInfo.episodeId);
+}
 
-ChapterPoint& PlayerProgress::CurrentPoint() { return GetCurrentEpisode().GetChapter().GetPoint(lastGameInfo.areaId); }
+ChapterPoint& PlayerProgress::CurrentPoint() {
+    return GetCurrentEpisode().GetChapter().GetPoint(lastGameInfo.areaId);
+}
 
 GirlAreaVideoData& PlayerProgress::GetVideoDataForArea() {
     return GetCurrentEpisode().GetVideoData(CurrentPoint().girlAreaId);
 }
 
-std::shared_ptr<FaceVideoAsset> PlayerProgress::GetEpisodeFaceVideoAsset() const { return GetCurrentEpisode().faceVideos.Get(); }
+std::shared_ptr<FaceVideoAsset> PlayerProgress::GetEpisodeFaceVideoAsset() const {
+    return GetCurrentEpisode().faceVideos.Get();
+}
 
 ChapterCollections& PlayerProgress::GetCurrentCollection() {
     return GetCurrentEpisode().GetCollectionById(CurrentPoint().collectionsId);
@@ -55,16 +65,22 @@ ChapterCollections& PlayerProgress::GetCurrentCollection() {
 void PlayerProgress::CompleteCurrentArea(engine::PreferenceStore& store) {
     ChapterData& chapter = GetCurrentEpisode().GetChapter();
     chapter.CompleteArea(lastGameInfo.areaId);
-    store.SetString(LAST_GAME_INFO,
-                    std::to_string(lastGameInfo.episodeId) + std::to_string(chapter.id) + std::to_string(lastGameInfo.areaId));
+    store.SetString(LAST_GAME_INFO, std::to_string(lastGameInfo.episodeId) + std::to_string(chapter.id) +
+                                        std::to_string(lastGameInfo.areaId));
     store.Flush();
 }
 
-bool PlayerProgress::IsChapterCompleted() const { return GetCurrentEpisode().GetChapter().IsChapterCompleted(); }
+bool PlayerProgress::IsChapterCompleted() const {
+    return GetCurrentEpisode().GetChapter().IsChapterCompleted();
+}
 
-void PlayerProgress::CompleteCurrentChapter() { GetCurrentEpisode().CompleteChapter(); }
+void PlayerProgress::CompleteCurrentChapter() {
+    GetCurrentEpisode().CompleteChapter();
+}
 
-bool PlayerProgress::IsEpisodeCompleted() const { return GetCurrentEpisode().IsEpisodeCompleted(); }
+bool PlayerProgress::IsEpisodeCompleted() const {
+    return GetCurrentEpisode().IsEpisodeCompleted();
+}
 
 void PlayerProgress::CompleteCurrentEpisode(engine::PreferenceStore& store) {
     GetCurrentEpisode().CompleteEpisode();
@@ -72,8 +88,12 @@ void PlayerProgress::CompleteCurrentEpisode(engine::PreferenceStore& store) {
     store.Flush();
 }
 
-int PlayerProgress::GetAreaCountForChapter() const { return GetCurrentEpisode().GetChapter().AreaCount(); }
+int PlayerProgress::GetAreaCountForChapter() const {
+    return GetCurrentEpisode().GetChapter().AreaCount();
+}
 
-int PlayerProgress::GetLastMarked() const { return GetCurrentEpisode().GetChapter().completedAreasCount - 1; }
+int PlayerProgress::GetLastMarked() const {
+    return GetCurrentEpisode().GetChapter().completedAreasCount - 1;
+}
 
 }  // namespace game

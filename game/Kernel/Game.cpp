@@ -4,8 +4,8 @@
 
 namespace game {
 
-void Game::Construct(game::StateMachine<GameState>& stateMachine, ISceneLoader& sceneLoader, ILoadingScreen& loadingScreen,
-                     AudioService& audioService) {
+void Game::Construct(game::StateMachine<GameState>& stateMachine, ISceneLoader& sceneLoader,
+                     ILoadingScreen& loadingScreen, AudioService& audioService) {
     StateMachine = &stateMachine;
     _sceneLoader = &sceneLoader;
     _loadingScreen = &loadingScreen;

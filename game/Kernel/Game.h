@@ -16,8 +16,8 @@ class ISceneLoader;
 // first state. Scene objects reach the state machine through StateMachine.
 class Game final : public engine::Component, public engine::IInitializable, public engine::IDisposable {
 public:
-    void Construct(game::StateMachine<GameState>& stateMachine, ISceneLoader& sceneLoader, ILoadingScreen& loadingScreen,
-                   AudioService& audioService);
+    void Construct(game::StateMachine<GameState>& stateMachine, ISceneLoader& sceneLoader,
+                   ILoadingScreen& loadingScreen, AudioService& audioService);
     void Initialize() override;
     void Dispose() override {}
 

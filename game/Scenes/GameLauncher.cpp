@@ -14,7 +14,8 @@
 namespace game {
 
 GameLauncher::GameLauncher(engine::Engine& engine, std::filesystem::path contentDir)
-    : _engine(engine), _contentDir(std::move(contentDir)),
+    : _engine(engine),
+      _contentDir(std::move(contentDir)),
       _assets(std::make_unique<engine::AssetDatabase>(_contentDir, engine.GetLog())) {}
 
 GameLauncher::~GameLauncher() = default;

@@ -8,7 +8,7 @@
 namespace engine {
 class AssetDatabase;
 class Engine;
-}
+}  // namespace engine
 
 namespace game {
 

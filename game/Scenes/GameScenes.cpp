@@ -22,7 +22,8 @@ using SceneKit::CanvasRoot;
 using SceneKit::Label;
 
 engine::GameObject& BuildLoadingScreen(engine::Scene& scene, engine::GameObject* parent) {
-    engine::GameObject& root = parent ? parent->CreateChild("LoadingScreen") : scene.CreateObject("LoadingScreen");
+    engine::GameObject& root =
+        parent ? parent->CreateChild("LoadingScreen") : scene.CreateObject("LoadingScreen");
     root.Rect().StretchToParent();
     if (!parent) root.AddComponent<engine::Canvas>().sortingOrder = 1000;
     root.AddComponent<engine::Image>().color = engine::Color::Hex(0x0e0a14);
@@ -72,13 +73,15 @@ void RegisterGameScenes(engine::Engine& engine, const MainSettings& settings) {
     scenes.Register(kStartSceneName, BuildInitial);
     scenes.Register(settings.lobbySceneName, BuildLobby);
     std::vector<std::string> build{kStartSceneName, settings.lobbySceneName};
-    for (std::string name : {std::string(kGestureSceneName), std::string(kGestureSplitVideoSceneName), settings.gameSceneName}) {
+    for (std::string name :
+         {std::string(kGestureSceneName), std::string(kGestureSplitVideoSceneName), settings.gameSceneName}) {
         if (scenes.IsRegistered(name)) continue;
         scenes.Register(name, [name](engine::Scene& scene) { BuildGameplay(scene, name); });
         build.push_back(name);
     }
     scenes.SetBuildList(build);
-    engine.GetResources().Register(kLoadingScreenResource, engine::Template<engine::GameObject>("LoadingScreen", BuildLoadingScreen));
+    engine.GetResources().Register(kLoadingScreenResource,
+                                   engine::Template<engine::GameObject>("LoadingScreen", BuildLoadingScreen));
 }
 
 }  // namespace game

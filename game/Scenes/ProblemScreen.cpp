@@ -10,7 +10,8 @@ void ShowProblemScreen(engine::Engine& engine, const std::string& title, std::ve
     constexpr std::size_t kShown = 14;  // what fits; the log has them all
     std::string body;
     for (std::size_t i = 0; i < problems.size() && i < kShown; ++i) body += "• " + problems[i] + "\n";
-    if (problems.size() > kShown) body += "… and " + std::to_string(problems.size() - kShown) + " more (see the log)\n";
+    if (problems.size() > kShown)
+        body += "… and " + std::to_string(problems.size() - kShown) + " more (see the log)\n";
     engine.Scenes().Register(kProblemSceneName, [title, body](engine::Scene& scene) {
         engine::GameObject& root = SceneKit::CanvasRoot(scene, "Canvas", SceneKit::kBackground, 2000);
         engine::Text& heading = SceneKit::Label(root, "Title", title, {60, 80, 960, 140}, 60, true);

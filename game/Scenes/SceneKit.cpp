@@ -7,7 +7,8 @@
 
 namespace game::SceneKit {
 
-engine::GameObject& CanvasRoot(engine::Scene& scene, const std::string& name, engine::Color background, int sortingOrder) {
+engine::GameObject& CanvasRoot(engine::Scene& scene, const std::string& name, engine::Color background,
+                               int sortingOrder) {
     engine::GameObject& root = scene.CreateObject(name);
     root.Rect().StretchToParent();
     root.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
@@ -22,8 +23,8 @@ engine::GameObject& Fill(engine::GameObject& parent, const std::string& name) {
     return child;
 }
 
-engine::Text& Label(engine::GameObject& parent, const std::string& name, const std::string& text, engine::Rect rect,
-                    float fontSize, bool bold) {
+engine::Text& Label(engine::GameObject& parent, const std::string& name, const std::string& text,
+                    engine::Rect rect, float fontSize, bool bold) {
     engine::GameObject& go = parent.CreateChild(name);
     go.Rect().anchorMin = go.Rect().anchorMax = go.Rect().pivot = {0, 0};
     go.Rect().anchoredPosition = {rect.x, rect.y};

@@ -9,7 +9,7 @@
 namespace engine {
 class Scene;
 class Text;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -22,12 +22,13 @@ inline constexpr engine::Color kAccent = engine::Color::Hex(0xe85d8a);
 inline constexpr engine::Color kTextColor = engine::Color::Hex(0xf4eef8);
 
 // A root that fills the canvas, drawn at `sortingOrder`, with a solid background.
-engine::GameObject& CanvasRoot(engine::Scene& scene, const std::string& name, engine::Color background, int sortingOrder = 0);
+engine::GameObject& CanvasRoot(engine::Scene& scene, const std::string& name, engine::Color background,
+                               int sortingOrder = 0);
 // A child that fills its parent.
 engine::GameObject& Fill(engine::GameObject& parent, const std::string& name);
 // A label placed by its top-left corner and size in the parent's space.
-engine::Text& Label(engine::GameObject& parent, const std::string& name, const std::string& text, engine::Rect rect,
-                    float fontSize, bool bold = false);
+engine::Text& Label(engine::GameObject& parent, const std::string& name, const std::string& text,
+                    engine::Rect rect, float fontSize, bool bold = false);
 
 }  // namespace SceneKit
 

@@ -6,9 +6,9 @@ namespace reelplay {
 namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
-    Options o = ParseCommandLine({"--content", "c", "--data-dir", "d", "--headless", "--window", "800x600", "--fixed-dt",
-                                  "0.02", "--frames", "12", "--log", "run.log", "--script", "s.txt",
-                                  "--screenshot-dir", "shots"});
+    Options o = ParseCommandLine({"--content", "c", "--data-dir", "d", "--headless", "--window", "800x600",
+                                  "--fixed-dt", "0.02", "--frames", "12", "--log", "run.log", "--script",
+                                  "s.txt", "--screenshot-dir", "shots"});
     EXPECT_EQ(o.contentDir, "c");
     EXPECT_EQ(o.dataDir, "d");
     EXPECT_TRUE(o.headless);
@@ -58,8 +58,8 @@ TEST(CommandLine, BadInputNamesTheOption) {
 }
 
 TEST(CommandLine, UsageNamesEveryOptionAndCommand) {
-    for (const char* word : {"--content", "--data-dir", "--headless", "--window", "--script", "--fixed-dt", "--frames",
-                             "--screenshot-dir", "--log", "prefs dump"})
+    for (const char* word : {"--content", "--data-dir", "--headless", "--window", "--script", "--fixed-dt",
+                             "--frames", "--screenshot-dir", "--log", "prefs dump"})
         EXPECT_NE(Usage().find(word), std::string::npos) << word;
 }
 

@@ -16,8 +16,9 @@ class TempFolder {
 public:
     explicit TempFolder(const std::string& name = "test") {
         static std::atomic<int> counter{0};
-        _path = std::filesystem::temp_directory_path() /
-                ("reelplay-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)));
+        _path =
+            std::filesystem::temp_directory_path() / ("reelplay-" + name + "-" + std::to_string(::getpid()) +
+                                                      "-" + std::to_string(counter.fetch_add(1)));
         std::filesystem::remove_all(_path);
         std::filesystem::create_directories(_path);
     }

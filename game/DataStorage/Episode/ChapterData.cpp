@@ -17,15 +17,21 @@ ChapterPoint& ChapterData::GetPoint(std::int32_t areaId) {
     return const_cast<ChapterPoint&>(static_cast<const ChapterData&>(*this).GetPoint(areaId));
 }
 
-std::int32_t ChapterData::GetVideoId(std::int32_t areaId) const { return GetPoint(areaId).girlAreaId; }
+std::int32_t ChapterData::GetVideoId(std::int32_t areaId) const {
+    return GetPoint(areaId).girlAreaId;
+}
 
-std::int32_t ChapterData::GetCollectionId(std::int32_t areaId) const { return GetPoint(areaId).collectionsId; }
+std::int32_t ChapterData::GetCollectionId(std::int32_t areaId) const {
+    return GetPoint(areaId).collectionsId;
+}
 
 void ChapterData::CompleteArea(std::int32_t areaId) {
     GetPoint(areaId).completed = true;
     ++completedAreasCount;
 }
 
-bool ChapterData::IsChapterCompleted() const { return completedAreasCount >= AreaCount(); }
+bool ChapterData::IsChapterCompleted() const {
+    return completedAreasCount >= AreaCount();
+}
 
 }  // namespace game

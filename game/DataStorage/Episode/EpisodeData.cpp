@@ -23,7 +23,8 @@ const GirlAreaVideoData& EpisodeData::GetVideoData(std::int32_t girlAreaId) cons
     for (const auto& area : girlAreas) {
         if (area.id == girlAreaId) return area;
     }
-    throw LookupError("Episode " + std::to_string(id) + " has no girl area with id " + std::to_string(girlAreaId));
+    throw LookupError("Episode " + std::to_string(id) + " has no girl area with id " +
+                      std::to_string(girlAreaId));
 }
 
 GirlAreaVideoData& EpisodeData::GetVideoData(std::int32_t girlAreaId) {
@@ -34,11 +35,13 @@ const ChapterCollections& EpisodeData::GetCollectionById(std::int32_t collection
     for (const auto& collection : collections) {
         if (collection.id == collectionId) return collection;
     }
-    throw LookupError("Episode " + std::to_string(id) + " has no collection with id " + std::to_string(collectionId));
+    throw LookupError("Episode " + std::to_string(id) + " has no collection with id " +
+                      std::to_string(collectionId));
 }
 
 ChapterCollections& EpisodeData::GetCollectionById(std::int32_t collectionId) {
-    return const_cast<ChapterCollections&>(static_cast<const EpisodeData&>(*this).GetCollectionById(collectionId));
+    return const_cast<ChapterCollections&>(
+        static_cast<const EpisodeData&>(*this).GetCollectionById(collectionId));
 }
 
 void EpisodeData::CompleteChapter() {
@@ -47,7 +50,9 @@ void EpisodeData::CompleteChapter() {
     ++completedChaptersCount;
 }
 
-bool EpisodeData::IsEpisodeCompleted() const { return completedChaptersCount >= static_cast<std::int32_t>(chapters.size()); }
+bool EpisodeData::IsEpisodeCompleted() const {
+    return completedChaptersCount >= static_cast<std::int32_t>(chapters.size());
+}
 
 void EpisodeData::CompleteEpisode() {
     completed = true;

@@ -55,4 +55,5 @@ struct EpisodeData {
 }  // namespace game
 
 template <>
-struct engine::json::Traits<std::shared_ptr<game::EpisodeData>> : engine::SharedRecordTraits<game::EpisodeData> {};
+struct engine::json::Traits<std::shared_ptr<game::EpisodeData>>
+    : engine::SharedRecordTraits<game::EpisodeData> {};

@@ -20,4 +20,5 @@ struct EpisodeDataAsset {
 }  // namespace game
 
 template <>
-struct engine::json::Traits<std::shared_ptr<game::EpisodeDataAsset>> : engine::SharedRecordTraits<game::EpisodeDataAsset> {};
+struct engine::json::Traits<std::shared_ptr<game::EpisodeDataAsset>>
+    : engine::SharedRecordTraits<game::EpisodeDataAsset> {};

@@ -12,13 +12,19 @@ namespace game {
 
 namespace {
 
-std::string Line(std::string_view what) { return std::string(VideoControl::TypeName) + ": " + std::string(what); }
+std::string Line(std::string_view what) {
+    return std::string(VideoControl::TypeName) + ": " + std::string(what);
+}
 
 }  // namespace
 
-void VideoControl::SetVideoPlayer(engine::ClipPlayer* player) { Bind(player); }
+void VideoControl::SetVideoPlayer(engine::ClipPlayer* player) {
+    Bind(player);
+}
 
-void VideoControl::Reset() { Bind(gameObject().GetComponent<engine::ClipPlayer>()); }
+void VideoControl::Reset() {
+    Bind(gameObject().GetComponent<engine::ClipPlayer>());
+}
 
 void VideoControl::Bind(engine::ClipPlayer* player) {
     _videoPlayer = player;
@@ -34,14 +40,18 @@ void VideoControl::Start() {
     if (_videoPlayer == nullptr) Player();
 }
 
-void VideoControl::Construct() { engine().GetLog().Info(Line("Create")); }
+void VideoControl::Construct() {
+    engine().GetLog().Info(Line("Create"));
+}
 
 void VideoControl::Initialize() {
     engine().GetLog().Info(Line("Initialize"));
     _promiseTimer = std::make_unique<engine::PromiseTimer>();
 }
 
-void VideoControl::Dispose() { Stop(); }
+void VideoControl::Dispose() {
+    Stop();
+}
 
 void VideoControl::Update() {
     if (_promiseTimer != nullptr) _promiseTimer->Update(engine().GetTime().deltaTime);
@@ -112,8 +122,12 @@ void VideoControl::Stop() {
     _videoPlayer->Stop();
 }
 
-void VideoControl::SetLoop(bool isOn) { Player().SetLooping(isOn); }
+void VideoControl::SetLoop(bool isOn) {
+    Player().SetLooping(isOn);
+}
 
-void VideoControl::SetSpeed(float speed) { Player().SetPlaybackSpeed(speed); }
+void VideoControl::SetSpeed(float speed) {
+    Player().SetPlaybackSpeed(speed);
+}
 
 }  // namespace game

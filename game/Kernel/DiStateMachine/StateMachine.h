@@ -21,8 +21,8 @@ public:
         if (_gameStateEntity) _gameStateEntity->Exit();
         _previousGameState = _currentGameState;
         _currentGameState = nextState;
-        // The exited object may still be running (a nested change from its own Enter); keep it alive until this
-        // call returns rather than destroying it under its own feet.
+        // The exited object may still be running (a nested change from its own Enter); keep it alive until
+        // this call returns rather than destroying it under its own feet.
         std::unique_ptr<IGameStateEntity> exited = std::move(_gameStateEntity);
         _gameStateEntity = _gameStatesFactory.CreateState(nextState);
         IGameStateEntity* entered = _gameStateEntity.get();

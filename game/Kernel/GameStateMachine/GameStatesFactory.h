@@ -16,13 +16,16 @@ namespace game {
 // Makes a new state object for every change, through the container's factory of its class.
 class GameStatesFactory final : public IStatesFactory<GameState> {
 public:
-    using Inject = engine::InjectConstructor<BootstrapState::Factory&, MainMenuState::Factory&, OpenEpisodeState::Factory&,
-                                             GameplayState::Factory&, PrepareTapGameState::Factory&,
-                                             ChapterState::Factory&, LoadProgressState::Factory&>;
+    using Inject = engine::InjectConstructor<BootstrapState::Factory&, MainMenuState::Factory&,
+                                             OpenEpisodeState::Factory&, GameplayState::Factory&,
+                                             PrepareTapGameState::Factory&, ChapterState::Factory&,
+                                             LoadProgressState::Factory&>;
 
     GameStatesFactory(BootstrapState::Factory& bootstrapState, MainMenuState::Factory& mainMenuStateFactory,
-                      OpenEpisodeState::Factory& openStoryStateFactory, GameplayState::Factory& gameplayStateFactory,
-                      PrepareTapGameState::Factory& prepareTapGameStateFactory, ChapterState::Factory& chapterStateFactory,
+                      OpenEpisodeState::Factory& openStoryStateFactory,
+                      GameplayState::Factory& gameplayStateFactory,
+                      PrepareTapGameState::Factory& prepareTapGameStateFactory,
+                      ChapterState::Factory& chapterStateFactory,
                       LoadProgressState::Factory& prepareLobbySceneStateFactory)
         : _bootstrapState(bootstrapState),
           _mainMenuStateFactory(mainMenuStateFactory),

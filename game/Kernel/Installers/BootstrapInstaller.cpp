@@ -23,7 +23,8 @@ void BootstrapInstaller::InstallBindings(engine::Container& container) {
         .FromMethod([&eng, path](engine::Container&) {
             engine::GameObject& overlay = eng.GetResources().Load(path).Instantiate(eng.ProjectScene());
             auto* screen = overlay.GetComponent<SimpleLoadingScreen>();
-            if (!screen) throw std::runtime_error("the template at '" + path + "' has no SimpleLoadingScreen");
+            if (!screen)
+                throw std::runtime_error("the template at '" + path + "' has no SimpleLoadingScreen");
             return std::shared_ptr<SimpleLoadingScreen>(std::shared_ptr<void>(), screen);
         })
         .AsSingle();

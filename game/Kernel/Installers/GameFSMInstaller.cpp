@@ -3,14 +3,14 @@
 #include "engine/core/Engine.h"
 #include "engine/di/Container.h"
 #include "engine/log/Log.h"
+#include "game/Kernel/GameStateMachine/GameFSM.h"
+#include "game/Kernel/GameStateMachine/GameStatesFactory.h"
 #include "game/Kernel/MainSettings.h"
 #include "game/Kernel/SceneManagment/ILoadingScreen.h"
 #include "game/Kernel/SceneManagment/ISceneLoader.h"
 #include "game/Kernel/Services/PersistantProgress/IPersistantProgressService.h"
 #include "game/Kernel/Services/SaveLoad/IProgressProcessor.h"
 #include "game/Kernel/Services/SaveLoad/ISaveLoadService.h"
-#include "game/Kernel/GameStateMachine/GameFSM.h"
-#include "game/Kernel/GameStateMachine/GameStatesFactory.h"
 
 namespace game {
 

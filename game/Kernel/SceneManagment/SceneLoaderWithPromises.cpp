@@ -6,7 +6,9 @@
 
 namespace game {
 
-void SceneLoaderWithPromises::Initialize() { _promiseTimer = std::make_unique<engine::PromiseTimer>(); }
+void SceneLoaderWithPromises::Initialize() {
+    _promiseTimer = std::make_unique<engine::PromiseTimer>();
+}
 
 void SceneLoaderWithPromises::Tick() {
     if (_promiseTimer) _promiseTimer->Update(_engine->GetTime().deltaTime);
@@ -19,7 +21,9 @@ engine::Promise<void> SceneLoaderWithPromises::LoadAsync(const std::string& scen
         promise.Resolve();
         return promise;
     }
-    if (!_promiseTimer) throw std::logic_error("the scene loader was asked to load '" + sceneName + "' before it was initialised");
+    if (!_promiseTimer)
+        throw std::logic_error("the scene loader was asked to load '" + sceneName +
+                               "' before it was initialised");
     auto operation = _engine->Scenes().LoadSceneAsync(sceneName, engine::LoadSceneMode::Single);
     // The condition keeps the operation alive for as long as the wait runs.
     _promiseTimer
@@ -28,7 +32,8 @@ engine::Promise<void> SceneLoaderWithPromises::LoadAsync(const std::string& scen
             promise.ReportProgress(operation->Progress());
             return operation->IsDone();
         })
-        .Then([promise]() mutable { promise.Resolve(); }, [promise](std::exception_ptr error) mutable { promise.Reject(error); });
+        .Then([promise]() mutable { promise.Resolve(); },
+              [promise](std::exception_ptr error) mutable { promise.Reject(error); });
     return promise;
 }
 

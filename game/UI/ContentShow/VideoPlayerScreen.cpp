@@ -19,25 +19,34 @@ namespace {
 template <typename T>
 T& Required(T* reference, const engine::GameObject& owner, std::string_view field) {
     if (reference == nullptr)
-        throw std::runtime_error("VideoPlayerScreen on '" + owner.Name() + "': " + std::string(field) + " is not set");
+        throw std::runtime_error("VideoPlayerScreen on '" + owner.Name() + "': " + std::string(field) +
+                                 " is not set");
     return *reference;
 }
 
 }  // namespace
 
-MediaControl& VideoPlayerScreen::Media() const { return Required(_mediaControl, gameObject(), "_mediaControl"); }
-engine::MediaControls& VideoPlayerScreen::PlayerUI() const { return Required(_playerUI, gameObject(), "_playerUI"); }
+MediaControl& VideoPlayerScreen::Media() const {
+    return Required(_mediaControl, gameObject(), "_mediaControl");
+}
+engine::MediaControls& VideoPlayerScreen::PlayerUI() const {
+    return Required(_playerUI, gameObject(), "_playerUI");
+}
 engine::CanvasGroup& VideoPlayerScreen::Group() const {
     return Required(_screenCanvasGroup, gameObject(), "_screenCanvasGroup");
 }
-engine::GameObject& VideoPlayerScreen::VideoCont() const { return Required(videoCont, gameObject(), "videoCont"); }
+engine::GameObject& VideoPlayerScreen::VideoCont() const {
+    return Required(videoCont, gameObject(), "videoCont");
+}
 
 void VideoPlayerScreen::Start() {
     SetTouchable(false);
     Group().SetAlpha(0);
 }
 
-void VideoPlayerScreen::OnDestroy() { _fade.Kill(); }
+void VideoPlayerScreen::OnDestroy() {
+    _fade.Kill();
+}
 
 void VideoPlayerScreen::SetTouchable(bool on) {
     engine::CanvasGroup& group = Group();
@@ -62,9 +71,12 @@ void VideoPlayerScreen::Show(const std::string& path, std::function<void()> onCo
         ui.SetLoadingIndicator(true);
         // The indicator may go with its scene before the first frame comes.
         std::weak_ptr<const void> uiAlive = ui.Lifetime();
-        Media().Play(path, true, [&ui, uiAlive] {
-            if (!uiAlive.expired()) ui.SetLoadingIndicator(false);
-        }, std::move(onComplete));
+        Media().Play(
+            path, true,
+            [&ui, uiAlive] {
+                if (!uiAlive.expired()) ui.SetLoadingIndicator(false);
+            },
+            std::move(onComplete));
     });
 }
 

@@ -12,7 +12,9 @@ class CanvasGroup;
 namespace game {
 
 // The full-screen overlay shown while scenes change: shown at once, faded out over _duration.
-class SimpleLoadingScreen final : public engine::Component, public ILoadingScreen, public engine::IInitializable {
+class SimpleLoadingScreen final : public engine::Component,
+                                  public ILoadingScreen,
+                                  public engine::IInitializable {
 public:
     engine::CanvasGroup* _canvasGroup = nullptr;  // the group on this object when left unset
     float _duration = 0.5f;

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "tests/support/TempFolder.h"
 #include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "tests/support/TempFolder.h"
 
 #include <unistd.h>
 
@@ -51,6 +51,5 @@ inline void WriteWav(const std::filesystem::path& file, double seconds,
 inline void WriteLevelWav(const std::filesystem::path& file, double seconds, std::int16_t level = 16000) {
     WriteWav(file, seconds, [level](int) { return level; });
 }
-
 
 }  // namespace engine::test

@@ -164,7 +164,8 @@ TEST_F(AudioTest, LoopingClipsKeepPlaying) {
     source.Play();
     const AudioDevice::Voice voice = source.SoundingVoices().at(0);
     // Well past the clip's end, the same voice still sounds.
-    ASSERT_TRUE(WaitFor([&] { return Device().FramesPlayed(voice) > 0.45 * Device().Frequency(); }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return static_cast<double>(Device().FramesPlayed(voice)) > 0.45 * Device().Frequency(); }));
     EXPECT_TRUE(source.IsPlaying());
     EXPECT_LT(source.PlaybackTime(), 0.3);
 }

@@ -62,7 +62,8 @@ struct Link {
 }  // namespace content_test
 
 template <>
-struct engine::json::Traits<std::shared_ptr<content_test::Level>> : engine::SharedRecordTraits<content_test::Level> {};
+struct engine::json::Traits<std::shared_ptr<content_test::Level>>
+    : engine::SharedRecordTraits<content_test::Level> {};
 
 namespace engine {
 namespace {
@@ -77,8 +78,9 @@ using testing::HasSubstr;
 class AssetDatabaseTest : public testing::Test {
 protected:
     AssetDatabaseTest()
-        : _dir(std::filesystem::temp_directory_path() / ("content-test-" + std::to_string(getpid()) + "-" +
-                                                          testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        : _dir(std::filesystem::temp_directory_path() /
+               ("content-test-" + std::to_string(getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name())) {
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
         _log.AddSink(_sink);
@@ -142,16 +144,23 @@ TEST_F(AssetDatabaseTest, ErrorsNameThePathAndTheProblem) {
     AssetDatabase database(_dir, _log);
     database.Load<Face>("face.json");
 
-    EXPECT_THAT(LoadError<Face>(database, "none.json"), AllOf(HasSubstr("Asset 'none.json'"), HasSubstr("file not found")));
+    EXPECT_THAT(LoadError<Face>(database, "none.json"),
+                AllOf(HasSubstr("Asset 'none.json'"), HasSubstr("file not found")));
     EXPECT_THAT(LoadError<Face>(database, "folder.json"), HasSubstr("not a file"));
-    EXPECT_THAT(LoadError<Face>(database, "broken.json"), AllOf(HasSubstr("Asset 'broken.json'"), HasSubstr("unparsable JSON")));
-    EXPECT_THAT(LoadError<Pack>(database, "typed.json"),
-                AllOf(HasSubstr("Asset 'typed.json'"), HasSubstr("/levels/1/id"), HasSubstr("the string \"two\"")));
+    EXPECT_THAT(LoadError<Face>(database, "broken.json"),
+                AllOf(HasSubstr("Asset 'broken.json'"), HasSubstr("unparsable JSON")));
+    EXPECT_THAT(
+        LoadError<Pack>(database, "typed.json"),
+        AllOf(HasSubstr("Asset 'typed.json'"), HasSubstr("/levels/1/id"), HasSubstr("the string \"two\"")));
     EXPECT_THAT(LoadError<Level>(database, "refers.json"),
-                AllOf(HasSubstr("Asset 'refers.json'"), HasSubstr("/face"), HasSubstr("'faces/missing.json'"), HasSubstr("file not found")));
-    EXPECT_THAT(LoadError<Link>(database, "loop/a.json"), HasSubstr("reference cycle: 'loop/a.json' -> 'loop/b.json' -> 'loop/a.json'"));
-    EXPECT_THAT(LoadError<Level>(database, "face.json"), AllOf(HasSubstr("already loaded as content_test::Face"), HasSubstr("content_test::Level")));
-    for (const std::string bad : {"", "/etc/passwd", "../outside.json", "a/../../outside.json", "faces/", "a/.."}) {
+                AllOf(HasSubstr("Asset 'refers.json'"), HasSubstr("/face"), HasSubstr("'faces/missing.json'"),
+                      HasSubstr("file not found")));
+    EXPECT_THAT(LoadError<Link>(database, "loop/a.json"),
+                HasSubstr("reference cycle: 'loop/a.json' -> 'loop/b.json' -> 'loop/a.json'"));
+    EXPECT_THAT(LoadError<Level>(database, "face.json"),
+                AllOf(HasSubstr("already loaded as content_test::Face"), HasSubstr("content_test::Level")));
+    for (const std::string bad :
+         {"", "/etc/passwd", "../outside.json", "a/../../outside.json", "faces/", "a/.."}) {
         EXPECT_THAT(LoadError<Face>(database, bad), HasSubstr("Asset '" + bad + "'")) << bad;
     }
 
@@ -169,14 +178,16 @@ TEST_F(AssetDatabaseTest, UnknownMembersAreLoggedAsWarnings) {
 
     const auto warnings = _sink->Find(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_THAT(warnings[0].message, AllOf(HasSubstr("Asset 'pack.json'"), HasSubstr("/levels/0/titel"), HasSubstr("content_test::Level")));
+    EXPECT_THAT(warnings[0].message, AllOf(HasSubstr("Asset 'pack.json'"), HasSubstr("/levels/0/titel"),
+                                           HasSubstr("content_test::Level")));
     EXPECT_THAT(warnings[1].message, AllOf(HasSubstr("/extra"), HasSubstr("content_test::Pack")));
 }
 
 TEST_F(AssetDatabaseTest, CollectProblemsReportsEveryProblemWithoutLoading) {
     Write("faces/bad.json", R"({"clip":5})");
     Write("pictures/there.png", "png");
-    Write("pack.json", R"({"levels":[{"id":"one","title":2,"face":"faces/bad.json","icon":"pictures/there.png"},
+    Write("pack.json",
+          R"({"levels":[{"id":"one","title":2,"face":"faces/bad.json","icon":"pictures/there.png"},
                                       {"id":2,"icon":"pictures/gone.png","face":"faces/gone.json","colour":1}]})");
     Write("good.json", R"({"levels":[{"id":1,"face":"faces/good.json","icon":"pictures/there.png"}]})");
     Write("faces/good.json", R"({"clip":"c"})");
@@ -187,13 +198,17 @@ TEST_F(AssetDatabaseTest, CollectProblemsReportsEveryProblemWithoutLoading) {
     std::vector<std::string> texts;
     for (const auto& p : problems) texts.push_back(json::FormatJsonProblem(p.pointer, p.message));
     // A shared record reports its problems together, under the pointer of the first.
-    EXPECT_THAT(texts, testing::ElementsAre(AllOf(HasSubstr("/levels/0/id: expected an integer"),
-                                                  HasSubstr("also in this record: /title: expected a string, found the number 2")),
-                                            HasSubstr("/levels/1/colour: unknown member of content_test::Level"),
-                                            HasSubstr("/levels/0/face: in 'faces/bad.json': /clip: expected a string"),
-                                            AllOf(HasSubstr("/levels/1/face: in 'faces/gone.json'"), HasSubstr("file not found")),
-                                            HasSubstr("/levels/1/icon: picture 'pictures/gone.png' not found")));
-    EXPECT_THAT(database.CollectProblems<Face>("none.json"), testing::ElementsAre(testing::Field(&json::JsonProblem::message, HasSubstr("file not found"))));
+    EXPECT_THAT(texts,
+                testing::ElementsAre(
+                    AllOf(HasSubstr("/levels/0/id: expected an integer"),
+                          HasSubstr("also in this record: /title: expected a string, found the number 2")),
+                    HasSubstr("/levels/1/colour: unknown member of content_test::Level"),
+                    HasSubstr("/levels/0/face: in 'faces/bad.json': /clip: expected a string"),
+                    AllOf(HasSubstr("/levels/1/face: in 'faces/gone.json'"), HasSubstr("file not found")),
+                    HasSubstr("/levels/1/icon: picture 'pictures/gone.png' not found")));
+    EXPECT_THAT(
+        database.CollectProblems<Face>("none.json"),
+        testing::ElementsAre(testing::Field(&json::JsonProblem::message, HasSubstr("file not found"))));
     EXPECT_TRUE(database.CollectProblems<Pack>("good.json").empty());
     EXPECT_FALSE(database.IsLoaded("good.json"));
     EXPECT_FALSE(database.IsLoaded("faces/good.json"));
@@ -224,7 +239,9 @@ TEST(SharedRecordTraitsTest, WritesPlainObjectsAndReadsNewRecordsReportingEveryP
     level->face = AssetRef<Face>("faces/a.json");
     Pack pack{{level, level}};
     const std::string text = json::ToJsonText(pack);
-    EXPECT_EQ(text, R"({"levels":[{"id":4,"title":"","face":"faces/a.json","icon":""},{"id":4,"title":"","face":"faces/a.json","icon":""}]})");
+    EXPECT_EQ(
+        text,
+        R"({"levels":[{"id":4,"title":"","face":"faces/a.json","icon":""},{"id":4,"title":"","face":"faces/a.json","icon":""}]})");
 
     const auto read = json::FromJsonText<Pack>(text);
     ASSERT_EQ(read.levels.size(), 2u);
@@ -237,10 +254,12 @@ TEST(SharedRecordTraitsTest, WritesPlainObjectsAndReadsNewRecordsReportingEveryP
         FAIL() << "bad members were accepted";
     } catch (const json::JsonError& e) {
         EXPECT_EQ(e.Pointer(), "/levels/1/id");
-        EXPECT_THAT(e.Detail(), AllOf(HasSubstr("/title: expected a string"), HasSubstr("/face: expected a content path string")));
+        EXPECT_THAT(e.Detail(), AllOf(HasSubstr("/title: expected a string"),
+                                      HasSubstr("/face: expected a content path string")));
     }
-    EXPECT_THAT(json::CollectProblems<Pack>(json::ParseJsonText(R"({"levels":[5]})")),
-                testing::ElementsAre(json::JsonProblem{"/levels/0", "expected an object, found the number 5"}));
+    EXPECT_THAT(
+        json::CollectProblems<Pack>(json::ParseJsonText(R"({"levels":[5]})")),
+        testing::ElementsAre(json::JsonProblem{"/levels/0", "expected an object, found the number 5"}));
     Pack holes{{nullptr}};
     EXPECT_THROW(json::ToJsonText(holes), json::JsonError);
 }

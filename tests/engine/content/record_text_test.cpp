@@ -80,11 +80,14 @@ struct Rich {
 }  // namespace record_text_test
 
 template <>
-struct engine::json::Traits<std::shared_ptr<record_text_test::Leaf>> : engine::SharedRecordTraits<record_text_test::Leaf> {};
+struct engine::json::Traits<std::shared_ptr<record_text_test::Leaf>>
+    : engine::SharedRecordTraits<record_text_test::Leaf> {};
 
 template <>
 struct engine::json::Traits<record_text_test::Pair> {
-    static void Write(nlohmann::ordered_json& out, const record_text_test::Pair& value) { out = {value.first, value.second}; }
+    static void Write(nlohmann::ordered_json& out, const record_text_test::Pair& value) {
+        out = {value.first, value.second};
+    }
     static void Read(const nlohmann::ordered_json& in, record_text_test::Pair& value) {
         if (!in.is_array() || in.size() != 2) throw std::runtime_error("expected a pair of integers");
         value.first = in[0].get<int>();
@@ -141,7 +144,8 @@ TEST(RecordTextWriterTest, WritesTheReferenceText) {
     const Rich rich = Sample();
     EXPECT_EQ(RecordTextWriter::TryWrite(rich), json::ToJsonText(rich));
     EXPECT_EQ(RecordTextWriter::TryWrite(Rich{}), json::ToJsonText(Rich{}));
-    EXPECT_EQ(RecordTextWriter::Write(rich.floats), "[1.0,-0.0,1e-07,3.4028235e+38,16777216.0,1e+20,123.456,-250.5,6e-45]");
+    EXPECT_EQ(RecordTextWriter::Write(rich.floats),
+              "[1.0,-0.0,1e-07,3.4028235e+38,16777216.0,1e+20,123.456,-250.5,6e-45]");
 }
 
 TEST(RecordTextWriterTest, ReportsUnwritableValuesAsTheReferenceDoes) {
@@ -223,7 +227,8 @@ TEST(RecordTextReaderTest, ReportsProblemsAsTheReferenceDoes) {
     }
     // The JSON parser reports a number too large for a double as an overflow of its own kind.
     EXPECT_THAT(ReadByCodec(R"({"i32":1,"d":1e400})"),
-                testing::AllOf(testing::StartsWith("JsonError: (root): unparsable JSON text: "), testing::HasSubstr("number overflow")));
+                testing::AllOf(testing::StartsWith("JsonError: (root): unparsable JSON text: "),
+                               testing::HasSubstr("number overflow")));
 }
 
 TEST(RecordTextReaderTest, ReadsSharedRecordsAsNewObjects) {

@@ -58,7 +58,9 @@ protected:
         project.AddInstaller([this](Container& c) {
             c.Bind<Journal>().FromInstance(journal).AsSingle();
             c.BindInterfacesAndSelfTo<Service>().AsSingle();
-            c.BindInterfacesAndSelfTo<Driver>().FromMethod(FromNewComponentOnNewGameObject<Driver>(engine.ProjectScene())).AsSingle();
+            c.BindInterfacesAndSelfTo<Driver>()
+                .FromMethod(FromNewComponentOnNewGameObject<Driver>(engine.ProjectScene()))
+                .AsSingle();
             c.BindExecutionOrder<Driver>(100);
         });
         project.Run();

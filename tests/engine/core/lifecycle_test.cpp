@@ -11,7 +11,9 @@ using ::testing::IsEmpty;
 
 // The scene manager needs a builder before LoadScene; register an empty one up front.
 struct RegisterMain {
-    explicit RegisterMain(Engine& e) { e.Scenes().Register("Main", [](Scene&) {}); }
+    explicit RegisterMain(Engine& e) {
+        e.Scenes().Register("Main", [](Scene&) {});
+    }
 };
 
 class Lifecycle : public ::testing::Test {
@@ -72,8 +74,9 @@ TEST_F(Lifecycle, DestructionTakesEffectAtEndOfFrame) {
     Take();
     engine.Frame(0.1f);
     // Objects destroyed mid-frame get no further callbacks and go at the end of the frame.
-    EXPECT_THAT(Take(), ElementsAre("p.Start", "c.Start", "k.Start", "p.Update", "c.Update", "k.Update",
-                                    "k.LateUpdate", "p.OnDisable", "p.OnDestroy", "c.OnDisable", "c.OnDestroy"));
+    EXPECT_THAT(Take(),
+                ElementsAre("p.Start", "c.Start", "k.Start", "p.Update", "c.Update", "k.Update",
+                            "k.LateUpdate", "p.OnDisable", "p.OnDestroy", "c.OnDisable", "c.OnDestroy"));
     EXPECT_TRUE(lifetime.expired());
     EXPECT_EQ(scene.RootCount(), 1u);
     EXPECT_EQ(engine.FindObjectOfType<Recorder>(), &killer);

@@ -17,7 +17,8 @@ protected:
             ++builtA;
             s.CreateObject("RootA").AddComponent<Recorder>(journal, "a");
         });
-        engine.Scenes().Register("B", [this](Scene& s) { s.CreateObject("RootB").AddComponent<Recorder>(journal, "b"); });
+        engine.Scenes().Register(
+            "B", [this](Scene& s) { s.CreateObject("RootB").AddComponent<Recorder>(journal, "b"); });
         engine.Scenes().Register("Broken", [](Scene& s) {
             s.CreateObject("Half");
             throw std::runtime_error("content missing");

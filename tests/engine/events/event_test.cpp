@@ -48,8 +48,8 @@ TEST(Event, ChangesDuringInvokeAreSafe) {
     EventToken second = 0;
     event.Add([&](int v) {
         journal.push_back("first:" + std::to_string(v));
-        event.Remove(second);                     // not called in this invoke
-        event.Add(&late, &Listener::OnValue);     // called from the next invoke on
+        event.Remove(second);                  // not called in this invoke
+        event.Add(&late, &Listener::OnValue);  // called from the next invoke on
     });
     second = event.Add([&](int) { journal.push_back("second"); });
     event.Invoke(1);

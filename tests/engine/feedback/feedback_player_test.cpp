@@ -183,7 +183,8 @@ TEST_F(FeedbackTest, HapticPulsesAreRecordedWithTheIntensity) {
 TEST_F(FeedbackTest, HapticRecordingKeepsTheLatestPulses) {
     haptic.useDevice = false;
     player.Entries()[0]->active = false;
-    for (std::size_t i = 0; i < HapticFeedback::kMaxRecorded + 10; ++i) player.Play({0, 0}, (i % 2) ? 1.0f : 0.5f);
+    for (std::size_t i = 0; i < HapticFeedback::kMaxRecorded + 10; ++i)
+        player.Play({0, 0}, (i % 2) ? 1.0f : 0.5f);
     ASSERT_EQ(haptic.Pulses().size(), HapticFeedback::kMaxRecorded);
     EXPECT_FLOAT_EQ(haptic.Pulses().back().strength, 0.5f);  // the last play had an odd index
     EXPECT_FALSE(haptic.Pulses().back().onDevice);

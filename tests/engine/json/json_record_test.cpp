@@ -149,17 +149,21 @@ std::string WithThirdChapter(const std::string& chapter) {
 
 TEST(JsonRecord, ErrorsNameThePointerAndWhatWasExpectedAndFound) {
     const std::vector<ErrorCase> cases = {
-        {"string for int", R"({"id":"x"})", "/id", "expected an integer from -2147483648 to 2147483647, found the string \"x\""},
+        {"string for int", R"({"id":"x"})", "/id",
+         "expected an integer from -2147483648 to 2147483647, found the string \"x\""},
         {"fraction for int", R"({"id":2.5})", "/id", "found the number 2.5"},
         {"int32 overflow", R"({"id":2147483648})", "/id", "found the number 2147483648"},
         {"int32 underflow", R"({"id":-2147483649})", "/id", "found the number -2147483649"},
         {"missing required", R"({"title":"t"})", "/id", "missing required member, expected an integer"},
         {"null for string", R"({"id":1,"title":null})", "/title", "expected a string, found null"},
-        {"float range", R"({"id":1,"points":[1,1e39]})", "/points/1", "expected a number in the 32-bit float range"},
+        {"float range", R"({"id":1,"points":[1,1e39]})", "/points/1",
+         "expected a number in the 32-bit float range"},
         {"non-array", R"({"id":1,"points":{"a":1}})", "/points", "expected an array, found an object"},
-        {"enum range", R"({"id":1,"mood":256})", "/mood", "expected an integer from 0 to 255, found the number 256"},
+        {"enum range", R"({"id":1,"mood":256})", "/mood",
+         "expected an integer from 0 to 255, found the number 256"},
         {"custom type", R"({"id":1,"video":5})", "/video", "expected a string, found the number 5"},
-        {"custom type rule", R"({"id":1,"video":""})", "/video", "expected a content path, found an empty string"},
+        {"custom type rule", R"({"id":1,"video":""})", "/video",
+         "expected a content path, found an empty string"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,7 +189,8 @@ TEST(JsonRecord, ErrorsAtTheRootAndInOuterRecords) {
          "expected an integer from 0 to 255"},
         {"nested vector element", R"({"episodes":[{"id":1,"grid":[[1],[2,"3"]]}]})", "/episodes/0/grid/1/1",
          "found the string \"3\""},
-        {"record for vector element", R"({"episodes":[7]})", "/episodes/0", "expected an object, found the number 7"},
+        {"record for vector element", R"({"episodes":[7]})", "/episodes/0",
+         "expected an object, found the number 7"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,8 +213,10 @@ TEST(JsonRecord, CollectingModeGathersEveryProblem) {
     ]})");
     const std::vector<JsonProblem> expected = {
         {"/episodes/0/id", "expected an integer from -2147483648 to 2147483647, found the string \"one\""},
-        {"/episodes/0/chapters/0/points/1", "expected a number in the 32-bit float range, found the string \"x\""},
-        {"/episodes/0/chapters/1/id", "missing required member, expected an integer from -2147483648 to 2147483647"},
+        {"/episodes/0/chapters/0/points/1",
+         "expected a number in the 32-bit float range, found the string \"x\""},
+        {"/episodes/0/chapters/1/id",
+         "missing required member, expected an integer from -2147483648 to 2147483647"},
         {"/episodes/1/locked", "expected a boolean, found the number 1"},
     };
     EXPECT_EQ(CollectProblems<Catalogue>(document), expected);

@@ -29,7 +29,8 @@ TEST(JsonText, FloatsAreWrittenInShortestFormAndReadBackExactly) {
         SCOPED_TRACE(c.text);
         const std::string text = ToCompactText(FloatToJson(c.value));
         EXPECT_EQ(text, c.text);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(FromJsonText<float>(text)), std::bit_cast<std::uint32_t>(c.value));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(FromJsonText<float>(text)),
+                  std::bit_cast<std::uint32_t>(c.value));
     }
 }
 
@@ -59,7 +60,8 @@ TEST(JsonText, InvalidUtf8CannotBeWritten) {
 
     EXPECT_TRUE(IsValidUtf8("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAC"));
     for (const char* bad : {"\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80", "\xFF"}) {
-        EXPECT_FALSE(IsValidUtf8(bad)) << "lead byte " << static_cast<int>(static_cast<unsigned char>(bad[0]));
+        EXPECT_FALSE(IsValidUtf8(bad))
+            << "lead byte " << static_cast<int>(static_cast<unsigned char>(bad[0]));
     }
 }
 

@@ -12,7 +12,8 @@ namespace {
 TEST(Log, EveryLevelReachesEverySink) {
     Log log;
     auto memory = std::make_shared<MemoryLogSink>();
-    auto path = std::filesystem::temp_directory_path() / ("reelplay-log-test-" + std::to_string(::getpid()) + ".log");
+    auto path =
+        std::filesystem::temp_directory_path() / ("reelplay-log-test-" + std::to_string(::getpid()) + ".log");
     std::filesystem::remove(path);
     log.AddSink(memory);
     log.AddSink(std::make_shared<FileLogSink>(path.string()));
@@ -31,7 +32,8 @@ TEST(Log, EveryLevelReachesEverySink) {
     std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
-    EXPECT_EQ(text.str(), "[info] 0.5\n[warning] careful\n[error] broken 'x'\n[exception] std::out_of_range: index 3\n");
+    EXPECT_EQ(text.str(),
+              "[info] 0.5\n[warning] careful\n[error] broken 'x'\n[exception] std::out_of_range: index 3\n");
     std::filesystem::remove(path);
 }
 

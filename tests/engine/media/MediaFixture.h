@@ -49,11 +49,13 @@ public:
 
 private:
     MediaClips() {
-        contentDir = std::filesystem::temp_directory_path() / ("reelplay-media-" + std::to_string(::getpid()));
+        contentDir =
+            std::filesystem::temp_directory_path() / ("reelplay-media-" + std::to_string(::getpid()));
         std::filesystem::create_directories(StreamingDir());
-        Make("grey.mp4",
-             "-f lavfi -i \"color=c=black:s=64x64:r=30:d=0.5,geq=lum='16+14*N':cb=128:cr=128,format=yuv420p\" "
-             "-c:v libx264 -qp 0 -g 5 -bf 2");
+        Make(
+            "grey.mp4",
+            "-f lavfi -i \"color=c=black:s=64x64:r=30:d=0.5,geq=lum='16+14*N':cb=128:cr=128,format=yuv420p\" "
+            "-c:v libx264 -qp 0 -g 5 -bf 2");
         Make("tone.mp4",
              "-f lavfi -i testsrc=size=64x64:rate=30:d=1 -f lavfi -i sine=frequency=440:duration=1 "
              "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest");

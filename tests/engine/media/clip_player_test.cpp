@@ -243,7 +243,8 @@ TEST_F(ClipPlayerTest, AFileThatCannotBePlayedLogsOnceAndNeverPrepares) {
         EXPECT_EQ(errors, 1);
         const auto logged = log->Find(LogLevel::Error);
         ASSERT_EQ(logged.size(), 1u) << c.clip;
-        EXPECT_THAT(logged[0].message, ::testing::HasSubstr((MediaClips::Get().StreamingDir() / c.clip).string()));
+        EXPECT_THAT(logged[0].message,
+                    ::testing::HasSubstr((MediaClips::Get().StreamingDir() / c.clip).string()));
         EXPECT_THAT(logged[0].message, ::testing::HasSubstr(c.reason));
         engine.Destroy(player.gameObject());
     }

@@ -44,7 +44,8 @@ TEST(PcmStreamTest, PlaysWhatIsPushedAtTheOutputsPace) {
     const PcmFormat& format = stream.Format();
     EXPECT_EQ(format.frequency, audio.Device()->Frequency());
 
-    const std::vector<std::uint8_t> tenth(static_cast<std::size_t>(format.frequency / 10 * format.BytesPerFrame()), 1);
+    const std::vector<std::uint8_t> tenth(
+        static_cast<std::size_t>(format.frequency / 10 * format.BytesPerFrame()), 1);
     stream.Push(tenth.data(), tenth.size());
     stream.Push(tenth.data(), tenth.size() - 1);  // the partial last frame is dropped
     EXPECT_LE(stream.QueuedFrames(), 2 * format.frequency / 10);

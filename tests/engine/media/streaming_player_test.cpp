@@ -32,7 +32,9 @@ protected:
     }
     // Events of the steps run since the last call.
     std::vector<MediaEventKind> Take() { return std::exchange(events, {}); }
-    int Count(MediaEventKind kind) const { return static_cast<int>(std::count(events.begin(), events.end(), kind)); }
+    int Count(MediaEventKind kind) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), kind));
+    }
 
     StreamingPlayer* player = nullptr;
     std::vector<MediaEventKind> events;
@@ -113,7 +115,8 @@ TEST_F(StreamingPlayerTest, StopHaltsWhereItIsAndSeekMovesIt) {
     EXPECT_TRUE(control.IsPlaying());
     Step();
     EXPECT_EQ(PictureIndex(), 1);
-    EXPECT_THAT(Take(), ElementsAre(K::MetaDataReady, K::ReadyToPlay, K::Started, K::FirstFrameReady, K::Started));
+    EXPECT_THAT(Take(),
+                ElementsAre(K::MetaDataReady, K::ReadyToPlay, K::Started, K::FirstFrameReady, K::Started));
 }
 
 TEST_F(StreamingPlayerTest, PathsAreRelativeToStreamingAssetsOrAbsolute) {
@@ -132,9 +135,13 @@ TEST_F(StreamingPlayerTest, AFileThatCannotBePlayedRaisesErrorWithItsCode) {
     };
     // An audio-only file opens but holds no picture.
     const std::string audioOnly = (MediaClips::Get().contentDir / "sound.m4a").string();
-    ASSERT_EQ(std::system(("ffmpeg -nostdin -v error -y -f lavfi -i sine=duration=0.2 -c:a aac '" + audioOnly + "'").c_str()), 0);
-    for (const Case& c : {Case{"missing.mp4", MediaError::LoadFailed}, Case{"broken.mp4", MediaError::LoadFailed},
-                          Case{audioOnly, MediaError::DecodeFailed}}) {
+    ASSERT_EQ(
+        std::system(("ffmpeg -nostdin -v error -y -f lavfi -i sine=duration=0.2 -c:a aac '" + audioOnly + "'")
+                        .c_str()),
+        0);
+    for (const Case& c :
+         {Case{"missing.mp4", MediaError::LoadFailed}, Case{"broken.mp4", MediaError::LoadFailed},
+          Case{audioOnly, MediaError::DecodeFailed}}) {
         log->Clear();
         errors.clear();
         player->OpenMedia(c.path, true);
@@ -165,13 +172,14 @@ TEST_F(StreamingPlayerTest, ClosingRaisesClosingBeforeTheNextFile) {
 
 TEST_F(StreamingPlayerTest, AHandlerMayOpenTheNextFile) {
     player->Events().Add([this](StreamingPlayer&, MediaEventKind kind, MediaError) {
-        if (kind == K::ReadyToPlay && player->MediaPath() == "grey.mp4") player->OpenMedia("red444.mp4", true);
+        if (kind == K::ReadyToPlay && player->MediaPath() == "grey.mp4")
+            player->OpenMedia("red444.mp4", true);
     });
     player->OpenMedia("grey.mp4", true);
     Steps(2);
     // Nothing more of the first file after the switch.
-    EXPECT_THAT(Take(), ElementsAre(K::MetaDataReady, K::ReadyToPlay, K::Closing, K::MetaDataReady, K::ReadyToPlay,
-                                    K::Started, K::FirstFrameReady));
+    EXPECT_THAT(Take(), ElementsAre(K::MetaDataReady, K::ReadyToPlay, K::Closing, K::MetaDataReady,
+                                    K::ReadyToPlay, K::Started, K::FirstFrameReady));
 }
 
 TEST_F(StreamingPlayerTest, ControlsShowTheLoadingIndicatorWhenAskedAndWhileOpening) {

@@ -47,16 +47,19 @@ public:
         }
     }
 
-    void Insert(const std::string& key, const std::string& type, const std::variant<std::int64_t, double, std::string>& value) {
+    void Insert(const std::string& key, const std::string& type,
+                const std::variant<std::int64_t, double, std::string>& value) {
         sqlite3_stmt* raw = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(_handle.get(), "INSERT INTO prefs(key, type, value) VALUES(?, ?, ?)", -1, &raw, nullptr),
+        ASSERT_EQ(sqlite3_prepare_v2(_handle.get(), "INSERT INTO prefs(key, type, value) VALUES(?, ?, ?)", -1,
+                                     &raw, nullptr),
                   SQLITE_OK);
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
         sqlite3_bind_text(raw, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(raw, 2, type.c_str(), -1, SQLITE_TRANSIENT);
         if (const auto* i = std::get_if<std::int64_t>(&value)) sqlite3_bind_int64(raw, 3, *i);
         if (const auto* d = std::get_if<double>(&value)) sqlite3_bind_double(raw, 3, *d);
-        if (const auto* s = std::get_if<std::string>(&value)) sqlite3_bind_text(raw, 3, s->c_str(), -1, SQLITE_TRANSIENT);
+        if (const auto* s = std::get_if<std::string>(&value))
+            sqlite3_bind_text(raw, 3, s->c_str(), -1, SQLITE_TRANSIENT);
         ASSERT_EQ(sqlite3_step(raw), SQLITE_DONE) << sqlite3_errmsg(_handle.get());
     }
 
@@ -71,7 +74,9 @@ private:
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> _handle{nullptr, sqlite3_close};
 };
 
-std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::uint32_t Bits(float value) {
+    return std::bit_cast<std::uint32_t>(value);
+}
 
 void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary);
@@ -107,20 +112,28 @@ TEST_F(PreferenceStoreTest, EveryTypeRoundTripsAcrossReopen) {
     const auto file = _dir / "created" / "on demand" / "prefs.db";
     const std::vector<std::int32_t> ints{std::numeric_limits<std::int32_t>::min(), -1, 0,
                                          std::numeric_limits<std::int32_t>::max()};
-    const std::vector<float> floats{0.1f, 0.8f, -0.0f, 1e-7f, -123.456f, std::numeric_limits<float>::max(),
-                                    std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity()};
-    const std::vector<std::string> texts{"", "Caf\xC3\xA9 \xE2\x98\x95 \xF0\x9F\x8E\xAC", "'); DROP TABLE prefs; --",
-                                         std::string("nul\0inside", 10)};
+    const std::vector<float> floats{0.1f,
+                                    0.8f,
+                                    -0.0f,
+                                    1e-7f,
+                                    -123.456f,
+                                    std::numeric_limits<float>::max(),
+                                    std::numeric_limits<float>::denorm_min(),
+                                    std::numeric_limits<float>::infinity()};
+    const std::vector<std::string> texts{"", "Caf\xC3\xA9 \xE2\x98\x95 \xF0\x9F\x8E\xAC",
+                                         "'); DROP TABLE prefs; --", std::string("nul\0inside", 10)};
     {
         PreferenceStore store(file, _log);
         for (std::size_t i = 0; i < ints.size(); ++i) store.SetInt("int." + std::to_string(i), ints[i]);
-        for (std::size_t i = 0; i < floats.size(); ++i) store.SetFloat("float." + std::to_string(i), floats[i]);
+        for (std::size_t i = 0; i < floats.size(); ++i)
+            store.SetFloat("float." + std::to_string(i), floats[i]);
         for (std::size_t i = 0; i < texts.size(); ++i) store.SetString("text." + std::to_string(i), texts[i]);
         EXPECT_EQ(store.Path(), file);
     }  // the destructor flushes
 
     PreferenceStore store(file, _log);
-    for (std::size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(store.GetInt("int." + std::to_string(i)), ints[i]);
+    for (std::size_t i = 0; i < ints.size(); ++i)
+        EXPECT_EQ(store.GetInt("int." + std::to_string(i)), ints[i]);
     for (std::size_t i = 0; i < floats.size(); ++i) {
         EXPECT_EQ(Bits(store.GetFloat("float." + std::to_string(i))), Bits(floats[i])) << floats[i];
     }
@@ -137,8 +150,10 @@ TEST_F(PreferenceStoreTest, EntriesAreSortedByKeyWithShortestFloats) {
     store.SetFloat("a.volume", 0.8f);
     store.SetInt("c.count", -3);
     store.SetFloat("a.gain", 1.0f);
-    const std::vector<PreferenceEntry> expected{
-        {"a.gain", "float", "1"}, {"a.volume", "float", "0.8"}, {"b.name", "string", "Ann"}, {"c.count", "int", "-3"}};
+    const std::vector<PreferenceEntry> expected{{"a.gain", "float", "1"},
+                                                {"a.volume", "float", "0.8"},
+                                                {"b.name", "string", "Ann"},
+                                                {"c.count", "int", "-3"}};
     EXPECT_EQ(store.Entries(), expected);
 }
 
@@ -212,7 +227,8 @@ TEST_F(PreferenceStoreTest, ManyChangesInOneFlush) {
         for (int i = 0; i < 300; ++i) store.SetInt("key" + std::to_string(i), i);
         ASSERT_TRUE(store.Flush());
         for (int i = 0; i < 300; i += 2) store.DeleteKey("key" + std::to_string(i));
-        for (int i = 1; i < 300; i += 2) store.SetString("key" + std::to_string(i), "odd " + std::to_string(i));
+        for (int i = 1; i < 300; i += 2)
+            store.SetString("key" + std::to_string(i), "odd " + std::to_string(i));
         ASSERT_TRUE(store.Flush());
     }
     PreferenceStore store(_file, _log);
@@ -272,9 +288,11 @@ TEST_F(PreferenceStoreTest, UnreadableFileIsMovedAsideAndAFreshStoreIsUsed) {
          [](const std::filesystem::path& file) {
              {
                  RawDatabase raw(file);
-                 raw.Execute("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)");
+                 raw.Execute(
+                     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)");
                  raw.Execute("BEGIN");
-                 for (int i = 0; i < 300; ++i) raw.Insert("key" + std::to_string(i), "string", std::string(50, 'x'));
+                 for (int i = 0; i < 300; ++i)
+                     raw.Insert("key" + std::to_string(i), "string", std::string(50, 'x'));
                  raw.Execute("COMMIT");
              }
              std::string bytes = ReadFile(file);
@@ -284,7 +302,9 @@ TEST_F(PreferenceStoreTest, UnreadableFileIsMovedAsideAndAFreshStoreIsUsed) {
          },
          "quick_check failed"},
         {"prefs table of another shape",
-         [](const std::filesystem::path& file) { RawDatabase(file).Execute("CREATE TABLE prefs(name TEXT, data BLOB)"); },
+         [](const std::filesystem::path& file) {
+             RawDatabase(file).Execute("CREATE TABLE prefs(name TEXT, data BLOB)");
+         },
          "no such column"},
     };
     for (const auto& c : cases) {
@@ -304,11 +324,13 @@ TEST_F(PreferenceStoreTest, UnreadableFileIsMovedAsideAndAFreshStoreIsUsed) {
 
         std::vector<std::filesystem::path> moved;
         for (const auto& entry : std::filesystem::directory_iterator(_dir)) {
-            if (entry.path().filename().string().find(".corrupt-") != std::string::npos) moved.push_back(entry.path());
+            if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+                moved.push_back(entry.path());
         }
         ASSERT_FALSE(moved.empty());
         std::sort(moved.begin(), moved.end());
-        EXPECT_TRUE(std::regex_match(moved[0].filename().string(), std::regex(R"(prefs\.db\.corrupt-\d{8}T\d{6}Z)")))
+        EXPECT_TRUE(
+            std::regex_match(moved[0].filename().string(), std::regex(R"(prefs\.db\.corrupt-\d{8}T\d{6}Z)")))
             << moved[0];
         EXPECT_TRUE(ReadFile(moved[0]) == original) << "the unreadable file is kept as it was";
 
@@ -387,7 +409,8 @@ TEST_F(PreferenceStoreTest, RowsThatDoNotFitTheirTypeAreSkippedAndLeftInTheFile)
         EXPECT_THAT(naming[0].message, HasSubstr(_file.string()));
         EXPECT_THAT(naming[0].message, HasSubstr("left in the file"));
     }
-    EXPECT_THAT(_sink->Find(LogLevel::Error, "'count'")[0].message, HasSubstr("the text 'abc' is not a 32-bit integer"));
+    EXPECT_THAT(_sink->Find(LogLevel::Error, "'count'")[0].message,
+                HasSubstr("the text 'abc' is not a 32-bit integer"));
     EXPECT_THAT(_sink->Find(LogLevel::Error, "'huge'")[0].message, HasSubstr("the integer 4294967296"));
 
     store.SetInt("good", 6);

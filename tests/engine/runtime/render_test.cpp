@@ -21,7 +21,8 @@ protected:
         config.platform.windowWidth = w;
         config.platform.windowHeight = h;
         config.contentDir = std::filesystem::temp_directory_path();
-        config.screenshotDir = std::filesystem::temp_directory_path() / ("reelplay-shots-" + std::to_string(::getpid()));
+        config.screenshotDir =
+            std::filesystem::temp_directory_path() / ("reelplay-shots-" + std::to_string(::getpid()));
         return config;
     }
     GameObject& Panel(GameObject* parent, const std::string& name, Rect r, Color c) {
@@ -54,9 +55,9 @@ TEST_F(Rendering, HierarchyOrderAlphaAndInactiveObjects) {
     GameObject& hidden = Panel(nullptr, "Hidden", {100, 1000, 400, 400}, Color::Hex(0x00ff00));
     hidden.SetActive(false);
 
-    ExpectColor({300, 300}, Color::Hex(0xff0000));        // child over parent
-    ExpectColor({800, 300}, {0.5f, 0.5f, 1.0f, 1});       // half white over blue
-    ExpectColor({300, 1200}, Color::Hex(0x0000ff));       // inactive draws nothing
+    ExpectColor({300, 300}, Color::Hex(0xff0000));   // child over parent
+    ExpectColor({800, 300}, {0.5f, 0.5f, 1.0f, 1});  // half white over blue
+    ExpectColor({300, 1200}, Color::Hex(0x0000ff));  // inactive draws nothing
     hidden.SetActive(true);
     ExpectColor({300, 1200}, Color::Hex(0x00ff00));
 }
@@ -80,7 +81,8 @@ TEST_F(Rendering, MissingPictureLogsOnceAndDrawsThePlaceholder) {
     EXPECT_EQ(sink->Find(LogLevel::Error, "pictures/nowhere.png").size(), 1u);
     Color a = runtime.GetRenderer().ReadCanvasPixel({10, 10});
     EXPECT_GT(a.r + a.g + a.b, -1.0f);  // something was drawn without crashing
-    EXPECT_TRUE(runtime.GetRenderer().IsPlaceholder(runtime.GetRenderer().LoadPicture("pictures/nowhere.png")));
+    EXPECT_TRUE(
+        runtime.GetRenderer().IsPlaceholder(runtime.GetRenderer().LoadPicture("pictures/nowhere.png")));
 }
 
 TEST_F(Rendering, LetterboxedScreenshotOfAWideWindow) {

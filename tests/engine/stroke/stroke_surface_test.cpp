@@ -14,7 +14,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-MATCHER_P2(At, x, y, "") { return arg.x == x && arg.y == y; }
+MATCHER_P2(At, x, y, "") {
+    return arg.x == static_cast<float>(x) && arg.y == static_cast<float>(y);
+}
 
 class StrokeTest : public ::testing::Test {
 protected:

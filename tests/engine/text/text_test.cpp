@@ -20,7 +20,8 @@ const std::string kBlocks = "\u2588\u2588\u2588";
 const Color kRed = Color::Hex(0xff0000);
 
 bool Near(Color got, Color want) {
-    return std::abs(got.r - want.r) < 0.1f && std::abs(got.g - want.g) < 0.1f && std::abs(got.b - want.b) < 0.1f;
+    return std::abs(got.r - want.r) < 0.1f && std::abs(got.g - want.g) < 0.1f &&
+           std::abs(got.b - want.b) < 0.1f;
 }
 
 class TextTest : public ::testing::Test {
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(NinePositions, TextAlignmentTest,
                                            AlignmentCase{"LowerLeft", TextAlignment::LowerLeft, 0, 2},
                                            AlignmentCase{"LowerCenter", TextAlignment::LowerCenter, 1, 2},
                                            AlignmentCase{"LowerRight", TextAlignment::LowerRight, 2, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(TextTest, AlphaReusesTheTextureWhileContentAndColourRenderAgain) {
     Text& text = Label("Label", {100, 200, 880, 400}, kBlocks);

@@ -38,8 +38,9 @@ TEST(EaseTest, EndsAreExactClampedAndCurvesNeverTurnBack) {
         EXPECT_EQ(Evaluate(ease, 3.f), 1.f);
         float previous = 0.f;
         for (int i = 1; i <= 100; ++i) {
-            const float now = Evaluate(ease, i / 100.f);
-            EXPECT_GE(now, previous) << "at " << i / 100.f;
+            const float t = static_cast<float>(i) / 100.f;
+            const float now = Evaluate(ease, t);
+            EXPECT_GE(now, previous) << "at " << t;
             previous = now;
         }
     }

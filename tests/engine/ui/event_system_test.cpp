@@ -157,7 +157,8 @@ TEST_F(Pointers, DraggingCancelsTheClickAndReportsThePressPosition) {
     events.PointerMove(0, {600, 300});
     events.PointerUp(0, {600, 300});
     engine.Frame(0.016f);
-    EXPECT_THAT(journal, ElementsAre("List.down", "List.begin-drag", "List.drag", "List.drag", "List.up", "List.end-drag"));
+    EXPECT_THAT(journal, ElementsAre("List.down", "List.begin-drag", "List.drag", "List.drag", "List.up",
+                                     "List.end-drag"));
 
     journal.clear();
     events.PointerDown(0, {300, 200});

@@ -13,14 +13,14 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::FloatNear;
-using ::testing::Pointwise;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Pointwise;
 
 // Items are their own index as text; like the game's bank it hands out one reusable object.
 class NumberBank : public IListBank<std::string> {
 public:
-    explicit NumberBank(int length) : length(length) {}
+    explicit NumberBank(int listLength) : length(listLength) {}
     int GetListLength() override { return length; }
     const std::string& GetListContent(int index) override {
         if (index < 0 || index >= length) throw std::out_of_range("bank index " + std::to_string(index));
@@ -100,8 +100,8 @@ protected:
         EXPECT_FALSE(list->IsMoving());
         EXPECT_EQ(list->GetCenteredContentID(), id);
         EXPECT_EQ(list->CenteredBox(), &container->Child(1));
-        EXPECT_THAT(Shown(),
-                    ElementsAre(std::to_string(Wrap(id - 1)), std::to_string(id), std::to_string(Wrap(id + 1))));
+        EXPECT_THAT(Shown(), ElementsAre(std::to_string(Wrap(id - 1)), std::to_string(id),
+                                         std::to_string(Wrap(id + 1))));
         EXPECT_THAT(Xs(), ElementsAre(-300, 0, 300));
     }
     int RunUntilResting(int maxFrames = 600) {
@@ -177,7 +177,7 @@ TEST_F(Carousel, BoxesFollowTheFingerAndASlowReleaseSnapsBack) {
     events.PointerDown(0, {kCentreX, kCentreY});
     Frames();
     for (int i = 1; i <= 5; ++i) {
-        events.PointerMove(0, {kCentreX - 20.f * i, kCentreY});
+        events.PointerMove(0, {kCentreX - 20.f * static_cast<float>(i), kCentreY});
         Frames();
     }
     EXPECT_EQ(list->CurrentMotion(), CircularScrollList::Motion::Dragging);
@@ -185,7 +185,8 @@ TEST_F(Carousel, BoxesFollowTheFingerAndASlowReleaseSnapsBack) {
     Frames(20);  // the finger rests, so the throw dies down
     events.PointerUp(0, {kCentreX - 100, kCentreY});
     Frames();
-    EXPECT_EQ(list->CurrentMotion(), CircularScrollList::Motion::Snapping) << "no inertia from a resting finger";
+    EXPECT_EQ(list->CurrentMotion(), CircularScrollList::Motion::Snapping)
+        << "no inertia from a resting finger";
     EXPECT_EQ(ended, 0);
     EXPECT_LE(RunUntilResting(), 16) << "a short eased movement";
     ExpectRestingOn(0);
@@ -198,7 +199,7 @@ TEST_F(Carousel, AFlungListCoastsThenSnapsOntoABox) {
     events.PointerDown(0, {kCentreX, kCentreY});
     Frames();
     for (int i = 1; i <= 10; ++i) {
-        events.PointerMove(0, {kCentreX - 40.f * i, kCentreY});
+        events.PointerMove(0, {kCentreX - 40.f * static_cast<float>(i), kCentreY});
         Frames();
     }
     events.PointerUp(0, {kCentreX - 400, kCentreY});

@@ -25,7 +25,8 @@ protected:
         GameObject& go = Panel(root, name + "Panel", {0, 0, 1080, 1920});
         auto& popup = go.AddComponent<Popup>(name);
         for (int i = 0; i < 3; ++i) {
-            GameObject& b = Panel(go, std::string(1, static_cast<char>('A' + i)), {300.f * i, 1000, 300, 200});
+            GameObject& b = Panel(go, std::string(1, static_cast<char>('A' + i)),
+                                  {300.f * static_cast<float>(i), 1000, 300, 200});
             b.AddComponent<Button>();
         }
         return popup;
@@ -33,7 +34,7 @@ protected:
     static Button& ButtonOf(Popup& popup, const char* name) {
         return *popup.gameObject().Find(name)->GetComponent<Button>();
     }
-    void Click(int button) { Tap({300.f * button + 150, 1100}); }
+    void Click(int button) { Tap({300.f * static_cast<float>(button) + 150, 1100}); }
 
     std::vector<std::string> ran;
 };

@@ -13,7 +13,8 @@ using nlohmann::ordered_json;
 namespace {
 
 ordered_json Point(int id, float x, float y, int area, int collection) {
-    return {{"id", id}, {"screenPos", {{"x", x}, {"y", y}}}, {"girlAreaId", area}, {"collectionsId", collection}};
+    return {
+        {"id", id}, {"screenPos", {{"x", x}, {"y", y}}}, {"girlAreaId", area}, {"collectionsId", collection}};
 }
 
 ordered_json Area(int id, const char* name, bool showFace) {
@@ -41,32 +42,42 @@ ContentFixture::ContentFixture() {
                                                 {"lobbySceneName", "Lobby"},
                                                 {"defaultEpisodes", "episodes/episodes.json"}}}}}};
     files["episodes/episodes.json"] = {{"episodeAssets", ordered_json::array({"episodes/ep1/episode.json"})}};
-    files["episodes/ep1/face.json"] = {
-        {"pathIdle", "ep1/face-idle.mp4"}, {"pathLightSmile", "ep1/face-light.mp4"}, {"pathHardSmile", "ep1/face-hard.mp4"}};
+    files["episodes/ep1/face.json"] = {{"pathIdle", "ep1/face-idle.mp4"},
+                                       {"pathLightSmile", "ep1/face-light.mp4"},
+                                       {"pathHardSmile", "ep1/face-hard.mp4"}};
     files["episodes/ep1/episode.json"] = {
         {"episodeData",
          {{"episodeTitle", "Episode 1 · Test Garden"},
           {"id", 1},
           {"faceVideos", "episodes/ep1/face.json"},
-          {"chapters",
-           ordered_json::array({{{"id", 1}, {"backVideoPath", "ep1/chapter-1.mp4"}, {"points", ordered_json::array({Point(1, 300, 700, 1, 11), Point(2, 700, 1200, 2, 12)})}},
-            {{"id", 2}, {"backVideoPath", "ep1/chapter-2.mp4"}, {"points", ordered_json::array({Point(1, 540, 960, 2, 21)})}},
-            {{"id", 3}, {"backVideoPath", "ep1/chapter-3.mp4"}, {"points", ordered_json::array({Point(1, 540, 960, 1, 31)})}}})},
+          {"chapters", ordered_json::array({{{"id", 1},
+                                             {"backVideoPath", "ep1/chapter-1.mp4"},
+                                             {"points", ordered_json::array({Point(1, 300, 700, 1, 11),
+                                                                             Point(2, 700, 1200, 2, 12)})}},
+                                            {{"id", 2},
+                                             {"backVideoPath", "ep1/chapter-2.mp4"},
+                                             {"points", ordered_json::array({Point(1, 540, 960, 2, 21)})}},
+                                            {{"id", 3},
+                                             {"backVideoPath", "ep1/chapter-3.mp4"},
+                                             {"points", ordered_json::array({Point(1, 540, 960, 1, 31)})}}})},
           {"collections",
-           ordered_json::array({{{"id", 11}, {"items", ordered_json::array({Reward(1, 1, "pictures/ep1/photo-1.png")})}},
-            {{"id", 12}, {"items", ordered_json::array({Reward(2, 2, "pictures/ep1/video-1.png"), Reward(3, 1, "pictures/ep1/photo-1.png")})}},
-            {{"id", 21}, {"items", ordered_json::array({Reward(4, 3, "pictures/ep1/tool-1.png")})}},
-            {{"id", 31}, {"items", ordered_json::array({Reward(5, 1, "pictures/ep1/photo-1.png")})}}})},
+           ordered_json::array(
+               {{{"id", 11}, {"items", ordered_json::array({Reward(1, 1, "pictures/ep1/photo-1.png")})}},
+                {{"id", 12},
+                 {"items", ordered_json::array({Reward(2, 2, "pictures/ep1/video-1.png"),
+                                                Reward(3, 1, "pictures/ep1/photo-1.png")})}},
+                {{"id", 21}, {"items", ordered_json::array({Reward(4, 3, "pictures/ep1/tool-1.png")})}},
+                {{"id", 31}, {"items", ordered_json::array({Reward(5, 1, "pictures/ep1/photo-1.png")})}}})},
           {"girlAreas", ordered_json::array({Area(1, "Left hand", false), Area(2, "Hair", true)})}}}};
 
     ordered_json sounds = ordered_json::array();
     const std::pair<const char*, const char*> rows[] = {
-        {"Default", "audio/sfx/default.ogg"},          {"BackMusic", "audio/music/back.ogg"},
-        {"ButtonClick", "audio/sfx/click.ogg"},        {"CloseWindow", "audio/sfx/close-window.ogg"},
-        {"Episode1", "audio/music/e1.ogg"},            {"Episode1Gameplay", "audio/music/e1-play.ogg"},
-        {"Episode2", "audio/music/e2.ogg"},            {"Episode2Gameplay", "audio/music/e2-play.ogg"},
-        {"Episode3", "audio/music/e3.ogg"},            {"Episode3Gameplay", "audio/music/e3-play.ogg"},
-        {"Episode4", "audio/music/e4.ogg"},            {"Episode4Gameplay", "audio/music/e4-play.ogg"},
+        {"Default", "audio/sfx/default.ogg"},   {"BackMusic", "audio/music/back.ogg"},
+        {"ButtonClick", "audio/sfx/click.ogg"}, {"CloseWindow", "audio/sfx/close-window.ogg"},
+        {"Episode1", "audio/music/e1.ogg"},     {"Episode1Gameplay", "audio/music/e1-play.ogg"},
+        {"Episode2", "audio/music/e2.ogg"},     {"Episode2Gameplay", "audio/music/e2-play.ogg"},
+        {"Episode3", "audio/music/e3.ogg"},     {"Episode3Gameplay", "audio/music/e3-play.ogg"},
+        {"Episode4", "audio/music/e4.ogg"},     {"Episode4Gameplay", "audio/music/e4-play.ogg"},
     };
     for (const auto& [key, clip] : rows) {
         sounds.push_back({{"key", key}, {"clip", clip}});
@@ -74,13 +85,15 @@ ContentFixture::ContentFixture() {
     }
     files["audio/sounds.json"] = {{"sounds", sounds}};
 
-    for (const char* video : {"ep1/face-idle.mp4", "ep1/face-light.mp4", "ep1/face-hard.mp4", "ep1/chapter-1.mp4", "ep1/chapter-2.mp4",
-                              "ep1/chapter-3.mp4", "ep1/area-1-idle.mp4", "ep1/area-1-smile.mp4", "ep1/area-1-final.mp4",
-                              "ep1/area-2-idle.mp4", "ep1/area-2-smile.mp4", "ep1/area-2-final.mp4"}) {
+    for (const char* video :
+         {"ep1/face-idle.mp4", "ep1/face-light.mp4", "ep1/face-hard.mp4", "ep1/chapter-1.mp4",
+          "ep1/chapter-2.mp4", "ep1/chapter-3.mp4", "ep1/area-1-idle.mp4", "ep1/area-1-smile.mp4",
+          "ep1/area-1-final.mp4", "ep1/area-2-idle.mp4", "ep1/area-2-smile.mp4", "ep1/area-2-final.mp4"}) {
         media.insert(std::string("StreamingAssets/") + video);
     }
     for (const char* picture :
-         {"pictures/ep1/area-1.png", "pictures/ep1/area-2.png", "pictures/ep1/photo-1.png", "pictures/ep1/video-1.png", "pictures/ep1/tool-1.png"}) {
+         {"pictures/ep1/area-1.png", "pictures/ep1/area-2.png", "pictures/ep1/photo-1.png",
+          "pictures/ep1/video-1.png", "pictures/ep1/tool-1.png"}) {
         media.insert(picture);
     }
 }

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "tests/support/TempFolder.h"
 #include <map>
 #include <set>
 #include <string>
+#include "tests/support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
 

@@ -31,7 +31,8 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 // Every string in the document that names a media file, as a path under the content folder:
 // videos are named relative to StreamingAssets/.
-void CollectMedia(const nlohmann::ordered_json& value, const std::string& file, std::vector<std::pair<std::string, std::string>>& out) {
+void CollectMedia(const nlohmann::ordered_json& value, const std::string& file,
+                  std::vector<std::pair<std::string, std::string>>& out) {
     if (value.is_string()) {
         const std::string& text = value.get_ref<const std::string&>();
         if (EndsWith(text, ".mp4")) out.emplace_back(file, "StreamingAssets/" + text);
@@ -47,7 +48,8 @@ TEST(RepositoryContentTest, MakeContentMakesEveryMediaFileTheJsonNames) {
     ASSERT_NE(pipe, nullptr) << command;
     std::string output;
     std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;) output.append(buffer.data(), n);
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;)
+        output.append(buffer.data(), n);
     ASSERT_EQ(pclose(pipe.release()), 0) << command;
 
     std::set<std::string> made;
@@ -67,12 +69,14 @@ TEST(RepositoryContentTest, MakeContentMakesEveryMediaFileTheJsonNames) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        CollectMedia(nlohmann::ordered_json::parse(text), std::filesystem::relative(entry.path(), Content).generic_string(), named);
+        CollectMedia(nlohmann::ordered_json::parse(text),
+                     std::filesystem::relative(entry.path(), Content).generic_string(), named);
         ++documents;
     }
     ASSERT_GE(documents, 9u) << "settings, list, sound table and three episodes with their face clips";
     ASSERT_FALSE(named.empty());
-    for (const auto& [file, path] : named) EXPECT_TRUE(made.contains(path)) << file << " names " << path << ", which make-content does not make";
+    for (const auto& [file, path] : named)
+        EXPECT_TRUE(made.contains(path)) << file << " names " << path << ", which make-content does not make";
 }
 
 // The game's own loading agrees with the check: the demo content loads as the launcher loads it,
@@ -116,7 +120,8 @@ TEST(RepositoryContentTest, TheGameLoadsTheDemoContent) {
 TEST(RepositoryContentTest, TheDemoContentHasNoProblems) {
     for (const char* folder : {"StreamingAssets", "pictures", "audio/music", "audio/sfx"}) {
         if (!std::filesystem::is_directory(Content / folder)) {
-            GTEST_SKIP() << "content/" << folder << " is missing: run tools/make-content to make the demo media";
+            GTEST_SKIP() << "content/" << folder
+                         << " is missing: run tools/make-content to make the demo media";
         }
     }
     std::vector<std::string> problems;

@@ -12,13 +12,13 @@
 #include "engine/core/Engine.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/text/Text.h"
+#include "engine/views/UiView.h"
 #include "engine/views/ViewManager.h"
 #include "game/Kernel/Game.h"
 #include "game/Kernel/Services/AudioService.h"
 #include "game/Kernel/Services/PersistantProgress/IPersistantProgressService.h"
 #include "game/Kernel/Services/SaveLoad/IProgressProcessor.h"
 #include "game/Kernel/Services/SaveLoad/ISaveLoadService.h"
-#include "engine/views/UiView.h"
 #include "game/Scenes/GameLauncher.h"
 #include "game/UI/LoadingScreen/SimpleLoadingScreen.h"
 
@@ -36,15 +36,17 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
 class ContentFolder {
 public:
     explicit ContentFolder(const std::string& firstScene = "Initial")
-        : dir(std::filesystem::temp_directory_path() / ("reelplay-boot-" + std::to_string(::getpid()) + "-" +
-                                                          std::to_string(++counter))) {
-        WriteFile(dir / "settings/game-settings.json",
-                  R"({"gameSettings":{"mainSettings":{"firstSceneName":")" + firstScene +
-                      R"(","gameSceneName":"Gameplay Tap","lobbySceneName":"Lobby","defaultEpisodes":"episodes/episodes.json"}}})");
+        : dir(std::filesystem::temp_directory_path() /
+              ("reelplay-boot-" + std::to_string(::getpid()) + "-" + std::to_string(++counter))) {
+        WriteFile(
+            dir / "settings/game-settings.json",
+            R"({"gameSettings":{"mainSettings":{"firstSceneName":")" + firstScene +
+                R"(","gameSceneName":"Gameplay Tap","lobbySceneName":"Lobby","defaultEpisodes":"episodes/episodes.json"}}})");
         WriteFile(dir / "episodes/episodes.json", R"({"episodeAssets":["episodes/ep1/episode.json"]})");
         WriteFile(dir / "episodes/ep1/episode.json", Episode());
-        WriteFile(dir / "audio/sounds.json",
-                  R"({"sounds":[{"key":"Default","clip":"audio/sfx/tap.wav"},{"key":"BackMusic","clip":"audio/music/back.wav"}]})");
+        WriteFile(
+            dir / "audio/sounds.json",
+            R"({"sounds":[{"key":"Default","clip":"audio/sfx/tap.wav"},{"key":"BackMusic","clip":"audio/music/back.wav"}]})");
         std::filesystem::create_directories(dir / "audio/music");
         std::filesystem::create_directories(dir / "audio/sfx");
         engine::test::WriteLevelWav(dir / "audio/music/back.wav", 0.5);
@@ -137,8 +139,9 @@ TEST_F(Boot, ServicesAreSingleInstancesAndStatesAreFreshObjects) {
 }
 
 TEST_F(Boot, AStoredProgressIsLoadedInsteadOfANewOne) {
-    engine.Prefs().SetString("Progress",
-                             R"({"progressVersion":1,"lastGameInfo":{"episodeId":1,"chapterId":1,"areaId":7},"episodes":[]})");
+    engine.Prefs().SetString(
+        "Progress",
+        R"({"progressVersion":1,"lastGameInfo":{"episodeId":1,"chapterId":1,"areaId":7},"episodes":[]})");
     launcher.Start();
     EXPECT_EQ(Resolve<IPersistantProgressService>().Progress()->lastGameInfo.areaId, 7);
 }
@@ -169,8 +172,11 @@ TEST_F(Boot, ChapterStateInformsReadersBeforeSwitchingViewsAtOnce) {
     Frames(40);  // main menu up, overlay gone
     SceneReader reader;
     bool chapterVisibleWhenRead = true;
-    reader.onRead = [&] { chapterVisibleWhenRead = engine::ViewManager::Find(engine)->IsVisible("Lobby", "Chapter"); };
-    auto token = engine.Scenes().SceneLoaded().Add([&](engine::Scene&) { Resolve<IProgressProcessor>().Register(reader); });
+    reader.onRead = [&] {
+        chapterVisibleWhenRead = engine::ViewManager::Find(engine)->IsVisible("Lobby", "Chapter");
+    };
+    auto token = engine.Scenes().SceneLoaded().Add(
+        [&](engine::Scene&) { Resolve<IProgressProcessor>().Register(reader); });
     Resolve<Game>().StateMachine->ChangeState(GameState::Chapter);
     auto& screen = dynamic_cast<SimpleLoadingScreen&>(Resolve<ILoadingScreen>());
     EXPECT_TRUE(screen.gameObject().ActiveSelf());
@@ -180,7 +186,8 @@ TEST_F(Boot, ChapterStateInformsReadersBeforeSwitchingViewsAtOnce) {
     auto* views = engine::ViewManager::Find(engine);
     EXPECT_TRUE(views->IsVisible("Lobby", "Chapter"));
     EXPECT_FALSE(views->IsVisible("Lobby", "MainMenu"));
-    EXPECT_EQ(views->GetView("Lobby", "Chapter")->CurrentState(), engine::UiView::State::Shown) << "shown at once";
+    EXPECT_EQ(views->GetView("Lobby", "Chapter")->CurrentState(), engine::UiView::State::Shown)
+        << "shown at once";
     EXPECT_TRUE(screen.gameObject().ActiveSelf()) << "the overlay fades out afterwards";
     engine.Scenes().SceneLoaded().Remove(token);
 }
@@ -226,8 +233,8 @@ TEST(BootFailure, AnUnloadableFirstSceneLeavesTheOverlayUpWithTheError) {
     for (int i = 0; i < 5; ++i) runtime.Step(1.0f / 60);
     EXPECT_EQ(launcher.CurrentStateName(), "Bootstrap");
     EXPECT_FALSE(sink->Find(engine::LogLevel::Exception, "'Nowhere'").empty());
-    auto& screen =
-        dynamic_cast<SimpleLoadingScreen&>(engine::ProjectContext::Of(engine).GetContainer().Resolve<ILoadingScreen>());
+    auto& screen = dynamic_cast<SimpleLoadingScreen&>(
+        engine::ProjectContext::Of(engine).GetContainer().Resolve<ILoadingScreen>());
     EXPECT_TRUE(screen.gameObject().ActiveSelf());
     auto* error = screen.gameObject().Find("Error")->GetComponent<engine::Text>();
     EXPECT_THAT(error->text, HasSubstr("'Nowhere'"));

@@ -73,7 +73,9 @@ TEST_F(Loader, ActiveSceneWithoutTheCheckIsLoadedAgain) {
 TEST_F(Loader, UnknownSceneRejectsThePromise) {
     loader.Initialize();
     std::string error;
-    loader.LoadAsync("Nowhere", false).Catch([&](std::exception_ptr e) { error = engine::DescribeException(e); });
+    loader.LoadAsync("Nowhere", false).Catch([&](std::exception_ptr e) {
+        error = engine::DescribeException(e);
+    });
     engine.Frame(0.016f);
     EXPECT_THAT(error, ::testing::HasSubstr("'Nowhere'"));
     std::string byNumber;

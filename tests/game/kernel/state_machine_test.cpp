@@ -19,7 +19,9 @@ struct Journal {
 class RecordingState : public IGameStateEntity {
 public:
     RecordingState(Journal& journal, std::string name, std::function<void()> onEnter)
-        : _journal(journal), _name(std::move(name) + "#" + std::to_string(++journal.made)), _onEnter(std::move(onEnter)) {}
+        : _journal(journal),
+          _name(std::move(name) + "#" + std::to_string(++journal.made)),
+          _onEnter(std::move(onEnter)) {}
     void Initialize() override { _journal.lines.push_back(_name + ".Initialize"); }
     void Dispose() override { _journal.lines.push_back(_name + ".Dispose"); }
     void Enter() override {
@@ -79,8 +81,8 @@ TEST(StateMachine, SameStateTwiceMakesTwoObjects) {
     IGameStateEntity* first = fsm.CurrentEntity();
     fsm.ChangeState(GameState::Chapter);
     EXPECT_NE(fsm.CurrentEntity(), first);
-    EXPECT_THAT(journal.lines, ElementsAre("Chapter#1.Enter", "Chapter#1.Entered", "Chapter#1.Exit", "Chapter#2.Enter",
-                                           "Chapter#2.Entered"));
+    EXPECT_THAT(journal.lines, ElementsAre("Chapter#1.Enter", "Chapter#1.Entered", "Chapter#1.Exit",
+                                           "Chapter#2.Enter", "Chapter#2.Entered"));
 }
 
 TEST(StateMachine, FactoryErrorComesAfterExitAndBookkeeping) {

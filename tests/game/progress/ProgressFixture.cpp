@@ -18,8 +18,13 @@ game::EpisodeData MakeEpisode(int id, int chapters, int points) {
     episode.faceVideos = engine::AssetRef<game::FaceVideoAsset>("episodes/" + ep + "/face.json");
     for (int p = 1; p <= points; ++p) {
         const std::string area = std::to_string(p);
-        episode.girlAreas.push_back({"Area " + area, p, "video/" + ep + "/idle" + area + ".mp4", "video/" + ep + "/smile" + area + ".mp4",
-                                     "video/" + ep + "/final" + area + ".mp4", {"pictures/" + ep + "/area" + area + ".png"}, p % 2 == 0});
+        episode.girlAreas.push_back({"Area " + area,
+                                     p,
+                                     "video/" + ep + "/idle" + area + ".mp4",
+                                     "video/" + ep + "/smile" + area + ".mp4",
+                                     "video/" + ep + "/final" + area + ".mp4",
+                                     {"pictures/" + ep + "/area" + area + ".png"},
+                                     p % 2 == 0});
     }
     for (int c = 1; c <= chapters; ++c) {
         game::ChapterData chapter;
@@ -27,12 +32,21 @@ game::EpisodeData MakeEpisode(int id, int chapters, int points) {
         chapter.backVideoPath = "video/" + ep + "/back" + std::to_string(c) + ".mp4";
         for (int p = 1; p <= points; ++p) {
             const int collection = 100 * c + p;
-            chapter.points.push_back({p, {0.1f * static_cast<float>(p), 1920.0f / 3.0f - static_cast<float>(c)}, p, collection, false});
+            chapter.points.push_back({p,
+                                      {0.1f * static_cast<float>(p), 1920.0f / 3.0f - static_cast<float>(c)},
+                                      p,
+                                      collection,
+                                      false});
             const std::string item = std::to_string(collection);
-            episode.collections.push_back(
-                {collection,
-                 {{1, game::CollectionItemType::Photo, {"pictures/" + ep + "/photo" + item + ".png"}, "gallery/" + ep + "/photo" + item + ".png"},
-                  {2, game::CollectionItemType::Video, {"pictures/" + ep + "/video" + item + ".png"}, "gallery/" + ep + "/video" + item + ".mp4"}}});
+            episode.collections.push_back({collection,
+                                           {{1,
+                                             game::CollectionItemType::Photo,
+                                             {"pictures/" + ep + "/photo" + item + ".png"},
+                                             "gallery/" + ep + "/photo" + item + ".png"},
+                                            {2,
+                                             game::CollectionItemType::Video,
+                                             {"pictures/" + ep + "/video" + item + ".png"},
+                                             "gallery/" + ep + "/video" + item + ".mp4"}}});
         }
         episode.chapters.push_back(std::move(chapter));
     }
@@ -43,9 +57,10 @@ void WriteContent(const TempFolder& content, const std::vector<game::EpisodeData
     game::EpisodesListAsset list;
     for (const auto& episode : episodes) {
         const std::string ep = "ep" + std::to_string(episode.id);
-        content.Write(episode.faceVideos.Path(), game::DataExtensions::ToJson(game::FaceVideoAsset{
-                                                     "video/" + ep + "/face_idle.mp4", "video/" + ep + "/face_light.mp4",
-                                                     "video/" + ep + "/face_hard.mp4"}));
+        content.Write(episode.faceVideos.Path(),
+                      game::DataExtensions::ToJson(game::FaceVideoAsset{"video/" + ep + "/face_idle.mp4",
+                                                                        "video/" + ep + "/face_light.mp4",
+                                                                        "video/" + ep + "/face_hard.mp4"}));
         game::EpisodeDataAsset asset;
         *asset.episodeData = episode;
         const std::string file = "episodes/" + ep + "/episode.json";

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "tests/support/TempFolder.h"
 #include <memory>
 #include <string>
+#include "tests/support/TempFolder.h"
 
 #include "game/DataStorage/Episode/EpisodeData.h"
 #include "game/DataStorage/Episode/EpisodesListAsset.h"

@@ -37,7 +37,8 @@ TEST(EpisodeDataTest, CurrentChapterIsTheOneWhoseIdFollowsTheCount) {
         EXPECT_EQ(episode.GetChapter().id, count + 1) << count;
     }
     episode.completedChaptersCount = 3;
-    EXPECT_EQ(LookupMessage([&] { episode.GetChapter(); }), "Episode 1 has no chapter with id 4 (completedChaptersCount 3)");
+    EXPECT_EQ(LookupMessage([&] { episode.GetChapter(); }),
+              "Episode 1 has no chapter with id 4 (completedChaptersCount 3)");
 }
 
 TEST(EpisodeDataTest, CompletionCountsAtLeastNotExactly) {
@@ -91,7 +92,8 @@ TEST(EpisodeDataTest, CompleteEpisodeReopensEveryPointAndKeepsTheFlags) {
     EXPECT_EQ(episode.GetChapter().id, 1);
     for (const auto& chapter : episode.chapters) {
         EXPECT_EQ(chapter.completedAreasCount, 0);
-        for (const auto& point : chapter.points) EXPECT_FALSE(point.completed) << chapter.id << "/" << point.id;
+        for (const auto& point : chapter.points)
+            EXPECT_FALSE(point.completed) << chapter.id << "/" << point.id;
     }
     EXPECT_TRUE(episode.chapters[0].completed);
     EXPECT_TRUE(episode.chapters[1].completed);
@@ -125,7 +127,8 @@ TEST(EpisodeDataTest, LookupsWithoutAMatchNameWhatWasLookedFor) {
     EXPECT_EQ(LookupMessage([&] { chapter.CompleteArea(9); }), "Chapter 2 has no point with id 9");
     EXPECT_EQ(chapter.completedAreasCount, 0);
     EXPECT_EQ(LookupMessage([&] { episode.GetVideoData(7); }), "Episode 1 has no girl area with id 7");
-    EXPECT_EQ(LookupMessage([&] { episode.GetCollectionById(-1); }), "Episode 1 has no collection with id -1");
+    EXPECT_EQ(LookupMessage([&] { episode.GetCollectionById(-1); }),
+              "Episode 1 has no collection with id -1");
 }
 
 }  // namespace

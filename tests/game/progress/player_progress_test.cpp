@@ -52,7 +52,8 @@ TEST_F(PlayerProgressTest, NewProgressSharesTheListsEpisodeRecords) {
     EXPECT_EQ(progress.lastGameInfo.chapterId, 1);
     EXPECT_EQ(progress.lastGameInfo.areaId, -1);
     ASSERT_EQ(progress.episodes.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(progress.episodes[i], list.episodeAssets[i].Get()->episodeData) << i;
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(progress.episodes[i], list.episodeAssets[i].Get()->episodeData) << i;
     EXPECT_EQ(progress.GetCurrentEpisode().id, 1);
 
     EpisodesListAsset holed = ListOf({1});

@@ -48,7 +48,8 @@ public:
 // Puts the area it would have picked into the progress, as the lobby's mediator does; area 0 fails.
 class Writer : public Recorder, public IWritePlayerProgress {
 public:
-    Writer(std::string name, std::vector<std::string>& calls, int area) : Recorder(std::move(name), calls), _area(area) {}
+    Writer(std::string name, std::vector<std::string>& calls, int area)
+        : Recorder(std::move(name), calls), _area(area) {}
     void ReadProgress(PlayerProgress&) override { _calls.push_back("read " + _name); }
     void WriteProgress(PlayerProgress& progress) override {
         _calls.push_back("write " + _name);
@@ -72,7 +73,8 @@ TEST(ProgressProcessorTest, KeepsRegistrationOrderPerRoleUntilCleanup) {
     processor.Register(c);
     processor.Register(b);
 
-    EXPECT_THAT(processor.ProgressReaders(), ElementsAre(&a, static_cast<IReadPlayerProgress*>(&b), &c, static_cast<IReadPlayerProgress*>(&b)));
+    EXPECT_THAT(processor.ProgressReaders(), ElementsAre(&a, static_cast<IReadPlayerProgress*>(&b), &c,
+                                                         static_cast<IReadPlayerProgress*>(&b)));
     EXPECT_THAT(processor.ProgressWriters(), ElementsAre(&b, &b));
     processor.Cleanup();
     EXPECT_TRUE(processor.ProgressReaders().empty());
@@ -127,7 +129,10 @@ TEST_F(SaveLoadTest, SaveAsksTheWritersFirstAndStoresTheCompactDocumentWithoutFl
 
     EXPECT_THAT(_calls, ElementsAre("write first", "write second"));
     const std::string text = _store.GetString(SaveLoadToPreferencesService::_progressKey);
-    EXPECT_THAT(text, testing::StartsWith(R"({"progressVersion":1,"lastGameInfo":{"episodeId":1,"chapterId":1,"areaId":3},"episodes":[)"));
+    EXPECT_THAT(
+        text,
+        testing::StartsWith(
+            R"({"progressVersion":1,"lastGameInfo":{"episodeId":1,"chapterId":1,"areaId":3},"episodes":[)"));
     EXPECT_TRUE(_store.HasPendingChanges());
     engine::PreferenceStore reopened(_store.Path(), _log);
     EXPECT_FALSE(reopened.HasKey("Progress"));
@@ -140,8 +145,10 @@ TEST_F(SaveLoadTest, SaveAsksTheWritersFirstAndStoresTheCompactDocumentWithoutFl
     _holder.Progress()->lastGameInfo.areaId = -1;
     _service.SaveProgress();
     EXPECT_TRUE(_calls.empty());
-    EXPECT_THAT(_store.GetString("Progress"),
-                testing::StartsWith(R"({"progressVersion":1,"lastGameInfo":{"episodeId":1,"chapterId":1,"areaId":-1},"episodes":[)"));
+    EXPECT_THAT(
+        _store.GetString("Progress"),
+        testing::StartsWith(
+            R"({"progressVersion":1,"lastGameInfo":{"episodeId":1,"chapterId":1,"areaId":-1},"episodes":[)"));
 }
 
 TEST_F(SaveLoadTest, TheContainerBuildsTheServicesFromTheirInterfaces) {
@@ -186,17 +193,21 @@ TEST_F(SaveLoadTest, NewProgressSharesTheDatabasesEpisodeAssets) {
         EXPECT_EQ(progress.episodes[i], _assets.Load<EpisodeDataAsset>(file)->episodeData) << file;
     }
 
-    _content.Write("episodes/bad-list.json", R"({"episodeAssets":["episodes/ep1/episode.json","episodes/missing.json"]})");
+    _content.Write("episodes/bad-list.json",
+                   R"({"episodeAssets":["episodes/ep1/episode.json","episodes/missing.json"]})");
     try {
         _assets.Load<EpisodesListAsset>("episodes/bad-list.json");
         FAIL() << "a list naming a missing episode file";
     } catch (const engine::AssetError& e) {
-        EXPECT_THAT(e.what(), AllOf(HasSubstr("episodes/bad-list.json"), HasSubstr("/episodeAssets/1"), HasSubstr("episodes/missing.json")));
+        EXPECT_THAT(e.what(), AllOf(HasSubstr("episodes/bad-list.json"), HasSubstr("/episodeAssets/1"),
+                                    HasSubstr("episodes/missing.json")));
     }
 }
 
 TEST_F(SaveLoadTest, DocumentHoldsEveryMemberInFieldOrder) {
-    _content.Write("episodes/one/face.json", R"({"pathIdle":"f/idle.mp4","pathLightSmile":"f/light.mp4","pathHardSmile":"f/hard.mp4"})");
+    _content.Write(
+        "episodes/one/face.json",
+        R"({"pathIdle":"f/idle.mp4","pathLightSmile":"f/light.mp4","pathHardSmile":"f/hard.mp4"})");
     _content.Write("episodes/one/episode.json", R"({"episodeData":{
         "episodeTitle":"First","id":1,"faceVideos":"episodes/one/face.json",
         "chapters":[{"id":1,"backVideoPath":"video/back1.mp4","points":[
@@ -210,14 +221,15 @@ TEST_F(SaveLoadTest, DocumentHoldsEveryMemberInFieldOrder) {
 
     _service.SaveProgress();
 
-    EXPECT_EQ(_store.GetString("Progress"),
-              R"({"progressVersion":1,"lastGameInfo":{"episodeId":1,"chapterId":1,"areaId":-1},"episodes":[)"
-              R"({"episodeTitle":"First","id":1,"completed":false,"completedChaptersCount":0,"faceVideos":"episodes/one/face.json",)"
-              R"("chapters":[{"id":1,"backVideoPath":"video/back1.mp4","completed":false,"completedAreasCount":0,"points":[)"
-              R"({"id":3,"screenPos":{"x":0.1,"y":-250.5},"girlAreaId":2,"collectionsId":7,"completed":false}]}],)"
-              R"("collections":[{"id":7,"items":[{"id":11,"itemType":2,"icon":"pictures/item11.png","path":"gallery/11.mp4"}]}],)"
-              R"("girlAreas":[{"name":"Hand","id":2,"pathIdleVideo":"video/idle.mp4","pathSmileVideo":"video/smile.mp4",)"
-              R"("pathFinalVideo":"video/final.mp4","icon":"pictures/area2.png","showFace":true}]}]})");
+    EXPECT_EQ(
+        _store.GetString("Progress"),
+        R"({"progressVersion":1,"lastGameInfo":{"episodeId":1,"chapterId":1,"areaId":-1},"episodes":[)"
+        R"({"episodeTitle":"First","id":1,"completed":false,"completedChaptersCount":0,"faceVideos":"episodes/one/face.json",)"
+        R"("chapters":[{"id":1,"backVideoPath":"video/back1.mp4","completed":false,"completedAreasCount":0,"points":[)"
+        R"({"id":3,"screenPos":{"x":0.1,"y":-250.5},"girlAreaId":2,"collectionsId":7,"completed":false}]}],)"
+        R"("collections":[{"id":7,"items":[{"id":11,"itemType":2,"icon":"pictures/item11.png","path":"gallery/11.mp4"}]}],)"
+        R"("girlAreas":[{"name":"Hand","id":2,"pathIdleVideo":"video/idle.mp4","pathSmileVideo":"video/smile.mp4",)"
+        R"("pathFinalVideo":"video/final.mp4","icon":"pictures/area2.png","showFace":true}]}]})");
 }
 
 TEST_F(SaveLoadTest, LoadGivesANewTreeWithTheSameValuesAndTheSameAssets) {
@@ -235,19 +247,23 @@ TEST_F(SaveLoadTest, LoadGivesANewTreeWithTheSameValuesAndTheSameAssets) {
     EXPECT_EQ(DataExtensions::ToJson(*loaded), saved);
     ASSERT_EQ(loaded->episodes.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_NE(loaded->episodes[i], _list->episodeAssets[i].Get()->episodeData) << "shares nothing with the authored records";
-        EXPECT_EQ(loaded->episodes[i]->faceVideos.Get(), _assets.Load<FaceVideoAsset>("episodes/ep" + std::to_string(i + 1) + "/face.json"));
+        EXPECT_NE(loaded->episodes[i], _list->episodeAssets[i].Get()->episodeData)
+            << "shares nothing with the authored records";
+        EXPECT_EQ(loaded->episodes[i]->faceVideos.Get(),
+                  _assets.Load<FaceVideoAsset>("episodes/ep" + std::to_string(i + 1) + "/face.json"));
     }
     EXPECT_EQ(loaded->GetEpisodeFaceVideoAsset(), live.GetEpisodeFaceVideoAsset());
     EXPECT_TRUE(loaded->episodes[1]->chapters[0].points[0].completed);
-    EXPECT_EQ(loaded->episodes[1]->chapters[0].points[0].screenPos, (ScreenPosition{0.1f, 1920.0f / 3.0f - 1.0f}));
+    EXPECT_EQ(loaded->episodes[1]->chapters[0].points[0].screenPos,
+              (ScreenPosition{0.1f, 1920.0f / 3.0f - 1.0f}));
 
     // A later run, with a database of its own, gets that run's asset.
     engine::AssetDatabase laterAssets(_content.Path(), _log);
     SaveLoadToPreferencesService later(_holder, _processor, _store, laterAssets, _log);
     const auto reloaded = later.LoadProgress();
     ASSERT_NE(reloaded, nullptr);
-    EXPECT_EQ(reloaded->episodes[0]->faceVideos.Get(), laterAssets.Load<FaceVideoAsset>("episodes/ep1/face.json"));
+    EXPECT_EQ(reloaded->episodes[0]->faceVideos.Get(),
+              laterAssets.Load<FaceVideoAsset>("episodes/ep1/face.json"));
     EXPECT_EQ(reloaded->episodes[0]->faceVideos.Get()->pathHardSmile, "video/ep1/face_hard.mp4");
 }
 
@@ -286,8 +302,10 @@ TEST_F(SaveLoadTest, AnUnreadableDocumentIsKeptInAFileAndReported) {
     };
     const std::vector<Case> cases{
         {R"({"progressVersion":1,"episodes":[{"id":1},)", "unparsable JSON"},
-        {R"({"progressVersion":1,"episodes":[{"id":1},{"id":"two"}]})", "/episodes/1/id: expected an integer"},
-        {R"({"episodes":[{"id":1,"faceVideos":"episodes/gone/face.json"}]})", "/episodes/0/faceVideos: cannot load the referenced asset"},
+        {R"({"progressVersion":1,"episodes":[{"id":1},{"id":"two"}]})",
+         "/episodes/1/id: expected an integer"},
+        {R"({"episodes":[{"id":1,"faceVideos":"episodes/gone/face.json"}]})",
+         "/episodes/0/faceVideos: cannot load the referenced asset"},
     };
     std::vector<std::filesystem::path> known;
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -306,7 +324,8 @@ TEST_F(SaveLoadTest, AnUnreadableDocumentIsKeptInAFileAndReported) {
         EXPECT_EQ(Read(added[0]), cases[i].text) << added[0];
         const auto errors = _sink->Find(engine::LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u) << i;
-        EXPECT_THAT(errors[0].message, AllOf(HasSubstr("'Progress'"), HasSubstr(cases[i].problem), HasSubstr(added[0].string())));
+        EXPECT_THAT(errors[0].message, AllOf(HasSubstr("'Progress'"), HasSubstr(cases[i].problem),
+                                             HasSubstr(added[0].string())));
         EXPECT_EQ(_store.GetString("Progress"), cases[i].text) << "the stored text stays until the next save";
     }
 }
@@ -318,7 +337,9 @@ TEST_F(SaveLoadTest, AnUnreadableDocumentInAnInMemoryStoreIsOnlyReported) {
 
     EXPECT_EQ(service.LoadProgress(), nullptr);
 
-    EXPECT_THAT(_sink->Find(engine::LogLevel::Error), ElementsAre(testing::Field(&engine::LogEntry::message, AllOf(HasSubstr("unparsable JSON"), HasSubstr("in memory")))));
+    EXPECT_THAT(_sink->Find(engine::LogLevel::Error),
+                ElementsAre(testing::Field(&engine::LogEntry::message,
+                                           AllOf(HasSubstr("unparsable JSON"), HasSubstr("in memory")))));
     EXPECT_TRUE(UnreadableFiles().empty());
 }
 

@@ -18,7 +18,8 @@ protected:
         control->SetMediaPlayer(player);
     }
     void PlayCounting(const std::string& path) {
-        control->Play(path, true, [this] { ++started; }, [this] { ++completed; });
+        control->Play(
+            path, true, [this] { ++started; }, [this] { ++completed; });
     }
 
     engine::StreamingPlayer* player = nullptr;
@@ -64,7 +65,8 @@ TEST_F(MediaControlTest, StopClosesOnlyAPlayingFile) {
 
 TEST_F(MediaControlTest, PlayReplacesBothCallbacks) {
     int oldCalls = 0;
-    control->Play("long.mp4", true, [&] { ++oldCalls; }, [&] { ++oldCalls; });
+    control->Play(
+        "long.mp4", true, [&] { ++oldCalls; }, [&] { ++oldCalls; });
     PlayCounting("grey.mp4");  // before the first file showed anything
     Steps(20);
     EXPECT_EQ(oldCalls, 0);

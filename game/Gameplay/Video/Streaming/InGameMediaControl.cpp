@@ -17,20 +17,23 @@ void InGameMediaControl::SetPlayers(engine::StreamingPlayer* main, engine::Strea
     _faceMediaPlayer = face;
 }
 
-engine::StreamingPlayer& InGameMediaControl::Require(engine::StreamingPlayer* player, std::string_view field) const {
+engine::StreamingPlayer& InGameMediaControl::Require(engine::StreamingPlayer* player,
+                                                     std::string_view field) const {
     if (player == nullptr)
-        throw std::runtime_error("InGameMediaControl on '" + gameObject().Name() + "': " + std::string(field) +
-                                 " is not set");
+        throw std::runtime_error("InGameMediaControl on '" + gameObject().Name() +
+                                 "': " + std::string(field) + " is not set");
     return *player;
 }
 
 engine::GameObject& InGameMediaControl::FaceContainer() const {
     if (_faceScreenContainer == nullptr)
-        throw std::runtime_error("InGameMediaControl on '" + gameObject().Name() + "': _faceScreenContainer is not set");
+        throw std::runtime_error("InGameMediaControl on '" + gameObject().Name() +
+                                 "': _faceScreenContainer is not set");
     return *_faceScreenContainer;
 }
 
-engine::IMediaControl* InGameMediaControl::ControlOf(engine::StreamingPlayer* player, std::string_view field) const {
+engine::IMediaControl* InGameMediaControl::ControlOf(engine::StreamingPlayer* player,
+                                                     std::string_view field) const {
     return Require(player, field).Control();
 }
 
@@ -52,8 +55,10 @@ void InGameMediaControl::SetupFace(bool isOn, std::shared_ptr<const FaceVideoAss
     engine::GameObject& container = FaceContainer();
     _faceVideos = std::move(faceVideo);
     if (isOn && _faceVideos == nullptr) {
-        std::string message = "InGameMediaControl on '" + gameObject().Name() + "': the area shows a face video but ";
-        message += episodePath.empty() ? std::string("the episode") : "episode '" + std::string(episodePath) + "'";
+        std::string message =
+            "InGameMediaControl on '" + gameObject().Name() + "': the area shows a face video but ";
+        message +=
+            episodePath.empty() ? std::string("the episode") : "episode '" + std::string(episodePath) + "'";
         message += " names none; the face stays hidden";
         engine().GetLog().Warning(message);
     }
@@ -91,7 +96,8 @@ void InGameMediaControl::PlayFaceSmile() {
 
 void InGameMediaControl::StopAll() {
     if (engine::IMediaControl* main = ControlOf(_mediaPlayerMain, "_mediaPlayerMain")) main->Stop();
-    if (engine::IMediaControl* secondary = ControlOf(_mediaPlayerSecondary, "_mediaPlayerSecondary")) secondary->Stop();
+    if (engine::IMediaControl* secondary = ControlOf(_mediaPlayerSecondary, "_mediaPlayerSecondary"))
+        secondary->Stop();
     if (_hasFaceVideo)
         if (engine::IMediaControl* face = ControlOf(_faceMediaPlayer, "_faceMediaPlayer")) face->Stop();
 }

@@ -24,7 +24,8 @@ public:
     static constexpr double SecondaryStartSeconds = 1.0;
 
     // Authored references.
-    void SetPlayers(engine::StreamingPlayer* main, engine::StreamingPlayer* secondary, engine::StreamingPlayer* face);
+    void SetPlayers(engine::StreamingPlayer* main, engine::StreamingPlayer* secondary,
+                    engine::StreamingPlayer* face);
     void SetFaceScreenContainer(engine::GameObject* container) { _faceScreenContainer = container; }
 
     void Initialize() override {}
@@ -34,7 +35,8 @@ public:
     void SetupSecondary(const std::string& path, bool isLooping, bool autoplay);
     // A null asset with isOn set means the episode names no face video: the face stays hidden and
     // a warning names `episodePath` (when given).
-    void SetupFace(bool isOn, std::shared_ptr<const FaceVideoAsset> faceVideo, std::string_view episodePath = {});
+    void SetupFace(bool isOn, std::shared_ptr<const FaceVideoAsset> faceVideo,
+                   std::string_view episodePath = {});
     void PlayMain();
     void PlaySecondary();
     void PlayFaceSmile();

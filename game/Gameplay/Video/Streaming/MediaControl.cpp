@@ -17,11 +17,17 @@ void MediaControl::SetMediaPlayer(engine::StreamingPlayer* player) {
     Register();
 }
 
-void MediaControl::Awake() { Register(); }
+void MediaControl::Awake() {
+    Register();
+}
 
-void MediaControl::Initialize() { Register(); }
+void MediaControl::Initialize() {
+    Register();
+}
 
-void MediaControl::OnDestroy() { Unregister(); }
+void MediaControl::OnDestroy() {
+    Unregister();
+}
 
 void MediaControl::Register() {
     if (_mediaPlayer == nullptr || _mediaPlayerAlive.expired()) return;
@@ -38,7 +44,8 @@ engine::StreamingPlayer& MediaControl::Player() const {
     if (_mediaPlayer == nullptr)
         throw std::runtime_error("MediaControl on '" + gameObject().Name() + "': no streaming player is set");
     if (_mediaPlayerAlive.expired())
-        throw std::runtime_error("MediaControl on '" + gameObject().Name() + "': its streaming player was destroyed");
+        throw std::runtime_error("MediaControl on '" + gameObject().Name() +
+                                 "': its streaming player was destroyed");
     return *_mediaPlayer;
 }
 
@@ -58,23 +65,24 @@ void MediaControl::Stop() {
     player.CloseMedia();
 }
 
-void MediaControl::PlayerEventHandler(engine::StreamingPlayer&, engine::MediaEventKind kind, engine::MediaError) {
+void MediaControl::PlayerEventHandler(engine::StreamingPlayer&, engine::MediaEventKind kind,
+                                      engine::MediaError) {
     switch (kind) {
-    case engine::MediaEventKind::FirstFrameReady: {
-        // Taken out first: the callback may start another file with a new start callback.
-        auto onPlayStart = std::exchange(_onPlayStart, {});
-        if (onPlayStart) onPlayStart();
-        break;
-    }
-    case engine::MediaEventKind::FinishedPlaying: {
-        _onPlayStart = {};
-        // A copy, so that a callback that calls Play replaces the stored one safely.
-        auto onComplete = _onComplete;
-        if (onComplete) onComplete();
-        break;
-    }
-    default:
-        break;
+        case engine::MediaEventKind::FirstFrameReady: {
+            // Taken out first: the callback may start another file with a new start callback.
+            auto onPlayStart = std::exchange(_onPlayStart, {});
+            if (onPlayStart) onPlayStart();
+            break;
+        }
+        case engine::MediaEventKind::FinishedPlaying: {
+            _onPlayStart = {};
+            // A copy, so that a callback that calls Play replaces the stored one safely.
+            auto onComplete = _onComplete;
+            if (onComplete) onComplete();
+            break;
+        }
+        default:
+            break;
     }
 }
 

@@ -31,7 +31,8 @@ public:
     // Stops and closes the file only while it plays; a finished or paused file stays open.
     void Stop();
 
-    void PlayerEventHandler(engine::StreamingPlayer& player, engine::MediaEventKind kind, engine::MediaError error);
+    void PlayerEventHandler(engine::StreamingPlayer& player, engine::MediaEventKind kind,
+                            engine::MediaError error);
 
 protected:
     void Awake() override;

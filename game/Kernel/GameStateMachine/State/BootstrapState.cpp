@@ -10,8 +10,9 @@
 
 namespace game {
 
-void BootstrapState::Construct(StateMachine<GameState>& gameFsm, ILoadingScreen& loadingScreen, ISceneLoader& sceneLoader,
-                               IProgressProcessor& progressProcessor, MainSettings& mainSettings, engine::Log& log) {
+void BootstrapState::Construct(StateMachine<GameState>& gameFsm, ILoadingScreen& loadingScreen,
+                               ISceneLoader& sceneLoader, IProgressProcessor& progressProcessor,
+                               MainSettings& mainSettings, engine::Log& log) {
     _gameFsm = &gameFsm;
     _loadingScreen = &loadingScreen;
     _sceneLoader = &sceneLoader;
@@ -22,7 +23,8 @@ void BootstrapState::Construct(StateMachine<GameState>& gameFsm, ILoadingScreen&
 
 void BootstrapState::Initialize() {
     engine::Log* log = _log;
-    _unhandledErrors = engine::PromiseUnhandledException().Add([log](std::exception_ptr error) { log->Exception(error); });
+    _unhandledErrors =
+        engine::PromiseUnhandledException().Add([log](std::exception_ptr error) { log->Exception(error); });
 }
 
 void BootstrapState::Dispose() {

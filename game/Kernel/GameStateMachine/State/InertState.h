@@ -12,7 +12,8 @@ class ISceneLoader;
 // of its objects changes the state.
 class InertState : public IGameStateEntity {
 public:
-    void Construct(StateMachine<GameState>& gameFsm, ISceneLoader& sceneLoader, ILoadingScreen& loadingScreen) {
+    void Construct(StateMachine<GameState>& gameFsm, ISceneLoader& sceneLoader,
+                   ILoadingScreen& loadingScreen) {
         _gameFsm = &gameFsm;
         _sceneLoader = &sceneLoader;
         _loadingScreen = &loadingScreen;

@@ -9,7 +9,8 @@
 
 namespace game {
 
-void LoadProgressState::Construct(StateMachine<GameState>& gameFsm, IPersistantProgressService& progressService,
+void LoadProgressState::Construct(StateMachine<GameState>& gameFsm,
+                                  IPersistantProgressService& progressService,
                                   ISaveLoadService& saveLoadService, MainSettings& mainSettings) {
     _gameFsm = &gameFsm;
     _progressService = &progressService;

@@ -12,14 +12,17 @@ namespace game {
 
 void SceneStateServices::InformPlayerProgressReaders() const {
     auto progress = progressService->Progress();
-    if (!progress) throw std::logic_error("the scene's readers were to be informed before any progress was loaded");
+    if (!progress)
+        throw std::logic_error("the scene's readers were to be informed before any progress was loaded");
     for (IReadPlayerProgress* reader : progressProcessor->ProgressReaders()) reader->ReadProgress(*progress);
 }
 
-void SceneLoadingState::Construct(StateMachine<GameState>& gameFsm, ISceneLoader& sceneLoader, ILoadingScreen& loadingScreen,
-                                  MainSettings& mainSettings, IProgressProcessor& progressProcessor,
+void SceneLoadingState::Construct(StateMachine<GameState>& gameFsm, ISceneLoader& sceneLoader,
+                                  ILoadingScreen& loadingScreen, MainSettings& mainSettings,
+                                  IProgressProcessor& progressProcessor,
                                   IPersistantProgressService& progressService, engine::Engine& engine) {
-    _services = {&gameFsm, &sceneLoader, &loadingScreen, &mainSettings, &progressProcessor, &progressService, &engine};
+    _services = {&gameFsm,           &sceneLoader,     &loadingScreen, &mainSettings,
+                 &progressProcessor, &progressService, &engine};
 }
 
 void SceneLoadingState::Enter() {

@@ -12,13 +12,17 @@ namespace {
 
 engine::ViewManager& LobbyViews(const SceneStateServices& services) {
     engine::ViewManager* views = engine::ViewManager::Find(*services.engine);
-    if (!views) throw std::runtime_error("the lobby scene '" + services.mainSettings->lobbySceneName + "' has no view manager");
+    if (!views)
+        throw std::runtime_error("the lobby scene '" + services.mainSettings->lobbySceneName +
+                                 "' has no view manager");
     return *views;
 }
 
 }  // namespace
 
-const std::string& MainMenuState::SceneName(const MainSettings& settings) const { return settings.lobbySceneName; }
+const std::string& MainMenuState::SceneName(const MainSettings& settings) const {
+    return settings.lobbySceneName;
+}
 
 void MainMenuState::Loaded(const SceneStateServices& services) {
     LobbyViews(services).Show("Lobby", "MainMenu", false);
@@ -26,7 +30,9 @@ void MainMenuState::Loaded(const SceneStateServices& services) {
     services.loadingScreen->Hide(false);
 }
 
-const std::string& ChapterState::SceneName(const MainSettings& settings) const { return settings.lobbySceneName; }
+const std::string& ChapterState::SceneName(const MainSettings& settings) const {
+    return settings.lobbySceneName;
+}
 
 void ChapterState::Loaded(const SceneStateServices& services) {
     // The readers come first, so the chapter panel holds the progress when its view is shown.
@@ -37,7 +43,9 @@ void ChapterState::Loaded(const SceneStateServices& services) {
     services.loadingScreen->Hide(false);
 }
 
-const std::string& PrepareTapGameState::SceneName(const MainSettings& settings) const { return settings.gameSceneName; }
+const std::string& PrepareTapGameState::SceneName(const MainSettings& settings) const {
+    return settings.gameSceneName;
+}
 
 void PrepareTapGameState::Loaded(const SceneStateServices& services) {
     // The overlay stays up: the gameplay scene's video control fades it once its clips are set up.

@@ -4,8 +4,12 @@
 
 namespace game {
 
-std::shared_ptr<PlayerProgress> PersistantProgressService::Progress() const { return _progress; }
+std::shared_ptr<PlayerProgress> PersistantProgressService::Progress() const {
+    return _progress;
+}
 
-void PersistantProgressService::SetProgress(std::shared_ptr<PlayerProgress> progress) { _progress = std::move(progress); }
+void PersistantProgressService::SetProgress(std::shared_ptr<PlayerProgress> progress) {
+    _progress = std::move(progress);
+}
 
 }  // namespace game

@@ -12,13 +12,18 @@ namespace game {
 
 SaveLoadToPreferencesService::SaveLoadToPreferencesService(IPersistantProgressService& progressService,
                                                            IProgressProcessor& progressProcessor,
-                                                           engine::PreferenceStore& store, engine::AssetDatabase& assets,
-                                                           engine::Log& log)
-    : _progressProcessor(progressProcessor), _progressService(progressService), _store(store), _assets(assets), _log(log) {}
+                                                           engine::PreferenceStore& store,
+                                                           engine::AssetDatabase& assets, engine::Log& log)
+    : _progressProcessor(progressProcessor),
+      _progressService(progressService),
+      _store(store),
+      _assets(assets),
+      _log(log) {}
 
 void SaveLoadToPreferencesService::SaveProgress() {
     const std::shared_ptr<PlayerProgress> progress = _progressService.Progress();
-    if (progress == nullptr) throw std::logic_error("SaveProgress: the progress service holds no progress to save");
+    if (progress == nullptr)
+        throw std::logic_error("SaveProgress: the progress service holds no progress to save");
     // By index, so a writer that registers an object by mistake cannot leave a dangling iterator.
     const auto& writers = _progressProcessor.ProgressWriters();
     for (std::size_t i = 0; i < writers.size(); ++i) writers[i]->WriteProgress(*progress);
@@ -30,7 +35,8 @@ std::shared_ptr<PlayerProgress> SaveLoadToPreferencesService::LoadProgress() {
     const std::string text = _store.GetString(_progressKey);
     if (text.empty()) return nullptr;
     try {
-        auto progress = std::make_shared<PlayerProgress>(DataExtensions::ToDeserialized<PlayerProgress>(text));
+        auto progress =
+            std::make_shared<PlayerProgress>(DataExtensions::ToDeserialized<PlayerProgress>(text));
         _assets.ResolveReferences(*progress, std::string(_progressKey));
         return progress;
     } catch (const std::exception& e) {
@@ -41,9 +47,11 @@ std::shared_ptr<PlayerProgress> SaveLoadToPreferencesService::LoadProgress() {
 }
 
 void SaveLoadToPreferencesService::KeepUnreadable(const std::string& text, const std::string& problem) {
-    const std::string what = "The stored progress (key '" + std::string(_progressKey) + "') cannot be read: " + problem;
+    const std::string what =
+        "The stored progress (key '" + std::string(_progressKey) + "') cannot be read: " + problem;
     if (_store.Path().empty()) {
-        _log.Error(what + ". The store is in memory, so its text is not kept in a file; a new progress is built.");
+        _log.Error(what +
+                   ". The store is in memory, so its text is not kept in a file; a new progress is built.");
         return;
     }
     const std::filesystem::path folder = _store.Path().has_parent_path() ? _store.Path().parent_path() : ".";
@@ -70,7 +78,8 @@ std::filesystem::path SaveLoadToPreferencesService::UnusedFileName(const std::fi
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
     const std::string stem = std::string("progress-unreadable-") + stamp;
     std::filesystem::path file = folder / (stem + ".json");
-    for (int counter = 2; std::filesystem::exists(file); ++counter) file = folder / (stem + "-" + std::to_string(counter) + ".json");
+    for (int counter = 2; std::filesystem::exists(file); ++counter)
+        file = folder / (stem + "-" + std::to_string(counter) + ".json");
     return file;
 }
 

@@ -26,11 +26,12 @@ class SaveLoadToPreferencesService final : public ISaveLoadService {
 public:
     static constexpr std::string_view _progressKey = "Progress";
 
-    using Inject = engine::InjectConstructor<IPersistantProgressService&, IProgressProcessor&, engine::PreferenceStore&,
-                                             engine::AssetDatabase&, engine::Log&>;
+    using Inject = engine::InjectConstructor<IPersistantProgressService&, IProgressProcessor&,
+                                             engine::PreferenceStore&, engine::AssetDatabase&, engine::Log&>;
 
-    SaveLoadToPreferencesService(IPersistantProgressService& progressService, IProgressProcessor& progressProcessor,
-                                 engine::PreferenceStore& store, engine::AssetDatabase& assets, engine::Log& log);
+    SaveLoadToPreferencesService(IPersistantProgressService& progressService,
+                                 IProgressProcessor& progressProcessor, engine::PreferenceStore& store,
+                                 engine::AssetDatabase& assets, engine::Log& log);
 
     // Throws std::logic_error when the progress service holds no progress yet. An error from a
     // writer stops the save before anything is stored.
