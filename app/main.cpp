@@ -58,22 +58,32 @@ int RunGame(const reelplay::Options& options) {
     engine::AudioSystem::Open(engine, audioConfig);
     engine::MediaRenderLink media(runtime);
 
-    // Bad content is shown on screen and in the log rather than failing in the middle of play.
+    // Bad content is shown on screen and in the log rather than failing in the middle of play. The
+    // start only asks that each media file is there and not empty: decoding every one, as
+    // `check-content` does, would hold up each start by about half a second.
     game::GameLauncher launcher(engine, options.contentDir);
     std::vector<std::string> problems;
-    for (const game::ContentProblem& problem : game::ContentChecker(options.contentDir).Run())
+    for (const game::ContentProblem& problem :
+         game::ContentChecker(options.contentDir, game::ContentChecker::MediaCheck::Presence).Run())
         problems.push_back(game::Describe(problem));
-    if (!problems.empty()) {
+    bool cannotStart = !problems.empty();
+    if (cannotStart) {
         for (const std::string& problem : problems) engine.GetLog().Error("Content problem: " + problem);
         game::ShowProblemScreen(engine, "The content has problems", problems);
     } else {
         try {
             launcher.Start();
         } catch (const std::exception& e) {
+            cannotStart = true;
             engine.GetLog().Error(std::string("The game cannot start: ") + e.what());
             game::ShowProblemScreen(engine, "The game cannot start", {e.what()});
         }
     }
+    // A run that only showed why the game cannot start did not succeed, whatever it was asked to do.
+    auto exitCode = [&engine, cannotStart](bool ok) {
+        if (ok && cannotStart) engine.GetLog().Error("The run showed the problem screen: exit code 1");
+        return ok && !cannotStart ? 0 : 1;
+    };
 
     if (script) {
         engine::ScriptRunner runner(runtime, {options.fixedDeltaTime, options.frames});
@@ -88,7 +98,7 @@ int RunGame(const reelplay::Options& options) {
         if (result.ok)
             engine.GetLog().Info("script " + script->Source() + " done after " +
                                  std::to_string(result.frames) + " frames");
-        return result.ok ? 0 : 1;
+        return exitCode(result.ok);
     }
 
     engine::RunOptions run;
@@ -96,7 +106,7 @@ int RunGame(const reelplay::Options& options) {
     run.frames = options.frames;
     std::int64_t frames = runtime.Run(run);
     engine.GetLog().Info("stopped after " + std::to_string(frames) + " frames");
-    return 0;
+    return exitCode(true);
 }
 
 int RunCheckContent(const reelplay::Options& options) {

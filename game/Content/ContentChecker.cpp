@@ -1,5 +1,6 @@
 #include "game/Content/ContentChecker.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -18,6 +19,7 @@
 #include "game/Kernel/Installers/GameSettingsInstaller.h"
 #include "game/Kernel/Services/AudioKey.h"
 #include "game/Kernel/Services/SoundTable.h"
+#include "game/Scenes/GameScenes.h"
 
 namespace game {
 
@@ -56,14 +58,40 @@ struct PictureCollector {
     }
 };
 
+// "'A', 'B' or 'C'".
+template <std::size_t N>
+std::string NameList(const std::array<std::string_view, N>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i > 0) text += i + 1 == N ? " or " : ", ";
+        text += "'" + std::string(names[i]) + "'";
+    }
+    return text;
+}
+
+// What the kind is called, and what cannot be done with a broken one.
+std::pair<std::string_view, std::string_view> KindName(ContentChecker::MediaKind kind) {
+    switch (kind) {
+        case ContentChecker::MediaKind::Video:
+            return {"video", "played"};
+        case ContentChecker::MediaKind::Picture:
+            return {"picture", "loaded"};
+        case ContentChecker::MediaKind::Sound:
+            return {"sound clip", "played"};
+    }
+    return {"media file", "used"};
+}
+
 }  // namespace
 
-ContentChecker::ContentChecker(std::filesystem::path contentDir) : _contentDir(std::move(contentDir)) {}
+ContentChecker::ContentChecker(std::filesystem::path contentDir, MediaCheck media)
+    : _contentDir(std::move(contentDir)), _mediaCheck(media) {}
 
 std::vector<ContentProblem> ContentChecker::Run() {
     _problems.clear();
     _checked.clear();
     _episodeIds.clear();
+    _probed.clear();
     std::error_code error;
     if (!std::filesystem::is_directory(_contentDir, error)) {
         Add(_contentDir.string(), "", "content folder not found");
@@ -80,6 +108,7 @@ std::vector<ContentProblem> ContentChecker::Run() {
     } catch (const std::exception& e) {
         Add(std::string(SoundTableFile), "", std::string("the check stopped: ") + e.what());
     }
+    _probe.reset();  // closes the mixer it may have opened
     return std::move(_problems);
 }
 
@@ -100,6 +129,7 @@ void ContentChecker::CheckSettings() {
         if (value->empty())
             AddUnlessFaulty(file, Member(base, name), "expected a scene name, found an empty string");
     }
+    CheckSceneNames(file, main);
     const std::string listPointer = Member(base, "defaultEpisodes");
     if (!main.defaultEpisodes.IsSet()) {
         AddUnlessFaulty(file, listPointer,
@@ -107,6 +137,35 @@ void ContentChecker::CheckSettings() {
         return;
     }
     CheckEpisodeList(main.defaultEpisodes.Path(), file, listPointer);
+}
+
+void ContentChecker::CheckSceneNames(const std::string& file, const MainSettings& main) {
+    struct Role {
+        std::string_view member;
+        const std::string& value;
+        std::string allowed;  // empty: any scene of the build
+        bool fits;
+    };
+    auto among = [](const auto& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    const Role roles[] = {
+        {"firstSceneName", main.firstSceneName, "", among(kGameSceneNames, main.firstSceneName)},
+        {"gameSceneName", main.gameSceneName, "a gameplay scene (" + NameList(kGameplaySceneNames) + ")",
+         among(kGameplaySceneNames, main.gameSceneName)},
+        {"lobbySceneName", main.lobbySceneName, "the lobby scene '" + std::string(kLobbySceneName) + "'",
+         main.lobbySceneName == kLobbySceneName}};
+    for (const Role& role : roles) {
+        if (role.value.empty() || role.fits) continue;
+        const std::string pointer = Member("/gameSettings/mainSettings", role.member);
+        if (role.allowed.empty() || !among(kGameSceneNames, role.value)) {
+            AddUnlessFaulty(
+                file, pointer,
+                "no scene is named '" + role.value + "'; the scenes are " + NameList(kGameSceneNames));
+        } else {
+            AddUnlessFaulty(file, pointer, "must name " + role.allowed + "; found '" + role.value + "'");
+        }
+    }
 }
 
 void ContentChecker::CheckEpisodeList(const std::string& path, const std::string& referrer,
@@ -174,6 +233,7 @@ void ContentChecker::CheckEpisode(const std::string& file, EpisodeData& episode)
     _episodeIds.push_back({episode.id, file});
     CheckChapters(file, episode);
     CheckCollections(file, episode);
+    CheckItemPaths(file, episode);
     CheckAreas(file, episode);
     CheckPictures(file, "/episodeData", episode);
 
@@ -289,6 +349,25 @@ void ContentChecker::CheckCollections(const std::string& file, const EpisodeData
     }
 }
 
+void ContentChecker::CheckItemPaths(const std::string& file, const EpisodeData& episode) {
+    const std::string base = "/episodeData/collections";
+    for (std::size_t i = 0; i < episode.collections.size(); ++i) {
+        const auto& items = episode.collections[i].items;
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            const CollectionItem& item = items[k];
+            // An item with no path shows nothing; a tool is never shown.
+            if (item.path.empty()) continue;
+            const std::string pointer = Element(Element(base, i) + "/items", k) + "/path";
+            if (item.itemType == CollectionItemType::Video) {
+                RequireVideo(file, pointer, item.path, false);
+            } else if (item.itemType == CollectionItemType::Photo) {
+                if (const auto normal = Normal(file, pointer, item.path))
+                    CheckMedia(file, pointer, MediaKind::Picture, *normal);
+            }
+        }
+    }
+}
+
 void ContentChecker::CheckAreas(const std::string& file, const EpisodeData& episode) {
     const std::string base = "/episodeData/girlAreas";
     std::map<std::int32_t, std::size_t> ids;
@@ -313,9 +392,8 @@ void ContentChecker::CheckPictures(const std::string& file, const std::string& p
     PictureCollector collector;
     engine::AssetWalker<PictureCollector>(collector).Walk(episode);
     for (const auto& [pointer, path] : collector.pictures) {
-        const auto normal = Normal(file, prefix + pointer, path);
-        if (normal && !IsFile(_contentDir / *normal))
-            AddUnlessFaulty(file, prefix + pointer, "picture not found: " + *normal);
+        if (const auto normal = Normal(file, prefix + pointer, path))
+            CheckMedia(file, prefix + pointer, MediaKind::Picture, *normal);
     }
 }
 
@@ -362,9 +440,8 @@ void ContentChecker::CheckSoundTable() {
         if (row.clip.empty()) {
             AddUnlessFaulty(file, pointer + "/clip",
                             "expected the content path of a sound clip, found an empty string");
-        } else if (const auto normal = Normal(file, pointer + "/clip", row.clip);
-                   normal && !IsFile(_contentDir / *normal)) {
-            AddUnlessFaulty(file, pointer + "/clip", "sound clip not found: " + *normal);
+        } else if (const auto normal = Normal(file, pointer + "/clip", row.clip)) {
+            CheckMedia(file, pointer + "/clip", MediaKind::Sound, *normal);
         }
         if (IsFaulty(file, pointer + "/key")) {
             keysKnown = false;
@@ -456,8 +533,7 @@ void ContentChecker::RequireVideo(const std::string& file, const std::string& po
     }
     const auto normal = Normal(file, pointer, path);
     if (!normal) return;
-    const std::string shown = std::string(StreamingAssetsFolder) + "/" + *normal;
-    if (!IsFile(_contentDir / shown)) AddUnlessFaulty(file, pointer, "video not found: " + shown);
+    CheckMedia(file, pointer, MediaKind::Video, std::string(StreamingAssetsFolder) + "/" + *normal);
 }
 
 std::optional<std::string> ContentChecker::Normal(const std::string& file, const std::string& pointer,
@@ -470,9 +546,45 @@ std::optional<std::string> ContentChecker::Normal(const std::string& file, const
     }
 }
 
-bool ContentChecker::IsFile(const std::filesystem::path& path) const {
+void ContentChecker::CheckMedia(const std::string& file, const std::string& pointer, MediaKind kind,
+                                const std::string& normal) {
+    const auto [name, verb] = KindName(kind);
+    const std::string what(name);
+    const std::filesystem::path full = _contentDir / normal;
     std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+    const auto status = std::filesystem::status(full, error);
+    if (!std::filesystem::exists(status)) {
+        AddUnlessFaulty(file, pointer, what + " not found: " + normal);
+    } else if (!std::filesystem::is_regular_file(status)) {
+        AddUnlessFaulty(file, pointer, what + " is not a file: " + normal);
+    } else if (const auto reason = Unplayable(kind, normal)) {
+        AddUnlessFaulty(file, pointer,
+                        what + " cannot be " + std::string(verb) + ": " + normal + ": " + *reason);
+    }
+}
+
+std::optional<std::string> ContentChecker::Unplayable(MediaKind kind, const std::string& normal) {
+    if (const auto found = _probed.find(normal); found != _probed.end()) return found->second;
+    const std::filesystem::path full = _contentDir / normal;
+    std::optional<std::string> reason;
+    std::error_code error;
+    if (std::filesystem::file_size(full, error) == 0 && !error) {
+        reason = "the file is empty";
+    } else if (_mediaCheck == MediaCheck::Playable) {
+        if (!_probe) _probe = std::make_unique<MediaProbe>();
+        switch (kind) {
+            case MediaKind::Video:
+                reason = _probe->Video(full);
+                break;
+            case MediaKind::Picture:
+                reason = _probe->Picture(full);
+                break;
+            case MediaKind::Sound:
+                reason = _probe->Sound(full);
+                break;
+        }
+    }
+    return _probed.emplace(normal, std::move(reason)).first->second;
 }
 
 void ContentChecker::Add(const std::string& file, std::string pointer, std::string message) {
@@ -495,8 +607,9 @@ bool ContentChecker::IsFaulty(const std::string& file, const std::string& pointe
     return false;
 }
 
-std::vector<ContentProblem> CheckContent(const std::filesystem::path& contentDir) {
-    return ContentChecker(std::move(contentDir)).Run();
+std::vector<ContentProblem> CheckContent(const std::filesystem::path& contentDir,
+                                         ContentChecker::MediaCheck media) {
+    return ContentChecker(contentDir, media).Run();
 }
 
 }  // namespace game

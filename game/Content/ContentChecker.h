@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,15 +15,20 @@
 #include "engine/content/UnknownMemberScanner.h"
 #include "engine/json/JsonReader.h"
 #include "game/Content/ContentProblem.h"
+#include "game/Content/MediaProbe.h"
 #include "game/Content/RequiredMemberScanner.h"
 #include "game/DataStorage/Episode/EpisodeData.h"
 
 namespace game {
 
+struct MainSettings;
+
 // Checks a content folder against what the game reads: starting from the settings asset and the
 // sound table, every file they lead to is read as its record (member types, required and unknown
 // members), the episode invariants the model's lookups rely on are tested, and every picture,
-// sound and streaming-assets video that the files name must exist. Each problem is reported once,
+// sound and streaming-assets video that the files name must exist and, unless only presence is
+// asked for, be playable by the library that plays it. Scene names must name scenes of the build
+// fit for their role. Each problem is reported once,
 // under the file it is in; a member the reader already faulted is not faulted again for what its
 // default value breaks. Bad content never throws: everything becomes a problem.
 class ContentChecker {
@@ -34,7 +41,12 @@ public:
     static constexpr float CanvasWidth = 1080.0f;
     static constexpr float CanvasHeight = 1920.0f;
 
-    explicit ContentChecker(std::filesystem::path contentDir);
+    // How far a media file is checked: that it is there and not empty, or also that it plays (its
+    // first picture or sound is decoded, which takes a few milliseconds a file).
+    enum class MediaCheck { Presence, Playable };
+    enum class MediaKind { Video, Picture, Sound };
+
+    explicit ContentChecker(std::filesystem::path contentDir, MediaCheck media = MediaCheck::Playable);
 
     // Every problem, in the order the files are reached; empty when the content is sound.
     std::vector<ContentProblem> Run();
@@ -46,6 +58,7 @@ private:
     };
 
     void CheckSettings();
+    void CheckSceneNames(const std::string& file, const MainSettings& main);
     void CheckEpisodeList(const std::string& file, const std::string& referrer,
                           const std::string& referrerPointer);
     void CheckEpisodeFile(const std::string& file, const std::string& referrer,
@@ -53,6 +66,8 @@ private:
     void CheckEpisode(const std::string& file, EpisodeData& episode);
     void CheckChapters(const std::string& file, const EpisodeData& episode);
     void CheckCollections(const std::string& file, const EpisodeData& episode);
+    // The photo or video an item shows in the gallery, when it names one.
+    void CheckItemPaths(const std::string& file, const EpisodeData& episode);
     void CheckAreas(const std::string& file, const EpisodeData& episode);
     void CheckFaceVideos(const std::string& file, const std::string& referrer,
                          const std::string& referrerPointer);
@@ -78,7 +93,12 @@ private:
     // The normal form of a path, or nothing after reporting why it is not a valid one.
     std::optional<std::string> Normal(const std::string& file, const std::string& pointer,
                                       const std::string& path);
-    bool IsFile(const std::filesystem::path& path) const;
+    // Reports the media file at the content path `normal` (named at `pointer` of `file`) when it is
+    // missing or, as far as _mediaCheck asks, cannot be played.
+    void CheckMedia(const std::string& file, const std::string& pointer, MediaKind kind,
+                    const std::string& normal);
+    // Why the file cannot be played, or nothing; each file is probed once a run.
+    std::optional<std::string> Unplayable(MediaKind kind, const std::string& normal);
 
     void Add(const std::string& file, std::string pointer, std::string message);
     // Adds the problem unless one already stands at the pointer or above it in the same file: a
@@ -87,13 +107,18 @@ private:
     bool IsFaulty(const std::string& file, const std::string& pointer) const;
 
     std::filesystem::path _contentDir;
+    MediaCheck _mediaCheck;
+    std::unique_ptr<MediaProbe> _probe;
+    std::map<std::string, std::optional<std::string>> _probed;
     std::vector<ContentProblem> _problems;
     std::set<std::string> _checked;
     std::vector<EpisodeId> _episodeIds;
 };
 
-// ContentChecker(contentDir).Run().
-std::vector<ContentProblem> CheckContent(const std::filesystem::path& contentDir);
+// ContentChecker(contentDir, media).Run().
+std::vector<ContentProblem> CheckContent(
+    const std::filesystem::path& contentDir,
+    ContentChecker::MediaCheck media = ContentChecker::MediaCheck::Playable);
 
 template <class T>
 void ContentChecker::ReadRecord(const std::string& file, const nlohmann::ordered_json& in,

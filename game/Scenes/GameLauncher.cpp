@@ -22,7 +22,7 @@ GameLauncher::~GameLauncher() = default;
 
 void GameLauncher::Start() {
     _settings = _assets->Load<GameSettingsInstaller>(kSettingsAsset);
-    RegisterGameScenes(_engine, _settings->gameSettings.mainSettings);
+    RegisterGameScenes(_engine);
     // The start scene is in place before the project context composes, as when the application opens in it.
     _engine.Scenes().LoadScene(kStartSceneName);
     BuildProjectContext();

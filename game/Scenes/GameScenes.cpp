@@ -9,7 +9,6 @@
 #include "engine/ui/Image.h"
 #include "engine/views/UiView.h"
 #include "engine/views/ViewManager.h"
-#include "game/Kernel/MainSettings.h"
 #include "game/Scenes/SceneKit.h"
 #include "game/UI/LoadingScreen/LoadingErrorText.h"
 #include "game/UI/LoadingScreen/SimpleLoadingScreen.h"
@@ -68,18 +67,15 @@ void BuildGameplay(engine::Scene& scene, const std::string& title) {
 
 }  // namespace
 
-void RegisterGameScenes(engine::Engine& engine, const MainSettings& settings) {
+void RegisterGameScenes(engine::Engine& engine) {
     auto& scenes = engine.Scenes();
     scenes.Register(kStartSceneName, BuildInitial);
-    scenes.Register(settings.lobbySceneName, BuildLobby);
-    std::vector<std::string> build{kStartSceneName, settings.lobbySceneName};
-    for (std::string name :
-         {std::string(kGestureSceneName), std::string(kGestureSplitVideoSceneName), settings.gameSceneName}) {
-        if (scenes.IsRegistered(name)) continue;
+    scenes.Register(kLobbySceneName, BuildLobby);
+    for (std::string_view view : kGameplaySceneNames) {
+        std::string name(view);
         scenes.Register(name, [name](engine::Scene& scene) { BuildGameplay(scene, name); });
-        build.push_back(name);
     }
-    scenes.SetBuildList(build);
+    scenes.SetBuildList(std::vector<std::string>(kGameSceneNames.begin(), kGameSceneNames.end()));
     engine.GetResources().Register(kLoadingScreenResource,
                                    engine::Template<engine::GameObject>("LoadingScreen", BuildLoadingScreen));
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+class AudioDevice;
+}
+
+namespace game {
+
+// Opens media files with the libraries that will play them and reads the first of what they hold:
+// FFmpeg decodes a video's first picture, SDL_image loads a picture, SDL_mixer loads a sound and
+// must give at least one block of it. A file that passes can be played; one that fails gets the
+// reason. Sounds need an open mixer: the one the game runs is used, or a silent one is opened for
+// the probe's lifetime. Main thread only.
+class MediaProbe {
+public:
+    MediaProbe();
+    ~MediaProbe();
+    MediaProbe(const MediaProbe&) = delete;
+    MediaProbe& operator=(const MediaProbe&) = delete;
+
+    // Each gives nothing when the file can be played, otherwise why it cannot.
+    std::optional<std::string> Video(const std::filesystem::path& file);
+    std::optional<std::string> Picture(const std::filesystem::path& file);
+    std::optional<std::string> Sound(const std::filesystem::path& file);
+
+private:
+    // Empty when a mixer is open; otherwise why none could be.
+    std::string OpenMixer();
+
+    std::unique_ptr<engine::AudioDevice> _mixer;
+    std::optional<std::string> _mixerError;
+};
+
+}  // namespace game
