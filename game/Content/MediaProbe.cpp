@@ -146,6 +146,8 @@ std::string MediaProbe::OpenMixer() {
     engine::AudioConfig config;
     config.headless = true;
     config.mixChannels = 1;
+    // Closing waits for the output's thread to finish a buffer: a short one keeps that quick.
+    config.bufferFrames = 256;
     try {
         _mixer = std::make_unique<engine::AudioDevice>(config);
         return "";

@@ -1,7 +1,8 @@
 #include "ContentFixture.h"
 
-#include <atomic>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include <unistd.h>
@@ -28,11 +29,33 @@ ordered_json Area(int id, const char* name, bool showFace) {
             {"showFace", showFace}};
 }
 
-ordered_json Reward(int id, int type, const std::string& icon) {
-    return {{"id", id}, {"itemType", type}, {"icon", icon}, {"path", ""}};
+ordered_json Reward(int id, int type, const std::string& icon, const std::string& path = "") {
+    return {{"id", id}, {"itemType", type}, {"icon", icon}, {"path", path}};
+}
+
+std::string Make(const TempFolder& folder, const std::string& name, const std::string& arguments) {
+    const std::filesystem::path file = folder.Path() / name;
+    const std::string command = "ffmpeg -nostdin -v error -y " + arguments + " '" + file.string() + "'";
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot make a test file: " + command);
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
+
+const MediaSamples& MediaSamples::Get() {
+    static const MediaSamples samples = [] {
+        const TempFolder folder("content-media");
+        MediaSamples made;
+        made.video = Make(folder, "clip.mp4",
+                          "-f lavfi -i color=c=navy:s=32x32:r=10:d=0.2 -c:v libx264 -pix_fmt yuv420p "
+                          "-movflags +faststart");
+        made.picture = Make(folder, "picture.png", "-f lavfi -i color=c=teal:s=8x8 -frames:v 1");
+        made.sound = Make(folder, "sound.ogg", "-f lavfi -i sine=frequency=440:duration=0.1 -c:a libvorbis");
+        return made;
+    }();
+    return samples;
+}
 
 ContentFixture::ContentFixture() {
     files["settings/game-settings.json"] = {{"gameSettings",
@@ -64,8 +87,9 @@ ContentFixture::ContentFixture() {
            ordered_json::array(
                {{{"id", 11}, {"items", ordered_json::array({Reward(1, 1, "pictures/ep1/photo-1.png")})}},
                 {{"id", 12},
-                 {"items", ordered_json::array({Reward(2, 2, "pictures/ep1/video-1.png"),
-                                                Reward(3, 1, "pictures/ep1/photo-1.png")})}},
+                 {"items", ordered_json::array(
+                               {Reward(2, 2, "pictures/ep1/video-1.png", "ep1/gallery-1.mp4"),
+                                Reward(3, 1, "pictures/ep1/photo-1.png", "pictures/ep1/photo-1-full.png")})}},
                 {{"id", 21}, {"items", ordered_json::array({Reward(4, 3, "pictures/ep1/tool-1.png")})}},
                 {{"id", 31}, {"items", ordered_json::array({Reward(5, 1, "pictures/ep1/photo-1.png")})}}})},
           {"girlAreas", ordered_json::array({Area(1, "Left hand", false), Area(2, "Hair", true)})}}}};
@@ -81,26 +105,27 @@ ContentFixture::ContentFixture() {
     };
     for (const auto& [key, clip] : rows) {
         sounds.push_back({{"key", key}, {"clip", clip}});
-        media.insert(clip);
+        media[clip] = MediaSamples::Get().sound;
     }
     files["audio/sounds.json"] = {{"sounds", sounds}};
 
     for (const char* video :
          {"ep1/face-idle.mp4", "ep1/face-light.mp4", "ep1/face-hard.mp4", "ep1/chapter-1.mp4",
           "ep1/chapter-2.mp4", "ep1/chapter-3.mp4", "ep1/area-1-idle.mp4", "ep1/area-1-smile.mp4",
-          "ep1/area-1-final.mp4", "ep1/area-2-idle.mp4", "ep1/area-2-smile.mp4", "ep1/area-2-final.mp4"}) {
-        media.insert(std::string("StreamingAssets/") + video);
+          "ep1/area-1-final.mp4", "ep1/area-2-idle.mp4", "ep1/area-2-smile.mp4", "ep1/area-2-final.mp4",
+          "ep1/gallery-1.mp4"}) {
+        media[std::string("StreamingAssets/") + video] = MediaSamples::Get().video;
     }
     for (const char* picture :
          {"pictures/ep1/area-1.png", "pictures/ep1/area-2.png", "pictures/ep1/photo-1.png",
-          "pictures/ep1/video-1.png", "pictures/ep1/tool-1.png"}) {
-        media.insert(picture);
+          "pictures/ep1/photo-1-full.png", "pictures/ep1/video-1.png", "pictures/ep1/tool-1.png"}) {
+        media[picture] = MediaSamples::Get().picture;
     }
 }
 
 void ContentFixture::Write(const TempFolder& folder) const {
     for (const auto& [path, document] : files) folder.Write(path, document.dump(2));
-    for (const auto& path : media) folder.Write(path, "");
+    for (const auto& [path, bytes] : media) folder.Write(path, bytes);
 }
 
 }  // namespace content_test

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include <map>
-#include <set>
 #include <string>
 #include "tests/support/TempFolder.h"
 
@@ -13,9 +12,20 @@ namespace content_test {
 
 using TempFolder = engine::test::TempFolder;
 
+// Small media files that play: a two-picture H.264 video (its header first), a PNG picture and an
+// OGG sound, made once per test program with the ffmpeg tool.
+struct MediaSamples {
+    static const MediaSamples& Get();
+
+    std::string video;
+    std::string picture;
+    std::string sound;
+};
+
 // A small sound content folder: one episode of three chapters (two points, then one, then one),
-// two areas (the second shows the face), four reward sets, its face clips and a sound table with
-// a row for every key; the media are empty files. Cases change `files` or `media`, then Write.
+// two areas (the second shows the face), four reward sets whose photo and video items name their
+// gallery files, its face clips and a sound table with a row for every key; every media file plays.
+// Cases change `files` or `media`, then Write.
 struct ContentFixture {
     ContentFixture();
 
@@ -26,7 +36,7 @@ struct ContentFixture {
     void Write(const TempFolder& folder) const;
 
     std::map<std::string, nlohmann::ordered_json> files;  // content path -> document
-    std::set<std::string> media;                          // content paths of the media files
+    std::map<std::string, std::string> media;             // content path -> bytes of a media file
 };
 
 }  // namespace content_test

@@ -3,10 +3,16 @@
 #include <string>
 #include <vector>
 
+#include <stdexcept>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <SDL_mixer.h>
 
 #include "ContentFixture.h"
+#include "engine/audio/AudioDevice.h"
 #include "game/Content/ContentChecker.h"
 
 namespace game {
@@ -27,10 +33,11 @@ std::vector<std::string> Described(const std::vector<ContentProblem>& problems) 
     return lines;
 }
 
-std::vector<std::string> Check(const ContentFixture& content) {
+std::vector<std::string> Check(const ContentFixture& content,
+                               ContentChecker::MediaCheck media = ContentChecker::MediaCheck::Playable) {
     TempFolder folder;
     content.Write(folder);
-    return Described(CheckContent(folder.Path()));
+    return Described(CheckContent(folder.Path(), media));
 }
 
 TEST(ContentCheckTest, TheFixtureIsSound) {
@@ -114,6 +121,53 @@ TEST(ContentCheckTest, EachFaultGivesExactlyItsProblem) {
              "(/episodeData/girlAreas/1 has showFace)"},
         {"missing area picture", [](ContentFixture& c) { c.media.erase("pictures/ep1/area-2.png"); },
          Episode + "/episodeData/girlAreas/1/icon: picture not found: pictures/ep1/area-2.png"},
+        {"first scene not in the build",
+         [](ContentFixture& c) {
+             c.files["settings/game-settings.json"]["gameSettings"]["mainSettings"]["firstSceneName"] =
+                 "Intro";
+         },
+         "settings/game-settings.json: /gameSettings/mainSettings/firstSceneName: no scene is named 'Intro'; "
+         "the "
+         "scenes are 'Initial', 'Lobby', 'Gameplay Tap', 'Gameplay Gesture' or 'Gameplay Gesture "
+         "SplitVideo'"},
+        {"misspelt game scene",
+         [](ContentFixture& c) {
+             c.files["settings/game-settings.json"]["gameSettings"]["mainSettings"]["gameSceneName"] =
+                 "Gameplay Gestures";
+         },
+         "settings/game-settings.json: /gameSettings/mainSettings/gameSceneName: no scene is named 'Gameplay "
+         "Gestures'; the scenes are 'Initial', 'Lobby', 'Gameplay Tap', 'Gameplay Gesture' or 'Gameplay "
+         "Gesture "
+         "SplitVideo'"},
+        {"game scene that is no gameplay scene",
+         [](ContentFixture& c) {
+             c.files["settings/game-settings.json"]["gameSettings"]["mainSettings"]["gameSceneName"] =
+                 "Lobby";
+         },
+         "settings/game-settings.json: /gameSettings/mainSettings/gameSceneName: must name a gameplay scene "
+         "('Gameplay Tap', 'Gameplay Gesture' or 'Gameplay Gesture SplitVideo'); found 'Lobby'"},
+        {"lobby scene that is no lobby",
+         [](ContentFixture& c) {
+             c.files["settings/game-settings.json"]["gameSettings"]["mainSettings"]["lobbySceneName"] =
+                 "Initial";
+         },
+         "settings/game-settings.json: /gameSettings/mainSettings/lobbySceneName: must name the lobby scene "
+         "'Lobby'; found 'Initial'"},
+        {"missing gallery video",
+         [](ContentFixture& c) { c.media.erase("StreamingAssets/ep1/gallery-1.mp4"); },
+         Episode +
+             "/episodeData/collections/1/items/0/path: video not found: StreamingAssets/ep1/gallery-1.mp4"},
+        {"missing gallery photo", [](ContentFixture& c) { c.media.erase("pictures/ep1/photo-1-full.png"); },
+         Episode +
+             "/episodeData/collections/1/items/1/path: picture not found: pictures/ep1/photo-1-full.png"},
+        {"gallery photo named as a video",
+         [](ContentFixture& c) { c.Episode()["collections"][1]["items"][1]["path"] = "ep1/gallery-1.mp4"; },
+         Episode + "/episodeData/collections/1/items/1/path: picture not found: ep1/gallery-1.mp4"},
+        {"gallery path leaving the folder",
+         [](ContentFixture& c) { c.Episode()["collections"][1]["items"][0]["path"] = "/gallery.mp4"; },
+         Episode +
+             "/episodeData/collections/1/items/0/path: invalid path '/gallery.mp4': a content path must "
+             "be relative to the content folder"},
         {"missing reward picture", [](ContentFixture& c) { c.media.erase("pictures/ep1/video-1.png"); },
          Episode + "/episodeData/collections/1/items/0/icon: picture not found: pictures/ep1/video-1.png"},
         {"missing video", [](ContentFixture& c) { c.media.erase("StreamingAssets/ep1/chapter-2.mp4"); },
@@ -154,8 +208,113 @@ TEST(ContentCheckTest, EachFaultGivesExactlyItsProblem) {
     }
 }
 
+// The first bytes of `bytes` up to the end of `marker`'s occurrence number `count`.
+std::string Before(const std::string& bytes, const std::string& marker, int count) {
+    std::size_t at = 0;
+    for (int i = 0; i < count; ++i) {
+        at = bytes.find(marker, i == 0 ? 0 : at + 1);
+        if (at == std::string::npos) throw std::runtime_error("marker '" + marker + "' not found");
+    }
+    return bytes.substr(0, at);
+}
+
+// Media that cannot be played, each named with its reason by the full check; the start's quick
+// check only finds empty files.
+TEST(ContentCheckTest, MediaThatCannotBePlayedIsNamedWithItsReason) {
+    const content_test::MediaSamples& samples = content_test::MediaSamples::Get();
+    const std::string chapterVideo = "StreamingAssets/ep1/chapter-2.mp4";
+    const std::string galleryVideo = "StreamingAssets/ep1/gallery-1.mp4";
+    const std::string icon = "pictures/ep1/area-2.png";
+    const std::string sound = "audio/sfx/close-window.ogg";
+    const std::string videoAt = Episode + "/episodeData/chapters/1/backVideoPath: video cannot be played: ";
+    const std::string galleryAt =
+        Episode + "/episodeData/collections/1/items/0/path: video cannot be played: ";
+    const std::string iconAt = Episode + "/episodeData/girlAreas/1/icon: picture cannot be loaded: ";
+    const std::string soundAt = "audio/sounds.json: /sounds/3/clip: sound clip cannot be played: ";
+    // A WAV header announcing no samples.
+    const std::string emptyWav(
+        "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x80\xbb\0\0\0\x77\x01\0\x02\0\x10\0data\0\0\0\0", 44);
+    struct Case {
+        std::string path;
+        std::string bytes;
+        std::string expected;  // the whole problem, or its start when the library words the reason
+        bool exact;
+    };
+    const Case cases[] = {
+        {chapterVideo, "", videoAt + chapterVideo + ": the file is empty", true},
+        {chapterVideo, "this is not a video\n", videoAt + chapterVideo + ": ", false},
+        {chapterVideo, Before(samples.video, "mdat", 1) + "mdat",
+         videoAt + chapterVideo + ": it holds no picture", true},
+        {galleryVideo, "", galleryAt + galleryVideo + ": the file is empty", true},
+        {galleryVideo, Before(samples.video, "mdat", 1) + "mdat",
+         galleryAt + galleryVideo + ": it holds no picture", true},
+        {icon, "", iconAt + icon + ": the file is empty", true},
+        {icon, "this is not a picture\n", iconAt + icon + ": it cannot be loaded as a picture: ", false},
+        {icon, samples.picture.substr(0, 33), iconAt + icon + ": it cannot be loaded as a picture: ", false},
+        {sound, "", soundAt + sound + ": the file is empty", true},
+        {sound, "short", soundAt + sound + ": it cannot be loaded as a sound: ", false},
+        {sound, "this is not a sound at all\n",
+         soundAt + sound + ": it cannot be loaded as a sound: ", false},
+        {sound, emptyWav, soundAt + sound + ": it holds no sound", true},
+        // The identification and setup headers of the OGG sound, without a page of sound.
+        {sound, Before(samples.sound, "OggS", 3), soundAt + sound + ": it holds no sound", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        ContentFixture content;
+        content.media[c.path] = c.bytes;
+        TempFolder folder;
+        content.Write(folder);
+        const auto problems = Described(CheckContent(folder.Path()));
+        ASSERT_EQ(problems.size(), 1u) << testing::PrintToString(problems);
+        if (c.exact) {
+            EXPECT_EQ(problems[0], c.expected);
+        } else {
+            EXPECT_THAT(problems[0], StartsWith(c.expected));
+            EXPECT_GT(problems[0].size(), c.expected.size()) << "no reason given";
+        }
+        const auto quick = Described(CheckContent(folder.Path(), ContentChecker::MediaCheck::Presence));
+        if (c.bytes.empty()) {
+            EXPECT_THAT(quick, ElementsAre(problems[0]));
+        } else {
+            EXPECT_THAT(quick, IsEmpty());
+        }
+    }
+}
+
+// Sounds are decoded by the mixer the game runs when one is open; the check must not close it.
+TEST(ContentCheckTest, TheCheckUsesAndKeepsAnOpenMixer) {
+    engine::AudioConfig config;
+    config.headless = true;
+    const engine::AudioDevice device(config);
+    ContentFixture content;
+    content.media["audio/sfx/close-window.ogg"] = "this is not a sound at all\n";
+    const auto problems = Check(content);
+    ASSERT_EQ(problems.size(), 1u) << testing::PrintToString(problems);
+    EXPECT_THAT(problems[0], StartsWith("audio/sounds.json: /sounds/3/clip: sound clip cannot be played: "
+                                        "audio/sfx/close-window.ogg: it cannot be loaded as a sound: "));
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    EXPECT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0) << "the game's mixer was closed";
+    EXPECT_EQ(frequency, device.Frequency());
+}
+
+// A pipe where a video should be is refused before anything opens it: opening would wait for a
+// writer for ever.
+TEST(ContentCheckTest, AMediaPathThatIsNoFileIsNamed) {
+    ContentFixture content;
+    content.media.erase("StreamingAssets/ep1/chapter-2.mp4");
+    TempFolder folder;
+    content.Write(folder);
+    ASSERT_EQ(::mkfifo((folder.Path() / "StreamingAssets/ep1/chapter-2.mp4").c_str(), 0600), 0);
+    EXPECT_THAT(Described(CheckContent(folder.Path())),
+                ElementsAre(Episode + "/episodeData/chapters/1/backVideoPath: video is not a file: "
+                                      "StreamingAssets/ep1/chapter-2.mp4"));
+}
+
 // Every authored member has a type, and no member takes null: nulling any one of them gives
-// exactly one problem, at that member, whatever the default left in its place would break.
+// exactly one problem, at that member, whatever the default left in its place would break. The
+// media are only looked for, not decoded: that would repeat the same probes a hundred times.
 TEST(ContentCheckTest, ANullAnywhereIsOneProblemAtThatMember) {
     const ContentFixture sound;
     std::size_t members = 0;
@@ -170,7 +329,7 @@ TEST(ContentCheckTest, ANullAnywhereIsOneProblemAtThatMember) {
         for (const std::string& pointer : pointers) {
             ContentFixture content;
             content.files.at(file)[nlohmann::ordered_json::json_pointer(pointer)] = nullptr;
-            const auto problems = Check(content);
+            const auto problems = Check(content, ContentChecker::MediaCheck::Presence);
             ASSERT_EQ(problems.size(), 1u) << file << pointer << ": " << testing::PrintToString(problems);
             EXPECT_THAT(problems[0], StartsWith(file + ": " + pointer + ": expected "));
             ++members;
