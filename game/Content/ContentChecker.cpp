@@ -1,6 +1,7 @@
 #include "game/Content/ContentChecker.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -564,7 +565,8 @@ void ContentChecker::CheckMedia(const std::string& file, const std::string& poin
 }
 
 std::optional<std::string> ContentChecker::Unplayable(MediaKind kind, const std::string& normal) {
-    if (const auto found = _probed.find(normal); found != _probed.end()) return found->second;
+    const auto key = std::make_pair(kind, normal);
+    if (const auto found = _probed.find(key); found != _probed.end()) return found->second;
     const std::filesystem::path full = _contentDir / normal;
     std::optional<std::string> reason;
     std::error_code error;
@@ -584,7 +586,7 @@ std::optional<std::string> ContentChecker::Unplayable(MediaKind kind, const std:
                 break;
         }
     }
-    return _probed.emplace(normal, std::move(reason)).first->second;
+    return _probed.emplace(key, std::move(reason)).first->second;
 }
 
 void ContentChecker::Add(const std::string& file, std::string pointer, std::string message) {

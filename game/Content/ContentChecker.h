@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,9 +29,9 @@ struct MainSettings;
 // members), the episode invariants the model's lookups rely on are tested, and every picture,
 // sound and streaming-assets video that the files name must exist and, unless only presence is
 // asked for, be playable by the library that plays it. Scene names must name scenes of the build
-// fit for their role. Each problem is reported once,
-// under the file it is in; a member the reader already faulted is not faulted again for what its
-// default value breaks. Bad content never throws: everything becomes a problem.
+// fit for their role. Each problem is reported once, under the file it is in; a member the reader
+// already faulted is not faulted again for what its default value breaks. Bad content never
+// throws: everything becomes a problem.
 class ContentChecker {
 public:
     static constexpr std::string_view SettingsFile = "settings/game-settings.json";
@@ -109,7 +110,7 @@ private:
     std::filesystem::path _contentDir;
     MediaCheck _mediaCheck;
     std::unique_ptr<MediaProbe> _probe;
-    std::map<std::string, std::optional<std::string>> _probed;
+    std::map<std::pair<MediaKind, std::string>, std::optional<std::string>> _probed;
     std::vector<ContentProblem> _problems;
     std::set<std::string> _checked;
     std::vector<EpisodeId> _episodeIds;
