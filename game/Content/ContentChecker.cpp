@@ -88,7 +88,7 @@ void ContentChecker::CheckSettings() {
     const auto document = Open(std::string(SettingsFile), "", "", file);
     if (!document) return;
     GameSettingsInstaller settings;
-    ReadRecord(file, *document, "", settings);
+    ReadRecord(file, *document, settings);
 
     const MainSettings& main = settings.gameSettings.mainSettings;
     const std::string base = "/gameSettings/mainSettings";
@@ -115,7 +115,7 @@ void ContentChecker::CheckEpisodeList(const std::string& path, const std::string
     const auto document = Open(path, referrer, referrerPointer, file);
     if (!document) return;
     EpisodesListAsset list;
-    ReadRecord(file, *document, "", list);
+    ReadRecord(file, *document, list);
     if (list.episodeAssets.empty())
         AddUnlessFaulty(file, "/episodeAssets", "the list needs at least one episode");
 
@@ -148,26 +148,9 @@ void ContentChecker::CheckEpisodeFile(const std::string& path, const std::string
     std::string file;
     const auto document = Open(path, referrer, referrerPointer, file);
     if (!document) return;
-    if (!document->is_object()) {
-        Add(file, "", "expected an object, found " + engine::json::DescribeJsonValue(*document));
-        return;
-    }
-    // The episode record is read in place rather than through EpisodeDataAsset, whose shared
-    // record reports all of its problems as one.
-    const auto found = document->find("episodeData");
-    if (found == document->end()) {
-        Add(file, "/episodeData",
-            "missing required member, expected " + engine::json::ExpectedText<EpisodeData>());
-    } else {
-        EpisodeData episode;
-        ReadRecord(file, *found, "/episodeData", episode);
-        CheckEpisode(file, episode);
-    }
-    for (const auto& item : document->items()) {
-        if (item.key() == "episodeData") continue;
-        Add(file, Member("", item.key()),
-            "unknown member of " + engine::DemangledName(typeid(EpisodeDataAsset)) + ", ignored");
-    }
+    EpisodeDataAsset asset;
+    ReadRecord(file, *document, asset);
+    CheckEpisode(file, *asset.episodeData);
 }
 
 void ContentChecker::CheckEpisode(const std::string& file, EpisodeData& episode) {
@@ -325,7 +308,7 @@ void ContentChecker::CheckFaceVideos(const std::string& path, const std::string&
     const auto document = Open(path, referrer, referrerPointer, file);
     if (!document) return;
     FaceVideoAsset face;
-    ReadRecord(file, *document, "", face);
+    ReadRecord(file, *document, face);
     RequireVideo(file, "/pathIdle", face.pathIdle, false);
     RequireVideo(file, "/pathLightSmile", face.pathLightSmile, false);
     RequireVideo(file, "/pathHardSmile", face.pathHardSmile, true);
@@ -352,7 +335,7 @@ void ContentChecker::CheckSoundTable() {
     const auto document = Open(std::string(SoundTableFile), "", "", file);
     if (!document) return;
     SoundTable table;
-    ReadRecord(file, *document, "", table);
+    ReadRecord(file, *document, table);
 
     std::map<AudioKey, std::size_t> rows;
     bool keysKnown = !IsFaulty(file, "/sounds");
@@ -397,16 +380,14 @@ void ContentChecker::CheckSoundTable() {
     for (const auto& problem : _problems) clean = clean && problem.file != file;
     if (!clean) return;
     try {
-        SoundTable::Parse(engine::json::ToCompactText(*document), file);
+        SoundTable::Parse(*document, file);
     } catch (const std::exception& e) {
         Add(file, "", e.what());
     }
 }
 
-std::optional<nlohmann::ordered_json> ContentChecker::Open(const std::string& path,
-                                                           const std::string& referrer,
-                                                           const std::string& referrerPointer,
-                                                           std::string& normalPath) {
+std::optional<std::string> ContentChecker::Open(const std::string& path, const std::string& referrer,
+                                                const std::string& referrerPointer, std::string& normalPath) {
     const std::string& at = referrer.empty() ? path : referrer;
     const auto normal = Normal(at, referrerPointer, path);
     if (!normal) return std::nullopt;
@@ -439,12 +420,7 @@ std::optional<nlohmann::ordered_json> ContentChecker::Open(const std::string& pa
         Add(normalPath, "", "cannot be read: " + full.string());
         return std::nullopt;
     }
-    try {
-        return engine::json::ParseJsonText(text);
-    } catch (const engine::json::JsonError& e) {
-        Add(normalPath, "", e.Detail());
-        return std::nullopt;
-    }
+    return text;
 }
 
 void ContentChecker::RequireVideo(const std::string& file, const std::string& pointer,

@@ -8,20 +8,17 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/content/UnknownMemberScanner.h"
 #include "engine/json/JsonReader.h"
+#include "game/Content/AuthoredRequirements.h"
 #include "game/Content/ContentProblem.h"
-#include "game/Content/RequiredMemberScanner.h"
 #include "game/DataStorage/Episode/EpisodeData.h"
 
 namespace game {
 
 // Checks a content folder against what the game reads: starting from the settings asset and the
-// sound table, every file they lead to is read as its record (member types, required and unknown
-// members), the episode invariants the model's lookups rely on are tested, and every picture,
-// sound and streaming-assets video that the files name must exist. Each problem is reported once,
+// sound table, every file they lead to is read as its record (member types, required, repeated and
+// unknown members, nesting depth), the episode invariants the model's lookups rely on are tested, and every
+// picture, sound and streaming-assets video that the files name must exist. Each problem is reported once,
 // under the file it is in; a member the reader already faulted is not faulted again for what its
 // default value breaks. Bad content never throws: everything becomes a problem.
 class ContentChecker {
@@ -61,17 +58,16 @@ private:
     void CheckEpisodeIds(std::size_t listed);
     void CheckSoundTable();
 
-    // The parsed document of a file named by the member `referrerPointer` of `referrer` (by
-    // nothing for the two starting files), with its normal path in `normalPath`. An invalid path or
-    // a file that is not there is the referrer's problem; one that cannot be read or is not JSON is
-    // the file's own. Nothing for those, nor for a file already checked.
-    std::optional<nlohmann::ordered_json> Open(const std::string& path, const std::string& referrer,
-                                               const std::string& referrerPointer, std::string& normalPath);
-    // Reads `in` into `out` collecting the reader's problems, the members authored content must
-    // hold, and the members no record declares; pointers are prefixed with `prefix`.
+    // The text of a file named by the member `referrerPointer` of `referrer` (by nothing for the
+    // two starting files), with its normal path in `normalPath`. An invalid path or a file that is
+    // not there is the referrer's problem; one that cannot be read is the file's own. Nothing for
+    // those, nor for a file already checked.
+    std::optional<std::string> Open(const std::string& path, const std::string& referrer,
+                                    const std::string& referrerPointer, std::string& normalPath);
+    // Reads the text into `out` collecting the reader's problems (text that is not JSON among
+    // them), the members authored content must hold, and the members no record declares.
     template <class T>
-    void ReadRecord(const std::string& file, const nlohmann::ordered_json& in, const std::string& prefix,
-                    T& out);
+    void ReadRecord(const std::string& file, std::string_view text, T& out);
 
     void RequireVideo(const std::string& file, const std::string& pointer, const std::string& path,
                       bool required);
@@ -96,16 +92,11 @@ private:
 std::vector<ContentProblem> CheckContent(const std::filesystem::path& contentDir);
 
 template <class T>
-void ContentChecker::ReadRecord(const std::string& file, const nlohmann::ordered_json& in,
-                                const std::string& prefix, T& out) {
+void ContentChecker::ReadRecord(const std::string& file, std::string_view text, T& out) {
     engine::json::JsonReader reader(engine::json::JsonReader::Mode::Collect);
-    reader.Read(in, out);
-    for (const auto& problem : reader.Problems()) Add(file, prefix + problem.pointer, problem.message);
-    for (auto& problem : RequiredMemberScanner().Scan<T>(in))
-        Add(file, prefix + problem.pointer, std::move(problem.message));
-    for (const auto& unknown : engine::UnknownMemberScanner().Scan(in, out)) {
-        Add(file, prefix + unknown.pointer, "unknown member of " + unknown.record + ", ignored");
-    }
+    reader.Read<AuthoredRequirements>(text, out);
+    for (const auto& problem : reader.Problems()) Add(file, problem.pointer, problem.message);
+    for (const auto& unknown : reader.UnknownMembers()) Add(file, unknown.pointer, unknown.message);
 }
 
 }  // namespace game
