@@ -1,5 +1,6 @@
 #include "game/Kernel/Services/SaveLoad/SaveLoadToPreferencesService.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <type_traits>
+#include <vector>
 
 #include "engine/json/JsonText.h"
 #include "engine/json/JsonWalker.h"
@@ -29,9 +31,15 @@ std::uint64_t ContentHash(std::string_view text) {
 bool FileHolds(const std::filesystem::path& file, const std::string& text) {
     std::error_code error;
     if (std::filesystem::file_size(file, error) != text.size() || error) return false;
+    // In pieces: a kept document may be as large as the store allowed.
     std::ifstream in(file, std::ios::binary);
-    std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return !in.bad() && held == text;
+    std::vector<char> piece(std::size_t{1} << 16);
+    for (std::size_t at = 0; at < text.size(); at += piece.size()) {
+        const std::size_t length = std::min(piece.size(), text.size() - at);
+        if (!in.read(piece.data(), static_cast<std::streamsize>(length))) return false;
+        if (std::string_view(piece.data(), length) != std::string_view(text).substr(at, length)) return false;
+    }
+    return true;
 }
 
 // The AssetRef of type R at `pointer` in a record tree, or nullptr.
