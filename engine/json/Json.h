@@ -33,6 +33,7 @@
 #include "engine/json/JsonTraits.h"
 #include "engine/json/JsonWalker.h"
 #include "engine/json/JsonWriter.h"
+#include "engine/json/PointerIndex.h"
 
 namespace engine::json {
 

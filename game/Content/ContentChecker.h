@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/json/JsonReader.h"
+#include "engine/json/PointerIndex.h"
 #include "game/Content/AuthoredRequirements.h"
 #include "game/Content/ContentProblem.h"
 #include "game/DataStorage/Episode/EpisodeData.h"
@@ -40,6 +42,23 @@ private:
     struct EpisodeId {
         std::int32_t id;
         std::string file;
+        std::string pointer;
+    };
+
+    // Makes the JSON pointers of a record read from a file known to Pointer() while it is checked.
+    class PointerScope {
+    public:
+        template <class T>
+        PointerScope(ContentChecker& checker, T& record) : _checker(checker), _index(record) {
+            _checker._indexes.push_back(&_index);
+        }
+        ~PointerScope() { _checker._indexes.pop_back(); }
+        PointerScope(const PointerScope&) = delete;
+        PointerScope& operator=(const PointerScope&) = delete;
+
+    private:
+        ContentChecker& _checker;
+        engine::json::PointerIndex _index;
     };
 
     void CheckSettings();
@@ -53,7 +72,7 @@ private:
     void CheckAreas(const std::string& file, const EpisodeData& episode);
     void CheckFaceVideos(const std::string& file, const std::string& referrer,
                          const std::string& referrerPointer);
-    void CheckPictures(const std::string& file, const std::string& prefix, EpisodeData& episode);
+    void CheckPictures(const std::string& file, EpisodeData& episode);
     // Run once the list's episodes are read; `listed` is the number of its entries.
     void CheckEpisodeIds(std::size_t listed);
     void CheckSoundTable();
@@ -76,6 +95,10 @@ private:
                                       const std::string& path);
     bool IsFile(const std::filesystem::path& path) const;
 
+    // The JSON pointer of a value of a record in scope (innermost scope first).
+    template <class M>
+    const std::string& Pointer(const M& value) const;
+
     void Add(const std::string& file, std::string pointer, std::string message);
     // Adds the problem unless one already stands at the pointer or above it in the same file: a
     // member of the wrong type, or a missing one, keeps a default that would break the invariants.
@@ -86,6 +109,7 @@ private:
     std::vector<ContentProblem> _problems;
     std::set<std::string> _checked;
     std::vector<EpisodeId> _episodeIds;
+    std::vector<const engine::json::PointerIndex*> _indexes;
 };
 
 // ContentChecker(contentDir).Run().
@@ -97,6 +121,13 @@ void ContentChecker::ReadRecord(const std::string& file, std::string_view text, 
     reader.Read<AuthoredRequirements>(text, out);
     for (const auto& problem : reader.Problems()) Add(file, problem.pointer, problem.message);
     for (const auto& unknown : reader.UnknownMembers()) Add(file, unknown.pointer, unknown.message);
+}
+
+template <class M>
+const std::string& ContentChecker::Pointer(const M& value) const {
+    for (auto index = _indexes.rbegin(); index != _indexes.rend(); ++index)
+        if ((*index)->Contains(value)) return (*index)->Of(value);
+    throw std::logic_error("ContentChecker: a pointer was asked for a value of no record in scope");
 }
 
 }  // namespace game

@@ -295,6 +295,24 @@ TEST(JsonRecord, RepeatedMembersAreProblemsAndTheFirstIsKept) {
     EXPECT_THROW(ParseJsonText(R"({"a":[{"b":1,"b":1}]})"), JsonError);
 }
 
+TEST(JsonRecord, ThePointerIndexNamesEveryValueOfATree) {
+    Catalogue catalogue = SampleCatalogue();
+    const PointerIndex at(catalogue);
+    Episode& first = catalogue.episodes[0];
+    EXPECT_EQ(at.Of(catalogue), "");
+    EXPECT_EQ(at.Of(catalogue.episodes), "/episodes");
+    // A record and its first member share an address.
+    EXPECT_EQ(at.Of(first), "/episodes/0");
+    EXPECT_EQ(at.Of(first.id), "/episodes/0/id");
+    EXPECT_EQ(at.Of(first.chapters[1].title), "/episodes/0/chapters/1/title");
+    EXPECT_EQ(at.Of(first.chapters[1].video), "/episodes/0/chapters/1/video");
+    EXPECT_EQ(at.Of(first.grid[2]), "/episodes/0/grid/2");
+    EXPECT_EQ(PointerIndex(first, "/base").Of(first.seen), "/base/seen");
+    const std::int32_t elsewhere = 0;
+    EXPECT_FALSE(at.Contains(elsewhere));
+    EXPECT_THROW(at.Of(elsewhere), std::out_of_range);
+}
+
 TEST(JsonRecord, ValuesJsonCannotHoldAreRejectedWhenWriting) {
     Catalogue catalogue = SampleCatalogue();
     catalogue.episodes[1].chapters = {Chapter{}, Chapter{}};
