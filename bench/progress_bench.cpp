@@ -17,6 +17,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/DataStorage/DataExtensions.h"
 #include "game/DataStorage/PlayerProgress.h"
+#include "game/Kernel/MainSettings.h"
 #include "game/Kernel/Services/PersistantProgress/PersistantProgressService.h"
 #include "game/Kernel/Services/SaveLoad/ProgressProcessor.h"
 #include "game/Kernel/Services/SaveLoad/SaveLoadToPreferencesService.h"
@@ -82,7 +83,8 @@ struct Setup {
     engine::AssetDatabase assets{content.Path(), log};
     game::PersistantProgressService holder;
     game::ProgressProcessor processor;
-    game::SaveLoadToPreferencesService service{holder, processor, store, assets, log};
+    game::MainSettings settings;
+    game::SaveLoadToPreferencesService service{holder, processor, store, assets, settings, log};
 
     Setup() {
         auto progress = std::make_shared<game::PlayerProgress>();

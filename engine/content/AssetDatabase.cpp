@@ -20,7 +20,7 @@ bool AssetDatabase::IsLoaded(std::string_view contentPath) const {
     return Find(NormalizeContentPath(contentPath)) != nullptr;
 }
 
-nlohmann::ordered_json AssetDatabase::ReadDocument(const std::string& normalPath) const {
+std::string AssetDatabase::ReadDocument(const std::string& normalPath) const {
     const std::filesystem::path file = _contentDir / normalPath;
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
@@ -30,13 +30,9 @@ nlohmann::ordered_json AssetDatabase::ReadDocument(const std::string& normalPath
 
     std::ifstream in(file, std::ios::binary);
     if (!in.is_open()) throw AssetError(normalPath, "cannot open " + file.string());
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw AssetError(normalPath, "cannot read " + file.string());
-    try {
-        return json::ParseJsonText(text);
-    } catch (const json::JsonError& e) {
-        throw AssetError(normalPath, e.Detail());
-    }
+    return text;
 }
 
 void AssetDatabase::CheckChain(const std::vector<std::string>& chain, const std::string& normalPath) {
@@ -77,10 +73,10 @@ std::optional<std::string> AssetDatabase::PictureProblem(const std::string& cont
 }
 
 void AssetDatabase::WarnUnknown(const std::string& normalPath,
-                                const std::vector<UnknownMemberScanner::Unknown>& unknown) {
+                                const std::vector<json::JsonProblem>& unknown) {
     for (const auto& member : unknown) {
-        _log.Warning("Asset '" + normalPath + "': " + member.pointer + ": unknown member of " +
-                     member.record + ", ignored");
+        _log.Warning("Asset '" + normalPath +
+                     "': " + json::FormatJsonProblem(member.pointer, member.message));
     }
 }
 

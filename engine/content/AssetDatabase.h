@@ -17,7 +17,6 @@
 #include "engine/content/AssetWalker.h"
 #include "engine/content/ContentPath.h"
 #include "engine/content/SpriteRef.h"
-#include "engine/content/UnknownMemberScanner.h"
 #include "engine/json/JsonError.h"
 #include "engine/json/JsonProblem.h"
 #include "engine/json/JsonReader.h"
@@ -41,14 +40,16 @@ public:
     bool IsLoaded(std::string_view contentPath) const;
 
     // Throws AssetError naming the path and the problem (JSON pointer and what was expected) for a
-    // missing, unparsable or ill-typed file, a reference that cannot be loaded, a reference cycle,
-    // or a path already loaded as another type. Members no record declares are logged as warnings.
+    // missing, unparsable, too deeply nested or ill-typed file, a member given twice, a reference
+    // that cannot be loaded, a reference cycle, or a path already loaded as another type. Members no
+    // record declares are logged as warnings.
     template <class T>
     std::shared_ptr<T> Load(const std::string& contentPath);
 
     // Every problem of the file read as a T, without loading or caching anything: a file that
-    // cannot be read, each ill-typed member, each member no record declares, and the problems of
-    // referenced assets and missing pictures (reported at the referring member). Empty when fine.
+    // cannot be read, each ill-typed or repeated member, each member no record declares, and the
+    // problems of referenced assets and missing pictures (reported at the referring member). Empty
+    // when fine.
     template <class T>
     std::vector<json::JsonProblem> CollectProblems(const std::string& contentPath);
 
@@ -115,15 +116,14 @@ private:
         }
     };
 
-    // Throws AssetError for a file that is missing, unreadable or not JSON.
-    nlohmann::ordered_json ReadDocument(const std::string& normalPath) const;
+    // The text of the file; throws AssetError for one that is missing or unreadable.
+    std::string ReadDocument(const std::string& normalPath) const;
     // Throws AssetError when the path is on the chain (a reference cycle).
     static void CheckChain(const std::vector<std::string>& chain, const std::string& normalPath);
     const Entry* Find(const std::string& normalPath) const;
     std::shared_ptr<void> Cached(const std::string& normalPath, const std::type_info& wanted) const;
     std::optional<std::string> PictureProblem(const std::string& contentPath) const;
-    void WarnUnknown(const std::string& normalPath,
-                     const std::vector<UnknownMemberScanner::Unknown>& unknown);
+    void WarnUnknown(const std::string& normalPath, const std::vector<json::JsonProblem>& unknown);
 
     template <class T>
     std::vector<json::JsonProblem> CollectFrom(const std::string& contentPath,
@@ -142,16 +142,17 @@ std::shared_ptr<T> AssetDatabase::Load(const std::string& contentPath) {
     CheckChain(_loading, path);
     ChainGuard guard(_loading, path);
 
-    const nlohmann::ordered_json document = ReadDocument(path);
+    const std::string document = ReadDocument(path);
     auto asset = std::make_shared<T>();
+    json::JsonReader reader(json::JsonReader::Mode::Throw);
     try {
-        json::JsonReader(json::JsonReader::Mode::Throw).Read(document, *asset);
+        reader.Read(document, *asset);
     } catch (const json::JsonError& e) {
         throw AssetError(path, e.what());
     }
     Resolver resolver{*this, path};
     AssetWalker<Resolver>(resolver).Walk(*asset);
-    WarnUnknown(path, UnknownMemberScanner().Scan(document, *asset));
+    WarnUnknown(path, reader.UnknownMembers());
     _assets.emplace(path, Entry{&typeid(T), asset});
     return asset;
 }
@@ -166,7 +167,7 @@ template <class T>
 std::vector<json::JsonProblem> AssetDatabase::CollectFrom(const std::string& contentPath,
                                                           std::vector<std::string>& chain) {
     std::string path;
-    nlohmann::ordered_json document;
+    std::string document;
     try {
         path = NormalizeContentPath(contentPath);
         CheckChain(chain, path);
@@ -178,9 +179,7 @@ std::vector<json::JsonProblem> AssetDatabase::CollectFrom(const std::string& con
     json::JsonReader reader(json::JsonReader::Mode::Collect);
     reader.Read(document, record);
     std::vector<json::JsonProblem> problems = reader.Problems();
-    for (auto& unknown : UnknownMemberScanner().Scan(document, record)) {
-        problems.push_back({std::move(unknown.pointer), "unknown member of " + unknown.record + ", ignored"});
-    }
+    problems.insert(problems.end(), reader.UnknownMembers().begin(), reader.UnknownMembers().end());
     ChainGuard guard(chain, path);
     Checker checker{*this, chain, problems};
     AssetWalker<Checker>(checker).Walk(record);

@@ -20,6 +20,8 @@ namespace engine {
 template <class T>
 class AssetRef {
 public:
+    using Asset = T;
+
     AssetRef() = default;
     explicit AssetRef(std::string path) : _path(std::move(path)) {}
     AssetRef(std::string path, std::shared_ptr<T> asset) : _path(std::move(path)), _asset(std::move(asset)) {}

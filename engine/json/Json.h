@@ -14,7 +14,11 @@
 //   };
 //
 // Members may be bool, integers, float, double, std::string, enums (written as their integer
-// value), std::vector of any of these, nested records, and types that define engine::json::Traits<T>.
+// value), std::vector of any of these, nested records, std::shared_ptr to records, whole JSON values
+// (nlohmann::ordered_json), and types that define engine::json::Traits<T>.
+//
+// One reader (JsonReader, from text), one writer (JsonWriter, to a tree the library prints) and
+// one walker (JsonWalker, every value of a record tree with its JSON pointer) serve every record.
 
 #include <string>
 #include <string_view>
@@ -27,7 +31,9 @@
 #include "engine/json/JsonReader.h"
 #include "engine/json/JsonText.h"
 #include "engine/json/JsonTraits.h"
+#include "engine/json/JsonWalker.h"
 #include "engine/json/JsonWriter.h"
+#include "engine/json/PointerIndex.h"
 
 namespace engine::json {
 
@@ -41,27 +47,28 @@ std::string ToJsonText(const T& value) {
     return ToCompactText(ToJson(value));
 }
 
-// Missing optional members keep the value a default-constructed T has. Throws JsonError on the
-// first problem.
+// Missing optional members keep the value a default-constructed T has; unknown ones are skipped.
+// Throws JsonError on the first problem.
 template <class T>
-T FromJson(const nlohmann::ordered_json& in) {
+T FromJsonText(std::string_view text) {
     T out{};
-    JsonReader(JsonReader::Mode::Throw).Read(in, out);
+    JsonReader(JsonReader::Mode::Throw).Read(text, out);
     return out;
 }
 
 template <class T>
-T FromJsonText(std::string_view text) {
-    return FromJson<T>(ParseJsonText(text));
+T FromJson(const nlohmann::ordered_json& in) {
+    T out{};
+    JsonReader(JsonReader::Mode::Throw).ReadTree(in, out);
+    return out;
 }
 
-// Every problem in the input, members in the order the records declare them; empty when the
-// input reads as a T.
+// Every problem in the input, in the order they occur in the text; empty when the input reads as a T.
 template <class T>
-std::vector<JsonProblem> CollectProblems(const nlohmann::ordered_json& in) {
+std::vector<JsonProblem> CollectProblems(std::string_view text) {
     T out{};
     JsonReader reader(JsonReader::Mode::Collect);
-    reader.Read(in, out);
+    reader.Read(text, out);
     return reader.Problems();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/json/JsonError.h"
+#include "engine/json/JsonReader.h"
 
 namespace engine::json {
 
@@ -18,12 +19,17 @@ std::string ToCompactText(const nlohmann::ordered_json& value) {
 }
 
 nlohmann::ordered_json ParseJsonText(std::string_view text) {
-    try {
-        return nlohmann::ordered_json::parse(text.begin(), text.end());
-    } catch (const nlohmann::ordered_json::exception& e) {
-        // Numbers too large for a double come out as out_of_range rather than parse_error.
-        throw JsonError("", std::string("unparsable JSON text: ") + e.what());
-    }
+    nlohmann::ordered_json value;
+    JsonReader().Read(text, value);
+    return value;
+}
+
+std::string Excerpt(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return std::string(text);
+    std::size_t end = limit;
+    // Back up to the start of a UTF-8 sequence so the excerpt stays valid text.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return std::string(text.substr(0, end)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 std::string FloatToText(float value) {

@@ -11,8 +11,13 @@ namespace engine::json {
 // string in the value is not valid UTF-8.
 std::string ToCompactText(const nlohmann::ordered_json& value);
 
-// Parses one JSON document. Throws JsonError saying where the text is malformed.
+// Parses one JSON document, nested at most MaxDepth deep and with no member twice in an object.
+// Throws JsonError saying where the text is malformed.
 nlohmann::ordered_json ParseJsonText(std::string_view text);
+
+// The text as it may appear in a message: at most `limit` bytes of it (cut at a character
+// boundary), followed by "... (N bytes)" when it was cut.
+std::string Excerpt(std::string_view text, std::size_t limit = 200);
 
 // A float as the number its shortest decimal form denotes, so 0.1f is written as 0.1 and still
 // reads back as exactly 0.1f.

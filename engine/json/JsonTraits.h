@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -46,6 +47,11 @@ struct FieldProbe {
 };
 
 template <class T>
+struct IsSharedPointer : std::false_type {};
+template <class T>
+struct IsSharedPointer<std::shared_ptr<T>> : std::true_type {};
+
+template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
@@ -74,6 +80,11 @@ concept Enum = std::is_enum_v<T> && Integer<std::underlying_type_t<T>>;
 template <class T>
 concept Vector = detail::IsVector<T>::value;
 
+// A record held by std::shared_ptr (records shared between assets and the game's state): read as a
+// new object, written as the record it points to.
+template <class T>
+concept SharedRecord = detail::IsSharedPointer<T>::value && Record<typename T::element_type>;
+
 // What a member of type T must hold, for error messages: "a string", "an integer from 0 to 255".
 template <class T>
 std::string ExpectedText() {
@@ -98,7 +109,7 @@ std::string ExpectedText() {
         return "a string";
     } else if constexpr (Vector<T>) {
         return "an array";
-    } else if constexpr (Record<T>) {
+    } else if constexpr (Record<T> || SharedRecord<T>) {
         return "an object";
     } else {
         static_assert(detail::AlwaysFalse<T>,

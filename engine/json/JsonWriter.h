@@ -34,15 +34,18 @@ public:
         _pointer.resize(length);
     }
 
-    template <class M>
-    void operator()(std::string_view name, const M& member, RequiredTag) {
+    template <class M, class Tag>
+    void operator()(std::string_view name, const M& member, Tag) {
         (*this)(name, member);
     }
 
 private:
     template <class T>
     void WriteValue(nlohmann::ordered_json& out, const T& value) {
-        if constexpr (HasTraits<T>) {
+        if constexpr (SharedRecord<T>) {
+            if (value == nullptr) throw JsonError(_pointer, "cannot write a missing record");
+            WriteValue(out, *value);
+        } else if constexpr (HasTraits<T>) {
             try {
                 Traits<T>::Write(out, value);
             } catch (const JsonError& e) {

@@ -26,15 +26,6 @@ namespace game {
 
 namespace {
 
-std::string Member(std::string pointer, std::string_view name) {
-    engine::json::AppendPointerToken(pointer, name);
-    return pointer;
-}
-
-std::string Element(const std::string& pointer, std::size_t index) {
-    return pointer + "/" + std::to_string(index);
-}
-
 // "ids 1, 2, 3", or "there are none".
 std::string IdList(const std::map<std::int32_t, std::size_t>& ids) {
     if (ids.empty()) return "there are none";
@@ -48,14 +39,14 @@ std::string IdList(const std::map<std::int32_t, std::size_t>& ids) {
     return text;
 }
 
-// The pictures of a record tree with their JSON pointers.
+// The pictures of a record tree.
 struct PictureCollector {
-    std::vector<std::pair<std::string, std::string>> pictures;
+    std::vector<const engine::SpriteRef*> pictures;
 
     template <class U>
     void OnAsset(engine::AssetRef<U>&, const std::string&) {}
-    void OnSprite(engine::SpriteRef& sprite, const std::string& pointer) {
-        if (sprite.IsSet()) pictures.emplace_back(pointer, sprite.path);
+    void OnSprite(engine::SpriteRef& sprite, const std::string&) {
+        if (sprite.IsSet()) pictures.push_back(&sprite);
     }
 };
 
@@ -118,20 +109,16 @@ void ContentChecker::CheckSettings() {
     const auto document = Open(std::string(SettingsFile), "", "", file);
     if (!document) return;
     GameSettingsInstaller settings;
-    ReadRecord(file, *document, "", settings);
+    ReadRecord(file, *document, settings);
+    const PointerScope scope(*this, settings);
 
     const MainSettings& main = settings.gameSettings.mainSettings;
-    const std::string base = "/gameSettings/mainSettings";
-    const std::pair<std::string_view, const std::string*> scenes[] = {
-        {"firstSceneName", &main.firstSceneName},
-        {"gameSceneName", &main.gameSceneName},
-        {"lobbySceneName", &main.lobbySceneName}};
-    for (const auto& [name, value] : scenes) {
+    for (const std::string* value : {&main.firstSceneName, &main.gameSceneName, &main.lobbySceneName}) {
         if (value->empty())
-            AddUnlessFaulty(file, Member(base, name), "expected a scene name, found an empty string");
+            AddUnlessFaulty(file, Pointer(*value), "expected a scene name, found an empty string");
     }
     CheckSceneNames(file, main);
-    const std::string listPointer = Member(base, "defaultEpisodes");
+    const std::string listPointer = Pointer(main.defaultEpisodes);
     if (!main.defaultEpisodes.IsSet()) {
         AddUnlessFaulty(file, listPointer,
                         "expected the content path of the episode list, found an empty string");
@@ -142,7 +129,6 @@ void ContentChecker::CheckSettings() {
 
 void ContentChecker::CheckSceneNames(const std::string& file, const MainSettings& main) {
     struct Role {
-        std::string_view member;
         const std::string& value;
         std::string allowed;  // empty: any scene of the build
         bool fits;
@@ -150,15 +136,14 @@ void ContentChecker::CheckSceneNames(const std::string& file, const MainSettings
     auto among = [](const auto& names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
-    const Role roles[] = {
-        {"firstSceneName", main.firstSceneName, "", among(kGameSceneNames, main.firstSceneName)},
-        {"gameSceneName", main.gameSceneName, "a gameplay scene (" + NameList(kGameplaySceneNames) + ")",
-         among(kGameplaySceneNames, main.gameSceneName)},
-        {"lobbySceneName", main.lobbySceneName, "the lobby scene '" + std::string(kLobbySceneName) + "'",
-         main.lobbySceneName == kLobbySceneName}};
+    const Role roles[] = {{main.firstSceneName, "", among(kGameSceneNames, main.firstSceneName)},
+                          {main.gameSceneName, "a gameplay scene (" + NameList(kGameplaySceneNames) + ")",
+                           among(kGameplaySceneNames, main.gameSceneName)},
+                          {main.lobbySceneName, "the lobby scene '" + std::string(kLobbySceneName) + "'",
+                           main.lobbySceneName == kLobbySceneName}};
     for (const Role& role : roles) {
         if (role.value.empty() || role.fits) continue;
-        const std::string pointer = Member("/gameSettings/mainSettings", role.member);
+        const std::string& pointer = Pointer(role.value);
         if (role.allowed.empty() || !among(kGameSceneNames, role.value)) {
             AddUnlessFaulty(
                 file, pointer,
@@ -175,14 +160,15 @@ void ContentChecker::CheckEpisodeList(const std::string& path, const std::string
     const auto document = Open(path, referrer, referrerPointer, file);
     if (!document) return;
     EpisodesListAsset list;
-    ReadRecord(file, *document, "", list);
+    ReadRecord(file, *document, list);
+    const PointerScope scope(*this, list);
     if (list.episodeAssets.empty())
-        AddUnlessFaulty(file, "/episodeAssets", "the list needs at least one episode");
+        AddUnlessFaulty(file, Pointer(list.episodeAssets), "the list needs at least one episode");
 
     std::map<std::string, std::string> listed;
     for (std::size_t i = 0; i < list.episodeAssets.size(); ++i) {
-        const std::string pointer = Element("/episodeAssets", i);
         const auto& entry = list.episodeAssets[i];
+        const std::string& pointer = Pointer(entry);
         if (!entry.IsSet()) {
             AddUnlessFaulty(file, pointer,
                             "expected the content path of an episode asset, found an empty string");
@@ -208,37 +194,21 @@ void ContentChecker::CheckEpisodeFile(const std::string& path, const std::string
     std::string file;
     const auto document = Open(path, referrer, referrerPointer, file);
     if (!document) return;
-    if (!document->is_object()) {
-        Add(file, "", "expected an object, found " + engine::json::DescribeJsonValue(*document));
-        return;
-    }
-    // The episode record is read in place rather than through EpisodeDataAsset, whose shared
-    // record reports all of its problems as one.
-    const auto found = document->find("episodeData");
-    if (found == document->end()) {
-        Add(file, "/episodeData",
-            "missing required member, expected " + engine::json::ExpectedText<EpisodeData>());
-    } else {
-        EpisodeData episode;
-        ReadRecord(file, *found, "/episodeData", episode);
-        CheckEpisode(file, episode);
-    }
-    for (const auto& item : document->items()) {
-        if (item.key() == "episodeData") continue;
-        Add(file, Member("", item.key()),
-            "unknown member of " + engine::DemangledName(typeid(EpisodeDataAsset)) + ", ignored");
-    }
+    EpisodeDataAsset asset;
+    ReadRecord(file, *document, asset);
+    const PointerScope scope(*this, asset);
+    CheckEpisode(file, *asset.episodeData);
 }
 
 void ContentChecker::CheckEpisode(const std::string& file, EpisodeData& episode) {
-    _episodeIds.push_back({episode.id, file});
+    _episodeIds.push_back({episode.id, file, Pointer(episode.id)});
     CheckChapters(file, episode);
     CheckCollections(file, episode);
     CheckItemPaths(file, episode);
     CheckAreas(file, episode);
-    CheckPictures(file, "/episodeData", episode);
+    CheckPictures(file, episode);
 
-    const std::string facePointer = "/episodeData/faceVideos";
+    const std::string& facePointer = Pointer(episode.faceVideos);
     if (episode.faceVideos.IsSet()) {
         CheckFaceVideos(episode.faceVideos.Path(), file, facePointer);
         return;
@@ -247,20 +217,19 @@ void ContentChecker::CheckEpisode(const std::string& file, EpisodeData& episode)
         if (!episode.girlAreas[i].showFace) continue;
         AddUnlessFaulty(file, facePointer,
                         "areas with showFace need the episode's face clips, and none are named (" +
-                            Element("/episodeData/girlAreas", i) + " has showFace)");
+                            Pointer(episode.girlAreas[i]) + " has showFace)");
         break;
     }
 }
 
 void ContentChecker::CheckChapters(const std::string& file, const EpisodeData& episode) {
-    const std::string base = "/episodeData/chapters";
     const std::size_t count = episode.chapters.size();
-    if (count == 0) AddUnlessFaulty(file, base, "an episode needs at least one chapter");
+    if (count == 0) AddUnlessFaulty(file, Pointer(episode.chapters), "an episode needs at least one chapter");
     // The current chapter is looked up by id = chapters completed + 1, so ids must count up from 1.
     for (std::size_t i = 0; i < count; ++i) {
         const std::int32_t id = episode.chapters[i].id;
         if (id == static_cast<std::int32_t>(i + 1)) continue;
-        AddUnlessFaulty(file, Element(base, i) + "/id",
+        AddUnlessFaulty(file, Pointer(episode.chapters[i].id),
                         "chapter ids must run 1.." + std::to_string(count) + " in order; found " +
                             std::to_string(id) + " at position " + std::to_string(i + 1));
         break;
@@ -269,49 +238,46 @@ void ContentChecker::CheckChapters(const std::string& file, const EpisodeData& e
     // Ids of entries whose id could not be read are unknown, so references are only judged when
     // every id was read.
     std::map<std::int32_t, std::size_t> areaIds;
-    bool areasKnown = !IsFaulty(file, "/episodeData/girlAreas");
+    bool areasKnown = !IsFaulty(file, Pointer(episode.girlAreas));
     for (std::size_t i = 0; i < episode.girlAreas.size(); ++i) {
-        areasKnown = areasKnown && !IsFaulty(file, Element("/episodeData/girlAreas", i) + "/id");
+        areasKnown = areasKnown && !IsFaulty(file, Pointer(episode.girlAreas[i].id));
         areaIds.emplace(episode.girlAreas[i].id, i);
     }
     std::map<std::int32_t, std::size_t> collectionIds;
-    bool collectionsKnown = !IsFaulty(file, "/episodeData/collections");
+    bool collectionsKnown = !IsFaulty(file, Pointer(episode.collections));
     for (std::size_t i = 0; i < episode.collections.size(); ++i) {
-        collectionsKnown =
-            collectionsKnown && !IsFaulty(file, Element("/episodeData/collections", i) + "/id");
+        collectionsKnown = collectionsKnown && !IsFaulty(file, Pointer(episode.collections[i].id));
         collectionIds.emplace(episode.collections[i].id, i);
     }
 
     for (std::size_t c = 0; c < count; ++c) {
         const ChapterData& chapter = episode.chapters[c];
-        const std::string chapterPointer = Element(base, c);
-        RequireVideo(file, chapterPointer + "/backVideoPath", chapter.backVideoPath, true);
+        RequireVideo(file, Pointer(chapter.backVideoPath), chapter.backVideoPath, true);
         if (chapter.points.empty())
-            AddUnlessFaulty(file, chapterPointer + "/points", "a chapter needs at least one point");
+            AddUnlessFaulty(file, Pointer(chapter.points), "a chapter needs at least one point");
 
         std::map<std::int32_t, std::size_t> pointIds;
         for (std::size_t p = 0; p < chapter.points.size(); ++p) {
             const ChapterPoint& point = chapter.points[p];
-            const std::string pointer = Element(chapterPointer + "/points", p);
             if (const auto [at, fresh] = pointIds.emplace(point.id, p); !fresh) {
-                AddUnlessFaulty(file, pointer + "/id",
+                AddUnlessFaulty(file, Pointer(point.id),
                                 "point ids must be unique within the chapter; found " +
                                     std::to_string(point.id) + " again (first at " +
-                                    Element(chapterPointer + "/points", at->second) + ")");
+                                    Pointer(chapter.points[at->second]) + ")");
             }
             if (areasKnown && !areaIds.contains(point.girlAreaId)) {
-                AddUnlessFaulty(file, pointer + "/girlAreaId",
+                AddUnlessFaulty(file, Pointer(point.girlAreaId),
                                 "girlAreaId must name a girlAreas entry (" + IdList(areaIds) + "); found " +
                                     std::to_string(point.girlAreaId));
             }
             if (collectionsKnown && !collectionIds.contains(point.collectionsId)) {
-                AddUnlessFaulty(file, pointer + "/collectionsId",
+                AddUnlessFaulty(file, Pointer(point.collectionsId),
                                 "collectionsId must name a collections entry (" + IdList(collectionIds) +
                                     "); found " + std::to_string(point.collectionsId));
             }
             const ScreenPosition& at = point.screenPos;
             if (!(at.x >= 0 && at.x <= CanvasWidth && at.y >= 0 && at.y <= CanvasHeight)) {
-                AddUnlessFaulty(file, pointer + "/screenPos",
+                AddUnlessFaulty(file, Pointer(point.screenPos),
                                 "must lie on the " + engine::json::FloatToText(CanvasWidth) + " x " +
                                     engine::json::FloatToText(CanvasHeight) + " canvas; found (" +
                                     engine::json::FloatToText(at.x) + ", " + engine::json::FloatToText(at.y) +
@@ -322,43 +288,37 @@ void ContentChecker::CheckChapters(const std::string& file, const EpisodeData& e
 }
 
 void ContentChecker::CheckCollections(const std::string& file, const EpisodeData& episode) {
-    const std::string base = "/episodeData/collections";
     std::map<std::int32_t, std::size_t> ids;
     for (std::size_t i = 0; i < episode.collections.size(); ++i) {
         const ChapterCollections& collection = episode.collections[i];
-        const std::string pointer = Element(base, i);
         // Lookups take the first set with the id: a second one could never be awarded.
         if (const auto [at, fresh] = ids.emplace(collection.id, i); !fresh) {
-            AddUnlessFaulty(file, pointer + "/id",
+            AddUnlessFaulty(file, Pointer(collection.id),
                             "collections ids must be unique; found " + std::to_string(collection.id) +
-                                " again (first at " + Element(base, at->second) + ")");
+                                " again (first at " + Pointer(episode.collections[at->second]) + ")");
         }
         for (std::size_t k = 0; k < collection.items.size(); ++k) {
             const CollectionItem& item = collection.items[k];
-            const std::string itemPointer = Element(pointer + "/items", k);
             const auto type = static_cast<std::int32_t>(item.itemType);
             if (type < static_cast<std::int32_t>(CollectionItemType::Photo) ||
                 type > static_cast<std::int32_t>(CollectionItemType::Tool)) {
                 AddUnlessFaulty(
-                    file, itemPointer + "/itemType",
+                    file, Pointer(item.itemType),
                     "itemType must be 1 (Photo), 2 (Video) or 3 (Tool); found " + std::to_string(type));
             }
             if (!item.icon.IsSet())
-                AddUnlessFaulty(file, itemPointer + "/icon",
+                AddUnlessFaulty(file, Pointer(item.icon),
                                 "expected a picture content path, found an empty string");
         }
     }
 }
 
 void ContentChecker::CheckItemPaths(const std::string& file, const EpisodeData& episode) {
-    const std::string base = "/episodeData/collections";
-    for (std::size_t i = 0; i < episode.collections.size(); ++i) {
-        const auto& items = episode.collections[i].items;
-        for (std::size_t k = 0; k < items.size(); ++k) {
-            const CollectionItem& item = items[k];
+    for (const ChapterCollections& collection : episode.collections) {
+        for (const CollectionItem& item : collection.items) {
             // An item with no path shows nothing; a tool is never shown.
             if (item.path.empty()) continue;
-            const std::string pointer = Element(Element(base, i) + "/items", k) + "/path";
+            const std::string& pointer = Pointer(item.path);
             if (item.itemType == CollectionItemType::Video) {
                 RequireVideo(file, pointer, item.path, false);
             } else if (item.itemType == CollectionItemType::Photo) {
@@ -370,31 +330,29 @@ void ContentChecker::CheckItemPaths(const std::string& file, const EpisodeData& 
 }
 
 void ContentChecker::CheckAreas(const std::string& file, const EpisodeData& episode) {
-    const std::string base = "/episodeData/girlAreas";
     std::map<std::int32_t, std::size_t> ids;
     for (std::size_t i = 0; i < episode.girlAreas.size(); ++i) {
         const GirlAreaVideoData& area = episode.girlAreas[i];
-        const std::string pointer = Element(base, i);
         if (const auto [at, fresh] = ids.emplace(area.id, i); !fresh) {
-            AddUnlessFaulty(file, pointer + "/id",
+            AddUnlessFaulty(file, Pointer(area.id),
                             "girlAreas ids must be unique; found " + std::to_string(area.id) +
-                                " again (first at " + Element(base, at->second) + ")");
+                                " again (first at " + Pointer(episode.girlAreas[at->second]) + ")");
         }
-        RequireVideo(file, pointer + "/pathIdleVideo", area.pathIdleVideo, true);
-        RequireVideo(file, pointer + "/pathSmileVideo", area.pathSmileVideo, true);
-        RequireVideo(file, pointer + "/pathFinalVideo", area.pathFinalVideo, true);
+        for (const std::string* video : {&area.pathIdleVideo, &area.pathSmileVideo, &area.pathFinalVideo})
+            RequireVideo(file, Pointer(*video), *video, true);
         if (!area.icon.IsSet())
-            AddUnlessFaulty(file, pointer + "/icon",
+            AddUnlessFaulty(file, Pointer(area.icon),
                             "expected a picture content path, found an empty string");
     }
 }
 
-void ContentChecker::CheckPictures(const std::string& file, const std::string& prefix, EpisodeData& episode) {
+void ContentChecker::CheckPictures(const std::string& file, EpisodeData& episode) {
     PictureCollector collector;
     engine::AssetWalker<PictureCollector>(collector).Walk(episode);
-    for (const auto& [pointer, path] : collector.pictures) {
-        if (const auto normal = Normal(file, prefix + pointer, path))
-            CheckMedia(file, prefix + pointer, MediaKind::Picture, *normal);
+    for (const engine::SpriteRef* picture : collector.pictures) {
+        const std::string& pointer = Pointer(*picture);
+        if (const auto normal = Normal(file, pointer, picture->path))
+            CheckMedia(file, pointer, MediaKind::Picture, *normal);
     }
 }
 
@@ -404,22 +362,23 @@ void ContentChecker::CheckFaceVideos(const std::string& path, const std::string&
     const auto document = Open(path, referrer, referrerPointer, file);
     if (!document) return;
     FaceVideoAsset face;
-    ReadRecord(file, *document, "", face);
-    RequireVideo(file, "/pathIdle", face.pathIdle, false);
-    RequireVideo(file, "/pathLightSmile", face.pathLightSmile, false);
-    RequireVideo(file, "/pathHardSmile", face.pathHardSmile, true);
+    ReadRecord(file, *document, face);
+    const PointerScope scope(*this, face);
+    RequireVideo(file, Pointer(face.pathIdle), face.pathIdle, false);
+    RequireVideo(file, Pointer(face.pathLightSmile), face.pathLightSmile, false);
+    RequireVideo(file, Pointer(face.pathHardSmile), face.pathHardSmile, true);
 }
 
 void ContentChecker::CheckEpisodeIds(std::size_t listed) {
     // Other authored lists (music keys, galleries) are indexed by id - 1.
     std::map<std::int32_t, std::string> first;
-    for (const auto& [id, file] : _episodeIds) {
+    for (const auto& [id, file, pointer] : _episodeIds) {
         if (id < 1 || static_cast<std::size_t>(id) > listed) {
-            AddUnlessFaulty(file, "/episodeData/id",
+            AddUnlessFaulty(file, pointer,
                             "episode ids must run 1.." + std::to_string(listed) +
                                 ", one per listed episode; found " + std::to_string(id));
         } else if (const auto [at, fresh] = first.emplace(id, file); !fresh) {
-            AddUnlessFaulty(file, "/episodeData/id",
+            AddUnlessFaulty(file, pointer,
                             "episode ids must be unique; found " + std::to_string(id) + " again (first in " +
                                 at->second + ")");
         }
@@ -431,28 +390,28 @@ void ContentChecker::CheckSoundTable() {
     const auto document = Open(std::string(SoundTableFile), "", "", file);
     if (!document) return;
     SoundTable table;
-    ReadRecord(file, *document, "", table);
+    ReadRecord(file, *document, table);
+    const PointerScope scope(*this, table);
 
     std::map<AudioKey, std::size_t> rows;
-    bool keysKnown = !IsFaulty(file, "/sounds");
+    bool keysKnown = !IsFaulty(file, Pointer(table.sounds));
     for (std::size_t i = 0; i < table.sounds.size(); ++i) {
         const SoundTableEntry& row = table.sounds[i];
-        const std::string pointer = Element("/sounds", i);
         if (row.clip.empty()) {
-            AddUnlessFaulty(file, pointer + "/clip",
+            AddUnlessFaulty(file, Pointer(row.clip),
                             "expected the content path of a sound clip, found an empty string");
-        } else if (const auto normal = Normal(file, pointer + "/clip", row.clip)) {
-            CheckMedia(file, pointer + "/clip", MediaKind::Sound, *normal);
+        } else if (const auto normal = Normal(file, Pointer(row.clip), row.clip)) {
+            CheckMedia(file, Pointer(row.clip), MediaKind::Sound, *normal);
         }
-        if (IsFaulty(file, pointer + "/key")) {
+        if (IsFaulty(file, Pointer(row.key))) {
             keysKnown = false;
             continue;
         }
         // The service plays the first row of a key.
         if (const auto [at, fresh] = rows.emplace(row.key, i); !fresh) {
-            AddUnlessFaulty(file, pointer + "/key",
+            AddUnlessFaulty(file, Pointer(row.key),
                             "a second row for " + AudioKeyName(row.key) + " is never played (first at " +
-                                Element("/sounds", at->second) + ")");
+                                Pointer(table.sounds[at->second]) + ")");
         }
     }
     if (keysKnown) {
@@ -465,7 +424,7 @@ void ContentChecker::CheckSoundTable() {
             missing += (count++ == 0 ? "" : ", ") + AudioKeyName(key);
         }
         if (count > 0)
-            AddUnlessFaulty(file, "/sounds",
+            AddUnlessFaulty(file, Pointer(table.sounds),
                             "no row for " + missing +
                                 (count == 1 ? "; that key plays" : "; those keys play") + " nothing");
     }
@@ -475,16 +434,14 @@ void ContentChecker::CheckSoundTable() {
     for (const auto& problem : _problems) clean = clean && problem.file != file;
     if (!clean) return;
     try {
-        SoundTable::Parse(engine::json::ToCompactText(*document), file);
+        SoundTable::Parse(*document, file);
     } catch (const std::exception& e) {
         Add(file, "", e.what());
     }
 }
 
-std::optional<nlohmann::ordered_json> ContentChecker::Open(const std::string& path,
-                                                           const std::string& referrer,
-                                                           const std::string& referrerPointer,
-                                                           std::string& normalPath) {
+std::optional<std::string> ContentChecker::Open(const std::string& path, const std::string& referrer,
+                                                const std::string& referrerPointer, std::string& normalPath) {
     const std::string& at = referrer.empty() ? path : referrer;
     const auto normal = Normal(at, referrerPointer, path);
     if (!normal) return std::nullopt;
@@ -517,12 +474,7 @@ std::optional<nlohmann::ordered_json> ContentChecker::Open(const std::string& pa
         Add(normalPath, "", "cannot be read: " + full.string());
         return std::nullopt;
     }
-    try {
-        return engine::json::ParseJsonText(text);
-    } catch (const engine::json::JsonError& e) {
-        Add(normalPath, "", e.Detail());
-        return std::nullopt;
-    }
+    return text;
 }
 
 void ContentChecker::RequireVideo(const std::string& file, const std::string& pointer,

@@ -6,18 +6,17 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/content/UnknownMemberScanner.h"
 #include "engine/json/JsonReader.h"
+#include "engine/json/PointerIndex.h"
+#include "game/Content/AuthoredRequirements.h"
 #include "game/Content/ContentProblem.h"
 #include "game/Content/MediaProbe.h"
-#include "game/Content/RequiredMemberScanner.h"
 #include "game/DataStorage/Episode/EpisodeData.h"
 
 namespace game {
@@ -25,13 +24,12 @@ namespace game {
 struct MainSettings;
 
 // Checks a content folder against what the game reads: starting from the settings asset and the
-// sound table, every file they lead to is read as its record (member types, required and unknown
-// members), the episode invariants the model's lookups rely on are tested, and every picture,
-// sound and streaming-assets video that the files name must exist and, unless only presence is
-// asked for, be playable by the library that plays it. Scene names must name scenes of the build
-// fit for their role. Each problem is reported once, under the file it is in; a member the reader
-// already faulted is not faulted again for what its default value breaks. Bad content never
-// throws: everything becomes a problem.
+// sound table, every file they lead to is read as its record (member types, required, repeated and
+// unknown members, nesting depth), the episode invariants the model's lookups rely on are tested, and every
+// picture, sound and streaming-assets video that the files name must exist and, unless only presence is asked
+// for, be playable by the library that plays it. Scene names must name scenes of the build fit for their
+// role. Each problem is reported once, under the file it is in; a member the reader already faulted is not
+// faulted again for what its default value breaks. Bad content never throws: everything becomes a problem.
 class ContentChecker {
 public:
     static constexpr std::string_view SettingsFile = "settings/game-settings.json";
@@ -56,6 +54,23 @@ private:
     struct EpisodeId {
         std::int32_t id;
         std::string file;
+        std::string pointer;
+    };
+
+    // Makes the JSON pointers of a record read from a file known to Pointer() while it is checked.
+    class PointerScope {
+    public:
+        template <class T>
+        PointerScope(ContentChecker& checker, T& record) : _checker(checker), _index(record) {
+            _checker._indexes.push_back(&_index);
+        }
+        ~PointerScope() { _checker._indexes.pop_back(); }
+        PointerScope(const PointerScope&) = delete;
+        PointerScope& operator=(const PointerScope&) = delete;
+
+    private:
+        ContentChecker& _checker;
+        engine::json::PointerIndex _index;
     };
 
     void CheckSettings();
@@ -72,22 +87,21 @@ private:
     void CheckAreas(const std::string& file, const EpisodeData& episode);
     void CheckFaceVideos(const std::string& file, const std::string& referrer,
                          const std::string& referrerPointer);
-    void CheckPictures(const std::string& file, const std::string& prefix, EpisodeData& episode);
+    void CheckPictures(const std::string& file, EpisodeData& episode);
     // Run once the list's episodes are read; `listed` is the number of its entries.
     void CheckEpisodeIds(std::size_t listed);
     void CheckSoundTable();
 
-    // The parsed document of a file named by the member `referrerPointer` of `referrer` (by
-    // nothing for the two starting files), with its normal path in `normalPath`. An invalid path or
-    // a file that is not there is the referrer's problem; one that cannot be read or is not JSON is
-    // the file's own. Nothing for those, nor for a file already checked.
-    std::optional<nlohmann::ordered_json> Open(const std::string& path, const std::string& referrer,
-                                               const std::string& referrerPointer, std::string& normalPath);
-    // Reads `in` into `out` collecting the reader's problems, the members authored content must
-    // hold, and the members no record declares; pointers are prefixed with `prefix`.
+    // The text of a file named by the member `referrerPointer` of `referrer` (by nothing for the
+    // two starting files), with its normal path in `normalPath`. An invalid path or a file that is
+    // not there is the referrer's problem; one that cannot be read is the file's own. Nothing for
+    // those, nor for a file already checked.
+    std::optional<std::string> Open(const std::string& path, const std::string& referrer,
+                                    const std::string& referrerPointer, std::string& normalPath);
+    // Reads the text into `out` collecting the reader's problems (text that is not JSON among
+    // them), the members authored content must hold, and the members no record declares.
     template <class T>
-    void ReadRecord(const std::string& file, const nlohmann::ordered_json& in, const std::string& prefix,
-                    T& out);
+    void ReadRecord(const std::string& file, std::string_view text, T& out);
 
     void RequireVideo(const std::string& file, const std::string& pointer, const std::string& path,
                       bool required);
@@ -100,6 +114,10 @@ private:
                     const std::string& normal);
     // Why the file cannot be played, or nothing; each file is probed once a run.
     std::optional<std::string> Unplayable(MediaKind kind, const std::string& normal);
+
+    // The JSON pointer of a value of a record in scope (innermost scope first).
+    template <class M>
+    const std::string& Pointer(const M& value) const;
 
     void Add(const std::string& file, std::string pointer, std::string message);
     // Adds the problem unless one already stands at the pointer or above it in the same file: a
@@ -114,6 +132,7 @@ private:
     std::vector<ContentProblem> _problems;
     std::set<std::string> _checked;
     std::vector<EpisodeId> _episodeIds;
+    std::vector<const engine::json::PointerIndex*> _indexes;
 };
 
 // ContentChecker(contentDir, media).Run().
@@ -122,16 +141,18 @@ std::vector<ContentProblem> CheckContent(
     ContentChecker::MediaCheck media = ContentChecker::MediaCheck::Playable);
 
 template <class T>
-void ContentChecker::ReadRecord(const std::string& file, const nlohmann::ordered_json& in,
-                                const std::string& prefix, T& out) {
+void ContentChecker::ReadRecord(const std::string& file, std::string_view text, T& out) {
     engine::json::JsonReader reader(engine::json::JsonReader::Mode::Collect);
-    reader.Read(in, out);
-    for (const auto& problem : reader.Problems()) Add(file, prefix + problem.pointer, problem.message);
-    for (auto& problem : RequiredMemberScanner().Scan<T>(in))
-        Add(file, prefix + problem.pointer, std::move(problem.message));
-    for (const auto& unknown : engine::UnknownMemberScanner().Scan(in, out)) {
-        Add(file, prefix + unknown.pointer, "unknown member of " + unknown.record + ", ignored");
-    }
+    reader.Read<AuthoredRequirements>(text, out);
+    for (const auto& problem : reader.Problems()) Add(file, problem.pointer, problem.message);
+    for (const auto& unknown : reader.UnknownMembers()) Add(file, unknown.pointer, unknown.message);
+}
+
+template <class M>
+const std::string& ContentChecker::Pointer(const M& value) const {
+    for (auto index = _indexes.rbegin(); index != _indexes.rend(); ++index)
+        if ((*index)->Contains(value)) return (*index)->Of(value);
+    throw std::logic_error("ContentChecker: a pointer was asked for a value of no record in scope");
 }
 
 }  // namespace game

@@ -3,26 +3,25 @@
 #include <string>
 #include <string_view>
 
-#include "engine/content/RecordTextReader.h"
-#include "engine/content/RecordTextWriter.h"
+#include "engine/json/Json.h"
 
 namespace game {
 
-// Conversions between records and their compact JSON text; the same text and records as
-// engine::json gives, without the JSON tree in between.
+// Conversions between records and their compact JSON text.
 class DataExtensions {
 public:
     // Throws engine::json::JsonError naming the member for a value JSON cannot hold.
     template <class T>
     static std::string ToJson(const T& record) {
-        return engine::RecordTextWriter::Write(record);
+        return engine::json::ToJsonText(record);
     }
 
-    // A new record; members missing from the text keep the value a new record has. Throws
-    // engine::json::JsonError naming the JSON pointer and the problem.
+    // A new record; members missing from the text keep the value a new record has, members no
+    // record declares are skipped. Throws engine::json::JsonError naming the JSON pointer and the
+    // problem (a member given twice, or nesting deeper than engine::json::MaxDepth, among them).
     template <class T>
     static T ToDeserialized(std::string_view json) {
-        return engine::RecordTextReader::Read<T>(json);
+        return engine::json::FromJsonText<T>(json);
     }
 };
 

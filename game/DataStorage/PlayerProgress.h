@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/json/JsonTraits.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/DataStorage/Episode/EpisodeData.h"
 #include "game/DataStorage/Episode/EpisodesListAsset.h"
@@ -56,9 +57,10 @@ struct PlayerProgress {
 
     template <class V>
     void Fields(V& v) {
-        v("progressVersion", progressVersion);
-        v("lastGameInfo", lastGameInfo);
-        v("episodes", episodes);
+        // A document without them is not a progress, whatever else it holds.
+        v("progressVersion", progressVersion, engine::json::Required);
+        v("lastGameInfo", lastGameInfo, engine::json::Required);
+        v("episodes", episodes, engine::json::Required);
     }
 
 private:

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/content/AssetRef.h"
-#include "engine/content/SharedRecordTraits.h"
 #include "game/DataStorage/Episode/ChapterCollections.h"
 #include "game/DataStorage/Episode/ChapterData.h"
 #include "game/DataStorage/Episode/FaceVideoAsset.h"
@@ -53,7 +52,3 @@ struct EpisodeData {
 };
 
 }  // namespace game
-
-template <>
-struct engine::json::Traits<std::shared_ptr<game::EpisodeData>>
-    : engine::SharedRecordTraits<game::EpisodeData> {};

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/content/SharedRecordTraits.h"
+#include "engine/json/JsonTraits.h"
 #include "game/DataStorage/Episode/EpisodeData.h"
 
 namespace game {
@@ -13,12 +13,8 @@ struct EpisodeDataAsset {
 
     template <class V>
     void Fields(V& v) {
-        v("episodeData", episodeData);
+        v("episodeData", episodeData, engine::json::Required);
     }
 };
 
 }  // namespace game
-
-template <>
-struct engine::json::Traits<std::shared_ptr<game::EpisodeDataAsset>>
-    : engine::SharedRecordTraits<game::EpisodeDataAsset> {};

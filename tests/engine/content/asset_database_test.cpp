@@ -13,7 +13,6 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/AssetRef.h"
 #include "engine/content/ContentPath.h"
-#include "engine/content/SharedRecordTraits.h"
 #include "engine/content/SpriteRef.h"
 #include "engine/json/Json.h"
 #include "engine/log/Log.h"
@@ -60,10 +59,6 @@ struct Link {
 };
 
 }  // namespace content_test
-
-template <>
-struct engine::json::Traits<std::shared_ptr<content_test::Level>>
-    : engine::SharedRecordTraits<content_test::Level> {};
 
 namespace engine {
 namespace {
@@ -170,6 +165,20 @@ TEST_F(AssetDatabaseTest, ErrorsNameThePathAndTheProblem) {
     EXPECT_EQ(database.Load<Level>("refers.json")->face.Get()->clip, "y") << "a failed load is not cached";
 }
 
+TEST_F(AssetDatabaseTest, DeepNestingAndRepeatedMembersAreContentErrors) {
+    Write("deep.json",
+          R"({"levels":[],"pad":)" + std::string(50000, '[') + std::string(50000, ']') + R"(,"more":1})");
+    Write("twice.json", R"({"levels":[{"id":1,"id":2}]})");
+    AssetDatabase database(_dir, _log);
+
+    EXPECT_THAT(LoadError<Pack>(database, "deep.json"),
+                AllOf(HasSubstr("Asset 'deep.json'"), HasSubstr("nested deeper than 64 levels")));
+    EXPECT_THAT(LoadError<Pack>(database, "twice.json"),
+                AllOf(HasSubstr("Asset 'twice.json'"), HasSubstr("/levels/0/id: duplicate member \"id\"")));
+    EXPECT_THAT(database.CollectProblems<Pack>("twice.json"),
+                testing::ElementsAre(testing::Field(&json::JsonProblem::pointer, "/levels/0/id")));
+}
+
 TEST_F(AssetDatabaseTest, UnknownMembersAreLoggedAsWarnings) {
     Write("pack.json", R"({"levels":[{"id":1,"titel":"typo"}],"extra":true})");
     AssetDatabase database(_dir, _log);
@@ -197,11 +206,10 @@ TEST_F(AssetDatabaseTest, CollectProblemsReportsEveryProblemWithoutLoading) {
 
     std::vector<std::string> texts;
     for (const auto& p : problems) texts.push_back(json::FormatJsonProblem(p.pointer, p.message));
-    // A shared record reports its problems together, under the pointer of the first.
     EXPECT_THAT(texts,
                 testing::ElementsAre(
-                    AllOf(HasSubstr("/levels/0/id: expected an integer"),
-                          HasSubstr("also in this record: /title: expected a string, found the number 2")),
+                    HasSubstr("/levels/0/id: expected an integer"),
+                    HasSubstr("/levels/0/title: expected a string, found the number 2"),
                     HasSubstr("/levels/1/colour: unknown member of content_test::Level"),
                     HasSubstr("/levels/0/face: in 'faces/bad.json': /clip: expected a string"),
                     AllOf(HasSubstr("/levels/1/face: in 'faces/gone.json'"), HasSubstr("file not found")),
@@ -233,7 +241,7 @@ TEST_F(AssetDatabaseTest, ResolveReferencesBindsATreeReadFromText) {
     }
 }
 
-TEST(SharedRecordTraitsTest, WritesPlainObjectsAndReadsNewRecordsReportingEveryProblem) {
+TEST(SharedRecordTest, WritesPlainObjectsAndReadsNewRecordsReportingEveryProblem) {
     auto level = std::make_shared<Level>();
     level->id = 4;
     level->face = AssetRef<Face>("faces/a.json");
@@ -249,16 +257,18 @@ TEST(SharedRecordTraitsTest, WritesPlainObjectsAndReadsNewRecordsReportingEveryP
     EXPECT_EQ(read.levels[1]->id, 4);
     EXPECT_EQ(read.levels[1]->face.Path(), "faces/a.json");
 
+    const std::string bad = R"({"levels":[{"id":1},{"id":true,"title":3,"face":7}]})";
     try {
-        json::FromJsonText<Pack>(R"({"levels":[{"id":1},{"id":true,"title":3,"face":7}]})");
+        json::FromJsonText<Pack>(bad);
         FAIL() << "bad members were accepted";
     } catch (const json::JsonError& e) {
         EXPECT_EQ(e.Pointer(), "/levels/1/id");
-        EXPECT_THAT(e.Detail(), AllOf(HasSubstr("/title: expected a string"),
-                                      HasSubstr("/face: expected a content path string")));
     }
+    std::vector<std::string> pointers;
+    for (const auto& problem : json::CollectProblems<Pack>(bad)) pointers.push_back(problem.pointer);
+    EXPECT_THAT(pointers, testing::ElementsAre("/levels/1/id", "/levels/1/title", "/levels/1/face"));
     EXPECT_THAT(
-        json::CollectProblems<Pack>(json::ParseJsonText(R"({"levels":[5]})")),
+        json::CollectProblems<Pack>(R"({"levels":[5]})"),
         testing::ElementsAre(json::JsonProblem{"/levels/0", "expected an object, found the number 5"}));
     Pack holes{{nullptr}};
     EXPECT_THROW(json::ToJsonText(holes), json::JsonError);

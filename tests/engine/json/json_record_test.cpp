@@ -206,7 +206,7 @@ TEST(JsonRecord, ErrorsAtTheRootAndInOuterRecords) {
 }
 
 TEST(JsonRecord, CollectingModeGathersEveryProblem) {
-    const auto document = ParseJsonText(R"({"episodes":[
+    const std::string document = (R"({"episodes":[
         {"id":"one","chapters":[{"id":1,"points":[0.5,"x",2]},{"title":"no id"}]},
         {"id":2,"locked":1},
         {"id":3}
@@ -230,7 +230,87 @@ TEST(JsonRecord, CollectingModeGathersEveryProblem) {
     EXPECT_EQ(catalogue.episodes[2].id, 3);
     EXPECT_EQ(reader.Problems().size(), expected.size());
 
-    EXPECT_TRUE(CollectProblems<Catalogue>(ToJson(SampleCatalogue())).empty());
+    EXPECT_TRUE(CollectProblems<Catalogue>(ToJsonText(SampleCatalogue())).empty());
+}
+
+// Objects and arrays opened one inside the other, `levels` in all, then closed.
+std::string Nested(std::size_t levels) {
+    std::string text;
+    for (std::size_t i = 0; i < levels; ++i) text += i % 2 == 0 ? R"({"a":)" : "[";
+    text += "1";
+    for (std::size_t i = levels; i-- > 0;) text += i % 2 == 0 ? "}" : "]";
+    return text;
+}
+
+TEST(JsonRecord, NestingBeyondTheLimitIsRefusedWhereverItIs) {
+    // At the limit a value still reads, whether a record member takes it or it is skipped.
+    EXPECT_NO_THROW(ParseJsonText(Nested(MaxDepth)));
+    EXPECT_NO_THROW(FromJsonText<Chapter>(R"({"id":1,"extra":)" + Nested(MaxDepth - 1) + "}"));
+    // Far beyond it, and followed by another member: refused at once, without a deep call stack.
+    const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+    const std::vector<std::string> texts = {Nested(MaxDepth + 1),
+                                            R"({"id":1,"extra":)" + deep + R"(,"title":"t"})"};
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        try {
+            FromJsonText<Chapter>(text);
+            ADD_FAILURE() << "no error";
+        } catch (const JsonError& e) {
+            EXPECT_EQ(e.Pointer(), "");
+            EXPECT_THAT(e.Detail(),
+                        testing::StartsWith("nested deeper than 64 levels of objects and arrays"));
+            EXPECT_LT(e.Detail().size(), 500u);
+        }
+        const auto problems = CollectProblems<Chapter>(text);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_THAT(problems[0].message, testing::HasSubstr("nested deeper"));
+    }
+    EXPECT_THROW(ParseJsonText(deep), JsonError);
+    // A member of the wrong type is skipped, and that too stops at the limit.
+    const auto problems = CollectProblems<Chapter>(R"({"id":1,"points":[)" + deep + "]}");
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].pointer, "/points/0");
+    EXPECT_THAT(problems[1].message, testing::StartsWith("nested deeper"));
+}
+
+TEST(JsonRecord, RepeatedMembersAreProblemsAndTheFirstIsKept) {
+    const std::string text = R"({"id":1,"title":"first","title":"second","extra":{"k":1,"k":2},"extra":0})";
+    try {
+        FromJsonText<Chapter>(text);
+        ADD_FAILURE() << "no error";
+    } catch (const JsonError& e) {
+        EXPECT_EQ(e.Pointer(), "/title");
+        EXPECT_EQ(e.Detail(), "duplicate member \"title\"; the first one is kept");
+    }
+    Chapter chapter;
+    JsonReader reader(JsonReader::Mode::Collect);
+    reader.Read(text, chapter);
+    EXPECT_EQ(chapter.title, "first");
+    EXPECT_EQ(reader.Problems(), (std::vector<JsonProblem>{
+                                     {"/title", "duplicate member \"title\"; the first one is kept"},
+                                     {"/extra/k", "duplicate member \"k\"; the first one is kept"},
+                                     {"/extra", "duplicate member \"extra\"; the first one is kept"},
+                                 }));
+    EXPECT_EQ(reader.UnknownMembers().size(), 1u) << "an unknown member is reported once";
+    EXPECT_THROW(ParseJsonText(R"({"a":[{"b":1,"b":1}]})"), JsonError);
+}
+
+TEST(JsonRecord, ThePointerIndexNamesEveryValueOfATree) {
+    Catalogue catalogue = SampleCatalogue();
+    const PointerIndex at(catalogue);
+    Episode& first = catalogue.episodes[0];
+    EXPECT_EQ(at.Of(catalogue), "");
+    EXPECT_EQ(at.Of(catalogue.episodes), "/episodes");
+    // A record and its first member share an address.
+    EXPECT_EQ(at.Of(first), "/episodes/0");
+    EXPECT_EQ(at.Of(first.id), "/episodes/0/id");
+    EXPECT_EQ(at.Of(first.chapters[1].title), "/episodes/0/chapters/1/title");
+    EXPECT_EQ(at.Of(first.chapters[1].video), "/episodes/0/chapters/1/video");
+    EXPECT_EQ(at.Of(first.grid[2]), "/episodes/0/grid/2");
+    EXPECT_EQ(PointerIndex(first, "/base").Of(first.seen), "/base/seen");
+    const std::int32_t elsewhere = 0;
+    EXPECT_FALSE(at.Contains(elsewhere));
+    EXPECT_THROW(at.Of(elsewhere), std::out_of_range);
 }
 
 TEST(JsonRecord, ValuesJsonCannotHoldAreRejectedWhenWriting) {

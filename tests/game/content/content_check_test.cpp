@@ -354,6 +354,30 @@ TEST(ContentCheckTest, EveryFaultIsReportedInTheOrderTheFilesAreReached) {
                             "audio/sounds.json: /sounds/1/clip: sound clip not found: audio/music/back.ogg"));
 }
 
+TEST(ContentCheckTest, RepeatedMembersAndDeepNestingAreNamed) {
+    TempFolder folder;
+    ContentFixture content;
+    content.Write(folder);
+    std::string episode = content.files.at("episodes/ep1/episode.json").dump();
+    const std::string chapters = R"("chapters":[{)";
+    episode.insert(episode.find(chapters) + chapters.size(), R"("id":1,)");
+    folder.Write("episodes/ep1/episode.json", episode);
+    std::string sounds = content.files.at("audio/sounds.json").dump();
+    sounds.insert(1, R"("pad":)" + std::string(50000, '[') + std::string(50000, ']') + ",");
+    folder.Write("audio/sounds.json", sounds);
+    // The object holding "pad" is level 1 and "/pad" level 2, so the array 63 levels below "/pad" would
+    // open level 65.
+    std::string tooDeep;
+    for (int level = 0; level < 63; ++level) tooDeep += "/0";
+
+    EXPECT_THAT(
+        Described(CheckContent(folder.Path())),
+        ElementsAre(
+            Episode + "/episodeData/chapters/0/id: duplicate member \"id\"; the first one is kept",
+            "audio/sounds.json: nested deeper than 64 levels of objects and arrays (in /pad" + tooDeep + ")",
+            "audio/sounds.json: /pad: unknown member of game::SoundTable, ignored"));
+}
+
 TEST(ContentCheckTest, FilesThatCannotBeReadBecomeProblems) {
     TempFolder folder;
     const std::string missing = (folder.Path() / "nothing-here").string();
@@ -369,7 +393,7 @@ TEST(ContentCheckTest, FilesThatCannotBeReadBecomeProblems) {
     folder.Write("audio/sounds.json", "[1, 2]");
     const auto problems = Described(CheckContent(folder.Path()));
     ASSERT_EQ(problems.size(), 2u) << testing::PrintToString(problems);
-    EXPECT_THAT(problems[0], StartsWith("episodes/ep1/episode.json: unparsable JSON text: "));
+    EXPECT_THAT(problems[0], StartsWith("episodes/ep1/episode.json: unparsable JSON text at byte "));
     EXPECT_EQ(problems[1], "audio/sounds.json: expected an object, found an array");
 }
 

@@ -17,6 +17,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/DataStorage/DataExtensions.h"
 #include "game/DataStorage/PlayerProgress.h"
+#include "game/Kernel/MainSettings.h"
 #include "game/Kernel/Services/PersistantProgress/PersistantProgressService.h"
 #include "game/Kernel/Services/SaveLoad/ProgressProcessor.h"
 #include "game/Kernel/Services/SaveLoad/SaveLoadToPreferencesService.h"
@@ -87,12 +88,13 @@ protected:
         _log.AddSink(_sink);
         WriteContent(_content, {MakeEpisode(1, 2, 3), MakeEpisode(2, 3, 2)});
         _list = _assets.Load<EpisodesListAsset>("episodes/list.json");
+        _settings.defaultEpisodes = engine::AssetRef<EpisodesListAsset>("episodes/list.json", _list);
         _holder.SetProgress(std::make_shared<PlayerProgress>(*_list));
     }
 
     std::vector<std::filesystem::path> UnreadableFiles() const {
         std::vector<std::filesystem::path> files;
-        const std::regex name(R"(progress-unreadable-\d{8}T\d{6}Z(-\d+)?\.json)");
+        const std::regex name(R"(progress-unreadable-[0-9a-f]{16}(-\d+)?\.json)");
         for (const auto& entry : std::filesystem::directory_iterator(_data.Path())) {
             if (std::regex_match(entry.path().filename().string(), name)) files.push_back(entry.path());
         }
@@ -111,9 +113,10 @@ protected:
     engine::PreferenceStore _store{_data.Path() / "prefs.db", _log};
     engine::AssetDatabase _assets{_content.Path(), _log};
     std::shared_ptr<EpisodesListAsset> _list;
+    MainSettings _settings;
     PersistantProgressService _holder;
     ProgressProcessor _processor;
-    SaveLoadToPreferencesService _service{_holder, _processor, _store, _assets, _log};
+    SaveLoadToPreferencesService _service{_holder, _processor, _store, _assets, _settings, _log};
     std::vector<std::string> _calls;
 };
 
@@ -156,6 +159,7 @@ TEST_F(SaveLoadTest, TheContainerBuildsTheServicesFromTheirInterfaces) {
     container.Bind<engine::PreferenceStore>().FromInstance(_store);
     container.Bind<engine::AssetDatabase>().FromInstance(_assets);
     container.Bind<engine::Log>().FromInstance(_log);
+    container.Bind<MainSettings>().FromInstance(_settings);
     container.BindInterfacesTo<PersistantProgressService, IPersistantProgressService>();
     container.BindInterfacesTo<ProgressProcessor, IProgressProcessor>();
     container.BindInterfacesTo<SaveLoadToPreferencesService, ISaveLoadService>();
@@ -180,7 +184,7 @@ TEST_F(SaveLoadTest, AFailingWriterStopsTheSaveBeforeAnythingIsStored) {
     EXPECT_THAT(_calls, ElementsAre("write failing"));
     EXPECT_FALSE(_store.HasKey("Progress"));
     PersistantProgressService empty;
-    SaveLoadToPreferencesService nothingToSave(empty, _processor, _store, _assets, _log);
+    SaveLoadToPreferencesService nothingToSave(empty, _processor, _store, _assets, _settings, _log);
     EXPECT_THROW(nothingToSave.SaveProgress(), std::logic_error);
 }
 
@@ -259,7 +263,7 @@ TEST_F(SaveLoadTest, LoadGivesANewTreeWithTheSameValuesAndTheSameAssets) {
 
     // A later run, with a database of its own, gets that run's asset.
     engine::AssetDatabase laterAssets(_content.Path(), _log);
-    SaveLoadToPreferencesService later(_holder, _processor, _store, laterAssets, _log);
+    SaveLoadToPreferencesService later(_holder, _processor, _store, laterAssets, _settings, _log);
     const auto reloaded = later.LoadProgress();
     ASSERT_NE(reloaded, nullptr);
     EXPECT_EQ(reloaded->episodes[0]->faceVideos.Get(),
@@ -268,7 +272,8 @@ TEST_F(SaveLoadTest, LoadGivesANewTreeWithTheSameValuesAndTheSameAssets) {
 }
 
 TEST_F(SaveLoadTest, MissingMembersTakeTheValuesOfANewRecord) {
-    _store.SetString("Progress", R"({"episodes":[{"id":2,"chapters":[{"id":1,"points":[{"id":5}]}]}]})");
+    _store.SetString("Progress", R"({"progressVersion":1,"lastGameInfo":{},)"
+                                 R"("episodes":[{"id":2,"chapters":[{"id":1,"points":[{"id":5}]}]}]})");
 
     const auto loaded = _service.LoadProgress();
 
@@ -300,12 +305,19 @@ TEST_F(SaveLoadTest, AnUnreadableDocumentIsKeptInAFileAndReported) {
         std::string text;
         std::string problem;
     };
+    // Deep enough to overflow the stack of a reader that recurses, and followed by another member.
+    const std::string deep = R"({"progressVersion":1,"pad":)" + std::string(50000, '[') +
+                             std::string(50000, ']') + R"(,"lastGameInfo":{},"episodes":[]})";
     const std::vector<Case> cases{
-        {R"({"progressVersion":1,"episodes":[{"id":1},)", "unparsable JSON"},
-        {R"({"progressVersion":1,"episodes":[{"id":1},{"id":"two"}]})",
+        {R"({"progressVersion":1,"episodes":[{"id":1},)", "unparsable JSON text at byte"},
+        {R"({"progressVersion":1,"lastGameInfo":{},"episodes":[{"id":1},{"id":"two"}]})",
          "/episodes/1/id: expected an integer"},
-        {R"({"episodes":[{"id":1,"faceVideos":"episodes/gone/face.json"}]})",
-         "/episodes/0/faceVideos: cannot load the referenced asset"},
+        // Not the shape of a progress: loading it as an empty one would let the next save erase it.
+        {"{}", "/progressVersion: missing required member"},
+        {R"({"pad":"x"})", "/progressVersion: missing required member"},
+        {R"({"progressVersion":1,"lastGameInfo":{"areaId":2,"areaId":3},"episodes":[]})",
+         "/lastGameInfo/areaId: duplicate member \"areaId\""},
+        {deep, "nested deeper than 64 levels of objects and arrays (in /pad/0/0/0"},
     };
     std::vector<std::filesystem::path> known;
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -314,7 +326,7 @@ TEST_F(SaveLoadTest, AnUnreadableDocumentIsKeptInAFileAndReported) {
 
         EXPECT_EQ(_service.LoadProgress(), nullptr) << i;
 
-        // Within one second the names differ by a counter.
+        // Each text has a file of its own.
         std::vector<std::filesystem::path> added;
         for (const auto& file : UnreadableFiles()) {
             if (std::find(known.begin(), known.end(), file) == known.end()) added.push_back(file);
@@ -326,14 +338,99 @@ TEST_F(SaveLoadTest, AnUnreadableDocumentIsKeptInAFileAndReported) {
         ASSERT_EQ(errors.size(), 1u) << i;
         EXPECT_THAT(errors[0].message, AllOf(HasSubstr("'Progress'"), HasSubstr(cases[i].problem),
                                              HasSubstr(added[0].string())));
+        EXPECT_LT(errors[0].message.size(), 1500u) << i;
         EXPECT_EQ(_store.GetString("Progress"), cases[i].text) << "the stored text stays until the next save";
     }
 }
 
+TEST_F(SaveLoadTest, TheSameUnreadableDocumentIsKeptOnlyOnce) {
+    _store.SetString("Progress", "[1,");
+    ASSERT_EQ(_service.LoadProgress(), nullptr);
+    const auto files = UnreadableFiles();
+    ASSERT_EQ(files.size(), 1u);
+
+    // Later boots meet the same text again.
+    for (int boot = 0; boot < 3; ++boot) {
+        _sink->Clear();
+        SaveLoadToPreferencesService later(_holder, _processor, _store, _assets, _settings, _log);
+        EXPECT_EQ(later.LoadProgress(), nullptr);
+        EXPECT_THAT(
+            _sink->Find(engine::LogLevel::Error),
+            ElementsAre(testing::Field(&engine::LogEntry::message,
+                                       AllOf(HasSubstr("kept before"), HasSubstr(files[0].string())))));
+    }
+    EXPECT_EQ(UnreadableFiles(), files);
+}
+
+TEST_F(SaveLoadTest, HugeDocumentsAreRefusedOrCutShortInTheLog) {
+    // Above the limit: not parsed at all, kept once, the store value left as it is.
+    const std::string huge = R"({"progressVersion":")" +
+                             std::string(SaveLoadToPreferencesService::MaxDocumentBytes, 'x') + R"("})";
+    // Below it, unreadable, with one token as long as the document.
+    const std::string unterminated = R"({"progressVersion":")" + std::string(1 << 20, 'y');
+    for (const std::string* text : {&huge, &unterminated}) {
+        _sink->Clear();
+        _store.SetString("Progress", *text);
+
+        EXPECT_EQ(_service.LoadProgress(), nullptr);
+        EXPECT_EQ(_service.LoadProgress(), nullptr);
+
+        const auto errors = _sink->Find(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 2u);
+        for (const auto& error : errors) EXPECT_LT(error.message.size(), 1500u);
+        if (text == &huge) {
+            EXPECT_THAT(errors[0].message, HasSubstr("more than the 16777216 a progress document may have"));
+        }
+        EXPECT_EQ(_store.GetString("Progress").size(), text->size());
+    }
+    const auto files = UnreadableFiles();
+    ASSERT_EQ(files.size(), 2u);
+    std::vector<std::uintmax_t> sizes;
+    for (const auto& file : files) sizes.push_back(std::filesystem::file_size(file));
+    EXPECT_THAT(sizes, testing::UnorderedElementsAre(huge.size(), unterminated.size()));
+}
+
+TEST_F(SaveLoadTest, AReferenceThatNoLongerLoadsTakesTheAuthoredOneAndKeepsTheProgress) {
+    PlayerProgress& live = *_holder.Progress();
+    live.lastGameInfo = {2, 2, 1};
+    live.CompleteCurrentArea(_store);
+    _service.SaveProgress();
+    std::string text = _store.GetString("Progress");
+    // A content update renamed episode 2's face clips; episode 1 has been dropped from the content.
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"episodes/ep2/face.json", "episodes/ep2/old-face.json"},
+          {R"("id":1,"completed")", R"("id":7,"completed")"},
+          {"episodes/ep1/face.json", "episodes/ep1/gone.json"}}) {
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    _store.SetString("Progress", text);
+
+    const auto loaded = _service.LoadProgress();
+
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->GetEpisodeById(2).chapters[0].points[0].completed);
+    EXPECT_EQ(loaded->GetEpisodeById(2).chapters[0].completedAreasCount, 1);
+    EXPECT_EQ(loaded->GetEpisodeById(2).faceVideos.Get(),
+              _assets.Load<FaceVideoAsset>("episodes/ep2/face.json"));
+    EXPECT_FALSE(loaded->GetEpisodeById(7).faceVideos.IsSet());
+    const auto warnings = _sink->Find(engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_THAT(warnings[0].message,
+                AllOf(HasSubstr("/episodes/0/faceVideos"), HasSubstr("episodes/ep1/gone.json"),
+                      HasSubstr("names none there")));
+    EXPECT_THAT(warnings[1].message,
+                AllOf(HasSubstr("/episodes/1/faceVideos"), HasSubstr("episodes/ep2/old-face.json"),
+                      HasSubstr("the authored 'episodes/ep2/face.json' of episode 2 is taken instead")));
+    EXPECT_TRUE(_sink->Find(engine::LogLevel::Error).empty());
+    EXPECT_TRUE(UnreadableFiles().empty());
+}
+
 TEST_F(SaveLoadTest, AnUnreadableDocumentInAnInMemoryStoreIsOnlyReported) {
     engine::PreferenceStore memory({}, _log);
-    SaveLoadToPreferencesService service(_holder, _processor, memory, _assets, _log);
-    memory.SetString("Progress", "[1,");
+    SaveLoadToPreferencesService service(_holder, _processor, memory, _assets, _settings, _log);
+    memory.SetString("Progress", R"({"progressVersion":1,)");
 
     EXPECT_EQ(service.LoadProgress(), nullptr);
 

@@ -1,23 +1,72 @@
 #include "game/Kernel/Services/SaveLoad/SaveLoadToPreferencesService.h"
 
-#include <chrono>
-#include <ctime>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
+#include <type_traits>
+#include <vector>
 
+#include "engine/json/JsonText.h"
+#include "engine/json/JsonWalker.h"
 #include "game/DataStorage/DataExtensions.h"
 
 namespace game {
 
+namespace {
+
+// FNV-1a: stable across runs and builds, so a copy's name says which text it holds.
+std::uint64_t ContentHash(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+bool FileHolds(const std::filesystem::path& file, const std::string& text) {
+    std::error_code error;
+    if (std::filesystem::file_size(file, error) != text.size() || error) return false;
+    // In pieces: a kept document may be as large as the store allowed.
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> piece(std::size_t{1} << 16);
+    for (std::size_t at = 0; at < text.size(); at += piece.size()) {
+        const std::size_t length = std::min(piece.size(), text.size() - at);
+        if (!in.read(piece.data(), static_cast<std::streamsize>(length))) return false;
+        if (std::string_view(piece.data(), length) != std::string_view(text).substr(at, length)) return false;
+    }
+    return true;
+}
+
+// The AssetRef of type R at `pointer` in a record tree, or nullptr.
+template <class R, class T>
+const R* FindReference(T& tree, const std::string& pointer) {
+    static_assert(!std::is_const_v<T>, "the walker visits the members of mutable records");
+    const R* found = nullptr;
+    engine::json::Walk(tree, [&](auto& value, const std::string& at) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, R>) {
+            if (found == nullptr && at == pointer) found = &value;
+        }
+    });
+    return found;
+}
+
+}  // namespace
+
 SaveLoadToPreferencesService::SaveLoadToPreferencesService(IPersistantProgressService& progressService,
                                                            IProgressProcessor& progressProcessor,
                                                            engine::PreferenceStore& store,
-                                                           engine::AssetDatabase& assets, engine::Log& log)
+                                                           engine::AssetDatabase& assets,
+                                                           MainSettings& mainSettings, engine::Log& log)
     : _progressProcessor(progressProcessor),
       _progressService(progressService),
       _store(store),
       _assets(assets),
+      _mainSettings(mainSettings),
       _log(log) {}
 
 void SaveLoadToPreferencesService::SaveProgress() {
@@ -34,28 +83,82 @@ std::shared_ptr<PlayerProgress> SaveLoadToPreferencesService::LoadProgress() {
     if (!_store.HasKey(_progressKey)) return nullptr;
     const std::string text = _store.GetString(_progressKey);
     if (text.empty()) return nullptr;
+    if (text.size() > MaxDocumentBytes) {
+        KeepUnreadable(text, "it holds " + std::to_string(text.size()) + " bytes, more than the " +
+                                 std::to_string(MaxDocumentBytes) + " a progress document may have");
+        return nullptr;
+    }
+    std::shared_ptr<PlayerProgress> progress;
     try {
-        auto progress =
-            std::make_shared<PlayerProgress>(DataExtensions::ToDeserialized<PlayerProgress>(text));
-        _assets.ResolveReferences(*progress, std::string(_progressKey));
-        return progress;
+        progress = std::make_shared<PlayerProgress>(DataExtensions::ToDeserialized<PlayerProgress>(text));
     } catch (const std::exception& e) {
         // Whatever stops the text from becoming a progress, the player's data must survive it.
         KeepUnreadable(text, e.what());
+        return nullptr;
+    }
+    ResolveReferences(*progress);
+    return progress;
+}
+
+void SaveLoadToPreferencesService::ResolveReferences(PlayerProgress& progress) {
+    for (std::size_t i = 0; i < progress.episodes.size(); ++i) {
+        const std::shared_ptr<EpisodeData>& episode = progress.episodes[i];
+        if (episode == nullptr) continue;
+        const std::string base = "/episodes/" + std::to_string(i);
+        engine::json::Walk(*episode, [&](auto& value, const std::string& pointer) {
+            using T = std::remove_cvref_t<decltype(value)>;
+            if constexpr (engine::IsAssetRef<T>) {
+                if (!value.IsSet()) return;
+                try {
+                    value.Bind(_assets.Load<typename T::Asset>(value.Path()));
+                    return;
+                } catch (const engine::AssetError& e) {
+                    EpisodeData* authored = AuthoredEpisode(episode->id);
+                    const T* replacement =
+                        authored == nullptr ? nullptr : FindReference<T>(*authored, pointer);
+                    std::string what = "The stored progress (key '" + std::string(_progressKey) +
+                                       "'): " + base + pointer + ": cannot load the referenced asset (" +
+                                       engine::json::Excerpt(e.what(), 400) + "); ";
+                    if (replacement != nullptr && replacement->IsSet()) {
+                        _log.Warning(what + "the authored '" + replacement->Path() + "' of episode " +
+                                     std::to_string(episode->id) + " is taken instead");
+                        value = *replacement;
+                    } else {
+                        _log.Warning(what + "the authored episode " + std::to_string(episode->id) +
+                                     " names none there, so the reference is dropped");
+                        value = T();
+                    }
+                }
+            }
+        });
+    }
+}
+
+EpisodeData* SaveLoadToPreferencesService::AuthoredEpisode(std::int32_t id) const {
+    const auto& list = _mainSettings.defaultEpisodes;
+    if (!list.IsResolved()) return nullptr;
+    for (const auto& entry : list.Get()->episodeAssets) {
+        if (!entry.IsResolved() || entry.Get()->episodeData == nullptr) continue;
+        if (entry.Get()->episodeData->id == id) return entry.Get()->episodeData.get();
     }
     return nullptr;
 }
 
 void SaveLoadToPreferencesService::KeepUnreadable(const std::string& text, const std::string& problem) {
-    const std::string what =
-        "The stored progress (key '" + std::string(_progressKey) + "') cannot be read: " + problem;
+    const std::string what = "The stored progress (key '" + std::string(_progressKey) +
+                             "') cannot be read: " + engine::json::Excerpt(problem, 600);
     if (_store.Path().empty()) {
         _log.Error(what +
                    ". The store is in memory, so its text is not kept in a file; a new progress is built.");
         return;
     }
     const std::filesystem::path folder = _store.Path().has_parent_path() ? _store.Path().parent_path() : ".";
-    const std::filesystem::path file = UnusedFileName(folder);
+    bool exists = false;
+    const std::filesystem::path file = CopyFileName(folder, text, exists);
+    if (exists) {
+        _log.Error(what + ". Its text was kept before, in " + file.string() + "; a new progress is built.");
+        return;
+    }
     {
         std::ofstream out(file, std::ios::binary);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -70,16 +173,23 @@ void SaveLoadToPreferencesService::KeepUnreadable(const std::string& text, const
     _log.Error(what + ". Its text is kept in " + file.string() + "; a new progress is built.");
 }
 
-std::filesystem::path SaveLoadToPreferencesService::UnusedFileName(const std::filesystem::path& folder) {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    const std::string stem = std::string("progress-unreadable-") + stamp;
+std::filesystem::path SaveLoadToPreferencesService::CopyFileName(const std::filesystem::path& folder,
+                                                                 const std::string& text, bool& exists) {
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(ContentHash(text)));
+    const std::string stem = std::string("progress-unreadable-") + hash;
     std::filesystem::path file = folder / (stem + ".json");
-    for (int counter = 2; std::filesystem::exists(file); ++counter)
+    // Another text with the same hash gets a numbered name of its own.
+    for (int counter = 2;; ++counter) {
+        std::error_code error;
+        if (!std::filesystem::exists(file, error)) break;
+        if (FileHolds(file, text)) {
+            exists = true;
+            return file;
+        }
         file = folder / (stem + "-" + std::to_string(counter) + ".json");
+    }
+    exists = false;
     return file;
 }
 
