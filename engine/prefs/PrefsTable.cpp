@@ -119,9 +119,9 @@ void PrefsTable::Rebuild(const SqliteDatabase& database, const std::string& file
         std::string message = "preference file '" + file + "': table prefs could take no change, as " +
                               problem + "; rebuilt it with " + Plural(carried, "row");
         if (fitting > carried) {
-            auto duplicates = database.Prepare("SELECT key, count(*) FROM \"" + backup + "\" WHERE " +
-                                               std::string(Fits) +
-                                               " GROUP BY key HAVING count(*) > 1 ORDER BY key");
+            auto duplicates =
+                database.Prepare("SELECT key, count(*) FROM \"" + backup + "\" WHERE " + std::string(Fits) +
+                                 " GROUP BY key HAVING count(*) > 1 ORDER BY key");
             std::vector<std::string> listed;
             std::size_t keys = 0;
             while (duplicates.Step()) {

@@ -138,7 +138,8 @@ std::vector<std::filesystem::path> StoreFiles::FinishInterruptedMoves() const {
     const std::string prefix = _main.filename().string() + ".corrupt-";
     std::vector<std::filesystem::path> partials;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(Folder(), error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(Folder(), error), end; !error && it != end;
+         it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (name.size() > prefix.size() + PartialSuffix.size() && name.starts_with(prefix) &&
             name.ends_with(PartialSuffix) && it->is_directory(error))
@@ -186,7 +187,8 @@ std::filesystem::path StoreFiles::CopyInto(const std::filesystem::path& folder) 
     // The copies keep the modes of a read-only original; SQLite must be able to write its index.
     for (const auto& file : {copy, std::filesystem::path(copy.string() + "-wal")}) {
         if (Present(file))
-            std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+            std::filesystem::permissions(
+                file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
     return copy;
 }

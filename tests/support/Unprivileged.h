@@ -38,7 +38,8 @@ inline UnprivilegedRun RunUnprivileged(const std::filesystem::path& folder,
             (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) {
             result = Skip + std::string("root cannot become the user nobody here: ") + std::strerror(errno);
         } else if (::access(folder.c_str(), R_OK | X_OK) != 0) {
-            result = Skip + ("the unprivileged user cannot reach '" + folder.string() + "': " + std::strerror(errno));
+            result = Skip + ("the unprivileged user cannot reach '" + folder.string() +
+                             "': " + std::strerror(errno));
         } else {
             try {
                 result = body();
