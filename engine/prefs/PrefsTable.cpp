@@ -1,7 +1,7 @@
 #include "engine/prefs/PrefsTable.h"
 
+#include <cctype>
 #include <cstdint>
-#include <set>
 #include <string_view>
 #include <vector>
 
@@ -18,16 +18,40 @@ constexpr std::string_view Fits =
 constexpr std::size_t ListedKeys = 10;
 constexpr std::size_t ListedKeyLength = 80;
 
-struct Column {
-    std::string name;
-    std::int64_t primaryKeyPart;  // 0 when not in the primary key
+// What the store needs to know of how the prefs table is defined.
+struct Definition {
+    std::size_t columns = 0;
+    bool hasStoreColumns = false;  // key, type and value
+    bool keyIsPrimaryKey = false;  // key alone
+    std::vector<std::string> others;
 };
 
-std::vector<Column> Columns(const SqliteDatabase& database) {
-    std::vector<Column> columns;
+Definition Read(const SqliteDatabase& database) {
+    Definition definition;
+    int key = 0, type = 0, value = 0, primaryKeyParts = 0;
+    bool keyInPrimaryKey = false;
     auto info = database.Prepare("PRAGMA table_info(prefs)");
-    while (info.Step()) columns.push_back({info.ColumnText(1), info.ColumnInt64(5)});
-    return columns;
+    while (info.Step()) {
+        // SQLite's column names ignore ASCII case.
+        std::string name = info.ColumnText(1);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const bool inPrimaryKey = info.ColumnInt64(5) > 0;
+        ++definition.columns;
+        if (inPrimaryKey) ++primaryKeyParts;
+        if (name == "key") {
+            ++key;
+            keyInPrimaryKey = inPrimaryKey;
+        } else if (name == "type") {
+            ++type;
+        } else if (name == "value") {
+            ++value;
+        } else {
+            definition.others.push_back(name);
+        }
+    }
+    definition.hasStoreColumns = key == 1 && type == 1 && value == 1;
+    definition.keyIsPrimaryKey = keyInPrimaryKey && primaryKeyParts == 1;
+    return definition;
 }
 
 std::int64_t Count(const SqliteDatabase& database, const std::string& sql) {
@@ -58,41 +82,26 @@ std::string FreeTableName(const SqliteDatabase& database) {
 }  // namespace
 
 PrefsTable::Shape PrefsTable::Inspect(const SqliteDatabase& database) {
-    std::set<std::string> names;
-    bool keyIsPrimaryKey = false;
-    int primaryKeyParts = 0;
-    for (const Column& column : Columns(database)) {
-        names.insert(column.name);
-        if (column.primaryKeyPart > 0) ++primaryKeyParts;
-        if (column.name == "key" && column.primaryKeyPart > 0) keyIsPrimaryKey = true;
-    }
-    if (!names.contains("key") || !names.contains("type") || !names.contains("value")) return Shape::Foreign;
-    return names.size() == 3 && keyIsPrimaryKey && primaryKeyParts == 1 ? Shape::Usable : Shape::Rebuildable;
+    const Definition definition = Read(database);
+    if (!definition.hasStoreColumns) return Shape::Foreign;
+    return definition.keyIsPrimaryKey && definition.others.empty() ? Shape::Usable : Shape::Rebuildable;
 }
 
 std::string PrefsTable::Describe(const SqliteDatabase& database) {
-    std::vector<std::string> others;
-    bool keyIsPrimaryKey = false;
-    int primaryKeyParts = 0;
-    for (const Column& column : Columns(database)) {
-        if (column.name != "key" && column.name != "type" && column.name != "value")
-            others.push_back(Listed(column.name));
-        if (column.primaryKeyPart > 0) ++primaryKeyParts;
-        if (column.name == "key" && column.primaryKeyPart > 0) keyIsPrimaryKey = true;
-    }
+    const Definition definition = Read(database);
     std::string problem;
-    if (!keyIsPrimaryKey || primaryKeyParts != 1) problem = "its primary key is not the key column alone";
-    if (!others.empty()) {
+    if (!definition.keyIsPrimaryKey) problem = "its primary key is not the key column alone";
+    if (!definition.others.empty()) {
         if (!problem.empty()) problem += ", and ";
         problem += "it has columns besides key, type and value:";
-        for (const auto& name : others) problem += " " + name;
+        for (const auto& name : definition.others) problem += " " + Listed(name);
     }
     return problem;
 }
 
 void PrefsTable::Rebuild(const SqliteDatabase& database, const std::string& file, Log& log) {
     const std::string problem = Describe(database);
-    const bool onlyStoreColumns = Columns(database).size() == 3;
+    const bool onlyStoreColumns = Read(database).others.empty();
     const std::string backup = FreeTableName(database);
     // Rowid order is write order for a table without a primary key; a WITHOUT ROWID table has none.
     bool hasRowid = true;
