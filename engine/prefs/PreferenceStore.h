@@ -24,7 +24,8 @@ namespace engine {
 // once. A flush that fails keeps its changes for the next one. The destructor flushes. A file whose
 // contents cannot be read is moved aside with its companion files (never deleted, see StoreFiles) and
 // a fresh store is used; a file that cannot be opened for lack of rights is an error, and nothing is
-// moved. When the folder or the file cannot be written, the store reads what is there and keeps
+// moved. A prefs table the writes cannot use (key not its primary key) is rebuilt with its rows, see
+// PrefsTable. When the folder or the file cannot be written, the store reads what is there and keeps
 // this run's changes in memory only. Not thread-safe.
 class PreferenceStore {
 public:
