@@ -1,5 +1,7 @@
 // Cost of saving preferences: one Flush() of 100 changed keys to a real file (ints, floats and
-// texts in equal parts). The folder comes from TMPDIR, so a run on another disk only needs that.
+// texts in equal parts); and of opening a store of 100 keys, which checks the file's rights, its
+// pages and its table before it reads. The folder comes from TMPDIR, so a run on another disk only
+// needs that.
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -52,6 +54,25 @@ void FlushOf100Keys(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 100);
 }
 
+void OpenOf100Keys(benchmark::State& state) {
+    TempFolder folder("prefs-bench");
+    engine::Log log;
+    const auto file = folder.Path() / "prefs.db";
+    {
+        engine::PreferenceStore store(file, log);
+        for (int i = 0; i < 100; ++i)
+            store.SetString("settings.key" + std::to_string(i), "value " + std::to_string(i));
+    }
+    for (auto _ : state) {
+        engine::PreferenceStore store(file, log);
+        if (store.Entries().size() != 100) {
+            state.SkipWithError("the store lost keys");
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 BENCHMARK(FlushOf100Keys)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OpenOf100Keys)->Unit(benchmark::kMicrosecond);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
@@ -15,14 +15,14 @@
 
 #include <sqlite3.h>
 
+#include "engine/prefs/PrefsTable.h"
+#include "engine/prefs/ScratchFolder.h"
 #include "engine/prefs/SqliteError.h"
+#include "engine/prefs/StoreFiles.h"
 
 namespace engine {
 namespace {
 
-constexpr const char* Schema =
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL "
-    "CHECK (type IN ('int','float','string')), value NOT NULL)";
 constexpr std::array<const char*, 3> TypeNames{"int", "float", "string"};
 // A writer in another process (a tool, a second game instance) holds the lock this long at most.
 constexpr std::chrono::milliseconds BusyTimeout{200};
@@ -39,19 +39,27 @@ std::string Quote(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
-std::string UtcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    std::array<char, 32> buffer{};
-    const std::size_t length = std::strftime(buffer.data(), buffer.size(), "%Y%m%dT%H%M%SZ", &utc);
-    return std::string(buffer.data(), length);
+// Failures that say nothing about the file itself: it must not be moved aside for them.
+bool IsEnvironmentFailure(const SqliteError& error) {
+    const int code = error.Code();
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM || code == SQLITE_FULL ||
+        code == SQLITE_READONLY || code == SQLITE_PERM)
+        return true;
+    // SQLite reports a file it may not open or write as one it cannot open, or as an I/O error.
+    const int system = error.SystemError();
+    return (code == SQLITE_CANTOPEN || code == SQLITE_IOERR) &&
+           (system == EACCES || system == EPERM || system == EROFS || system == ENOSPC || system == EDQUOT);
 }
 
-// Failures that say nothing about the file itself: it must not be moved aside for them.
-bool IsEnvironmentFailure(int code) {
-    return code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM || code == SQLITE_FULL ||
-           code == SQLITE_READONLY || code == SQLITE_PERM;
+std::string SystemMessage(int error) {
+    return std::generic_category().message(error);
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    if (from.empty()) return text;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
 }
 
 std::string DescribeColumn(const SqliteStatement& row, int column) {
@@ -98,13 +106,30 @@ bool SameValue(const std::variant<std::int32_t, float, std::string>& a,
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::filesystem::path file, Log& log) : _path(std::move(file)), _log(log) {
+PreferenceStore::PreferenceStore(std::filesystem::path file, Log& log, Access access)
+    : _path(std::move(file)), _log(log) {
     if (_path.empty()) {
         _database = SqliteDatabase::Open({});
         // Keeps even SQLite's scratch files off the disk.
         _database.Execute("PRAGMA temp_store=MEMORY");
-        _database.Execute(Schema);
+        _database.Execute(PrefsTable::Schema);
         Prepare();
+        return;
+    }
+    const StoreFiles files(_path);
+    // Rights say nothing about the contents: such a file is reported and left where it is.
+    if (const auto problem = files.FirstUnreadable()) {
+        throw std::runtime_error("cannot read the preference file '" + problem->file.string() +
+                                 "': " + SystemMessage(problem->error) + "; it was left as it is");
+    }
+    if (access == Access::ReadOnly) {
+        _readOnly = true;
+        try {
+            ReadCopy();
+        } catch (const SqliteError& e) {
+            throw std::runtime_error("cannot read the preference file '" + _path.string() + "': " + e.what() +
+                                     "; it was left as it is");
+        }
         return;
     }
     if (const auto folder = _path.parent_path(); !folder.empty()) {
@@ -115,22 +140,93 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, Log& log) : _path(s
                                      "': " + error.message());
         }
     }
+    if (const auto problem = files.FirstUnwritable()) {
+        OpenUnwritable("'" + problem->file.string() + "' cannot be written (" +
+                       SystemMessage(problem->error) + ")");
+        return;
+    }
+    OpenWritable();
+}
+
+void PreferenceStore::OpenWritable() {
+    const StoreFiles files(_path);
+    for (const auto& folder : files.FinishInterruptedMoves()) {
+        _log.Warning("finished moving the unreadable preference files of '" + _path.string() + "' into '" +
+                     folder.string() + "': an earlier run stopped while it moved them");
+    }
+    if (files.HasOrphanedLog()) {
+        const auto folder = files.MoveAside();
+        _log.Error("preference file '" + _path.string() +
+                   "' is missing or empty beside a write-ahead log that holds changes, which SQLite would "
+                   "delete; moved the log into '" +
+                   folder.string() + "' and started a fresh store");
+    }
     try {
-        OpenFile();
+        OpenFile(_path, true);
     } catch (const SqliteError& e) {
-        if (IsEnvironmentFailure(e.Code())) {
+        if (IsEnvironmentFailure(e)) {
             throw std::runtime_error("cannot open the preference file '" + _path.string() + "': " + e.what());
         }
-        const auto moved = MoveAside(e.what());
-        _log.Error("preference file '" + _path.string() + "' cannot be read (" + e.what() +
-                   "); moved it to '" + moved.string() + "' and started a fresh store");
+        _statements.reset();
+        _database.Close();
+        std::filesystem::path moved;
         try {
-            OpenFile();
+            moved = files.MoveAside();
+        } catch (const std::exception& failure) {
+            throw std::runtime_error("preference file '" + _path.string() + "' cannot be read (" + e.what() +
+                                     ") and cannot be moved aside: " + failure.what());
+        }
+        _log.Error("preference file '" + _path.string() + "' cannot be read (" + e.what() +
+                   "); moved it with its companion files into '" + moved.string() +
+                   "' and started a fresh store");
+        try {
+            OpenFile(_path, true);
         } catch (const SqliteError& again) {
             throw std::runtime_error("cannot create the preference file '" + _path.string() +
                                      "': " + again.what());
         }
     }
+}
+
+void PreferenceStore::OpenUnwritable(const std::string& why) {
+    _readOnly = true;
+    std::error_code error;
+    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(_path, error));
+    try {
+        ReadCopy();
+    } catch (const SqliteError& e) {
+        _values.clear();
+        _skippedKeys.clear();
+        _log.Error("preference file '" + _path.string() + "' cannot be read (" + e.what() +
+                   ") and is left as it is, as " + why +
+                   "; this run starts with an empty store and saves nothing");
+        return;
+    }
+    _log.Warning(exists ? "preferences are read from '" + _path.string() + "' but " + why +
+                              ": changes made in this run will not be saved"
+                        : "there is no preference file at '" + _path.string() + "' and " + why +
+                              ": this run starts with an empty store and saves nothing");
+}
+
+void PreferenceStore::ReadCopy() {
+    std::error_code error;
+    if (!std::filesystem::exists(_path, error)) return;
+    ScratchFolder scratch("reelplay-prefs");
+    std::filesystem::path copy;
+    try {
+        copy = StoreFiles(_path).CopyInto(scratch.Path());
+    } catch (const std::filesystem::filesystem_error& e) {
+        throw std::runtime_error("cannot copy the preference file '" + _path.string() +
+                                 "' to read it: " + e.code().message() + "; it was left as it is");
+    }
+    try {
+        OpenFile(copy, false);
+    } catch (const SqliteError& e) {
+        _database.Close();
+        // The copy's name means nothing to whoever reads the message.
+        throw SqliteError(e.Code(), Replaced(e.what(), copy.string(), _path.string()), e.SystemError());
+    }
+    _database.Close();
 }
 
 PreferenceStore::~PreferenceStore() {
@@ -141,7 +237,7 @@ PreferenceStore::~PreferenceStore() {
     }
 }
 
-void PreferenceStore::OpenFile() {
+void PreferenceStore::OpenFile(const std::filesystem::path& file, bool writable) {
     _statements.reset();
     _database.Close();
     _values.clear();
@@ -149,10 +245,10 @@ void PreferenceStore::OpenFile() {
 
     // SQLite would rewrite or drop the -wal and -shm files of a file that is not a database at all,
     // so such a file is caught before SQLite sees it.
-    if (!StartsLikeDatabase(_path)) {
+    if (!StartsLikeDatabase(file)) {
         throw SqliteError(SQLITE_NOTADB, "file is not a database: it does not start with the SQLite header");
     }
-    _database = SqliteDatabase::Open(_path);
+    _database = SqliteDatabase::Open(file);
     _database.SetBusyTimeout(BusyTimeout);
     // Check and read before changing anything, so a file that gets moved aside is moved as found,
     // with its write-ahead log still beside it.
@@ -163,22 +259,40 @@ void PreferenceStore::OpenFile() {
         std::replace(verdict.begin(), verdict.end(), '\n', ' ');
         if (verdict != "ok") throw SqliteError(SQLITE_CORRUPT, "quick_check failed: " + verdict);
     }
-    {
-        auto table =
-            _database.Prepare("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
-        if (table.Step() && table.ColumnInt64(0) > 0) Load();
-    }
-    {
+    bool walChecked = false;
+    const auto useWal = [&] {
         auto journal = _database.Prepare("PRAGMA journal_mode=WAL");
         if (journal.Step() && journal.ColumnText(0) != "wal") {
             _log.Warning("preference file '" + _path.string() + "' cannot use WAL journaling, it uses " +
                          journal.ColumnText(0));
         }
+        walChecked = true;
+    };
+    bool hasTable = false;
+    {
+        auto table =
+            _database.Prepare("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
+        hasTable = table.Step() && table.ColumnInt64(0) > 0;
     }
+    // A table the writes cannot use would fail every flush; one that still has the store's columns
+    // is rebuilt, and any other is a file this store cannot read.
+    if (hasTable && PrefsTable::Inspect(_database) == PrefsTable::Shape::Rebuildable) {
+        if (writable) {
+            useWal();
+            PrefsTable::Rebuild(_database, _path.string(), _log);
+        } else {
+            _log.Warning("preference file '" + _path.string() + "': table prefs could take no change, as " +
+                         PrefsTable::Describe(_database) +
+                         "; its rows are read as they are, and it is rebuilt when the file can be written");
+        }
+    }
+    if (hasTable) Load();
+    if (!writable) return;
+    if (!walChecked) useWal();
     _database.SetCheckpointOnClose(true);
     // A flushed change must survive a power cut as well as a crash; flushes are rare enough.
     _database.Execute("PRAGMA synchronous=FULL");
-    _database.Execute(Schema);
+    _database.Execute(PrefsTable::Schema);
     Prepare();
 }
 
@@ -253,37 +367,6 @@ void PreferenceStore::Load() {
                    Quote(type) + ": " + problem + "; the row is left in the file");
         _skippedKeys.insert(std::move(key));
     }
-}
-
-std::filesystem::path PreferenceStore::MoveAside(const std::string& reason) {
-    _statements.reset();
-    _database.Close();
-
-    const std::filesystem::path folder = _path.parent_path();
-    const std::string base = _path.filename().string() + ".corrupt-" + UtcStamp();
-    const std::array<std::string, 3> suffixes{"", "-wal", "-shm"};
-    auto taken = [&](const std::string& name) {
-        for (const auto& suffix : suffixes) {
-            std::error_code error;
-            if (std::filesystem::exists(std::filesystem::symlink_status(folder / (name + suffix), error)))
-                return true;
-        }
-        return false;
-    };
-    std::string name = base;
-    for (int counter = 1; taken(name); ++counter) name = base + "-" + std::to_string(counter);
-
-    for (const auto& suffix : suffixes) {
-        const std::filesystem::path from = _path.string() + suffix;
-        std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(from, error))) continue;
-        std::filesystem::rename(from, folder / (name + suffix), error);
-        if (error) {
-            throw std::runtime_error("preference file '" + _path.string() + "' cannot be read (" + reason +
-                                     ") and cannot be moved aside: " + error.message());
-        }
-    }
-    return folder / name;
 }
 
 void PreferenceStore::Set(std::string_view key, Value value) {
@@ -363,6 +446,7 @@ void PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Flush() {
     if (!HasPendingChanges()) return true;
+    if (_readOnly) return false;
     auto& statements = *_statements;
     std::vector<std::pair<const std::string*, const Value*>> writes;
     std::vector<const std::string*> removes;

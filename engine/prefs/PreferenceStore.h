@@ -21,14 +21,25 @@ namespace engine {
 // Persistent 32-bit ints, 32-bit floats and UTF-8 texts by key, in one SQLite file.
 //
 // Writes stay in memory until Flush(), which saves them all in one transaction; reads see them at
-// once. A flush that fails keeps its changes for the next one. The destructor flushes. A file that
-// cannot be read is moved aside (never deleted) and a fresh store is used. Not thread-safe.
+// once. A flush that fails keeps its changes for the next one. The destructor flushes. A file whose
+// contents cannot be read is moved aside with its companion files (never deleted, see StoreFiles) and
+// a fresh store is used; a file that cannot be opened for lack of rights is an error, and nothing is
+// moved. A prefs table the writes cannot use (key not its primary key) is rebuilt with its rows, see
+// PrefsTable. When the folder or the file cannot be written, the store reads what is there and keeps
+// this run's changes in memory only. Not thread-safe.
 class PreferenceStore {
 public:
+    enum class Access {
+        ReadWrite,
+        // Reads a private copy and never changes the folder, for listings: a missing file is an empty
+        // store, one that cannot be read throws.
+        ReadOnly,
+    };
+
     // An empty path gives an in-memory store that never touches disk. Throws std::runtime_error
-    // when the file's folder cannot be created, the file is locked by another process, or no
-    // store at all can be opened there.
-    PreferenceStore(std::filesystem::path file, Log& log);
+    // naming the file when its folder cannot be created, a file of the store cannot be opened for
+    // lack of rights, the file is locked by another process, or no store at all can be opened there.
+    PreferenceStore(std::filesystem::path file, Log& log, Access access = Access::ReadWrite);
     ~PreferenceStore();
 
     PreferenceStore(const PreferenceStore&) = delete;
@@ -49,13 +60,16 @@ public:
     void DeleteAll();
 
     // Saves every pending change in one transaction. On failure logs an error naming the file,
-    // keeps the changes and returns false.
+    // keeps the changes and returns false. A read-only store returns false while it holds changes,
+    // and logs nothing: it warned once when it opened.
     bool Flush();
     bool HasPendingChanges() const noexcept { return _pendingDeleteAll || !_pending.empty(); }
 
     // Every key, sorted.
     std::vector<PreferenceEntry> Entries() const;
     const std::filesystem::path& Path() const noexcept { return _path; }
+    // True when nothing this store holds can reach its file.
+    bool IsReadOnly() const noexcept { return _readOnly; }
 
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
@@ -71,7 +85,13 @@ private:
         std::map<std::size_t, SqliteStatement> removes;
     };
 
-    void OpenFile();
+    // Opens `file` (the store's own or a private copy of it), checks it and loads its rows;
+    // `writable` also converts it to the store's journal and table. Throws SqliteError.
+    void OpenFile(const std::filesystem::path& file, bool writable);
+    void OpenWritable();
+    // Loads the rows through a private copy, leaving the store's folder as it is.
+    void ReadCopy();
+    void OpenUnwritable(const std::string& why);
     void Prepare();
     void Load();
     void Set(std::string_view key, Value value);
@@ -79,7 +99,6 @@ private:
     SqliteStatement& RemoveStatement(std::size_t rows);
     // The value when the key holds the wanted type; warns about any other type.
     const Value* Find(std::string_view key, std::size_t wantedType) const;
-    std::filesystem::path MoveAside(const std::string& reason);
 
     std::filesystem::path _path;
     Log& _log;
@@ -89,6 +108,7 @@ private:
     // A key mapped to nullopt is a pending delete.
     std::map<std::string, std::optional<Value>, std::less<>> _pending;
     bool _pendingDeleteAll = false;
+    bool _readOnly = false;
     // Rows of the file skipped on load because their value does not fit their type.
     std::set<std::string, std::less<>> _skippedKeys;
 };

@@ -24,7 +24,8 @@ SqliteDatabase SqliteDatabase::Open(const std::filesystem::path& file) {
     database._handle.reset(handle);
     if (result != SQLITE_OK) {
         const std::string message = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(result);
-        throw SqliteError(result, "cannot open '" + name + "': " + message);
+        throw SqliteError(result, "cannot open '" + name + "': " + message,
+                          handle != nullptr ? sqlite3_system_errno(handle) : 0);
     }
     sqlite3_extended_result_codes(handle, 0);
     return database;

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-SqliteError::SqliteError(int code, const std::string& message)
-    : std::runtime_error(message), _code(code & 0xFF) {}
+SqliteError::SqliteError(int code, const std::string& message, int systemError)
+    : std::runtime_error(message), _code(code & 0xFF), _systemError(systemError) {}
 
 }  // namespace engine

@@ -21,7 +21,8 @@ SqliteStatement::SqliteStatement(sqlite3* database, std::string_view sql) : _dat
 void SqliteStatement::Check(int result, const char* action) const {
     if (result == SQLITE_OK || result == SQLITE_ROW || result == SQLITE_DONE) return;
     throw SqliteError(result,
-                      std::string("cannot ") + action + " \"" + _sql + "\": " + sqlite3_errmsg(_database));
+                      std::string("cannot ") + action + " \"" + _sql + "\": " + sqlite3_errmsg(_database),
+                      sqlite3_system_errno(_database));
 }
 
 void SqliteStatement::BindInt64(int index, std::int64_t value) {
@@ -43,8 +44,9 @@ bool SqliteStatement::Step() {
     if (result == SQLITE_ROW) return true;
     if (result == SQLITE_DONE) return false;
     const std::string message = sqlite3_errmsg(_database);
+    const int systemError = sqlite3_system_errno(_database);
     sqlite3_reset(_statement.get());
-    throw SqliteError(result, "cannot run \"" + _sql + "\": " + message);
+    throw SqliteError(result, "cannot run \"" + _sql + "\": " + message, systemError);
 }
 
 void SqliteStatement::Reset() noexcept {

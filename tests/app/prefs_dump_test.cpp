@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "app/PrefsDump.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/support/Unprivileged.h"
 
 namespace reelplay {
 namespace {
@@ -89,7 +92,7 @@ TEST_F(PrefsDump, AnUnreadableStoreFailsAndIsLeftAsItIs) {
     const auto before = Snapshot(dataDir);
     EXPECT_EQ(Dump(), 1);
     EXPECT_EQ(out.str(), "");
-    EXPECT_NE(err.str().find("cannot read the preference store '" + PreferenceFile(dataDir).string() + "'"),
+    EXPECT_NE(err.str().find("cannot read the preference file '" + PreferenceFile(dataDir).string() + "'"),
               std::string::npos)
         << err.str();
     EXPECT_NE(err.str().find("left as it is"), std::string::npos) << err.str();
@@ -99,6 +102,43 @@ TEST_F(PrefsDump, AnUnreadableStoreFailsAndIsLeftAsItIs) {
     fs::create_directory(PreferenceFile(dataDir));
     EXPECT_EQ(Dump(), 1);
     EXPECT_NE(err.str().find("is not a file"), std::string::npos) << err.str();
+}
+
+// Read-only for the user who lists it, in a folder they cannot write either.
+TEST_F(PrefsDump, ListsAStoreItMayOnlyRead) {
+    struct Case {
+        const char* name;
+        const char* journal;
+    };
+    for (const Case& c :
+         {Case{"as the game leaves it", "WAL"}, Case{"as other tools may leave it", "DELETE"}}) {
+        SCOPED_TRACE(c.name);
+        ::chmod(dataDir.c_str(), 0755);
+        SetUp();
+        {
+            engine::PreferenceStore store(PreferenceFile(dataDir), log);
+            store.SetInt("Lives", 3);
+            store.SetString("Name", "Ann");
+        }
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(PreferenceFile(dataDir).c_str(), &raw), SQLITE_OK);
+        const std::string journal = std::string("PRAGMA journal_mode=") + c.journal;
+        EXPECT_EQ(sqlite3_exec(raw, journal.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+        for (const auto& entry : fs::directory_iterator(dataDir))
+            ASSERT_EQ(::chmod(entry.path().c_str(), 0444), 0);
+        ASSERT_EQ(::chmod(dataDir.c_str(), 0555), 0);
+        const auto before = Snapshot(dataDir);
+
+        const auto run = engine::test::RunUnprivileged(dataDir, [&] {
+            const int code = Dump();
+            return std::to_string(code) + "\n" + out.str() + "--\n" + err.str();
+        });
+        ::chmod(dataDir.c_str(), 0755);
+        if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+        EXPECT_EQ(run.output, "0\nLives\tint\t3\nName\tstring\tAnn\n--\n");
+        EXPECT_EQ(Snapshot(dataDir), before);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <memory>
 #include <regex>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +24,8 @@
 
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/StoreFiles.h"
+#include "tests/support/Unprivileged.h"
 
 namespace engine {
 namespace {
@@ -63,12 +67,17 @@ public:
         ASSERT_EQ(sqlite3_step(raw), SQLITE_DONE) << sqlite3_errmsg(_handle.get());
     }
 
-    int CountRows() {
+    int CountRows(const std::string& table = "prefs") { return Count("SELECT count(*) FROM " + table); }
+
+    int Count(const std::string& sql) {
         sqlite3_stmt* raw = nullptr;
-        sqlite3_prepare_v2(_handle.get(), "SELECT count(*) FROM prefs", -1, &raw, nullptr);
+        sqlite3_prepare_v2(_handle.get(), sql.c_str(), -1, &raw, nullptr);
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
         return sqlite3_step(raw) == SQLITE_ROW ? sqlite3_column_int(raw, 0) : -1;
     }
+
+    // Leaves the write-ahead log beside the file when this closes, as a killed writer would.
+    void KeepLogOnClose() { sqlite3_db_config(_handle.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
 
 private:
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> _handle{nullptr, sqlite3_close};
@@ -88,6 +97,49 @@ std::string ReadFile(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Every file below a folder with its bytes (folders as "/"), to show what changed.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = std::filesystem::relative(entry.path(), folder).string();
+        files[name] = entry.is_directory() ? "/" : ReadFile(entry.path());
+    }
+    return files;
+}
+
+// The folders a move aside made, sorted.
+std::vector<std::filesystem::path> MovedAside(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> moved;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+            moved.push_back(entry.path());
+    }
+    std::sort(moved.begin(), moved.end());
+    return moved;
+}
+
+// A store of `rows` ints with every second one only in the write-ahead log, as a killed game leaves it.
+void MakeStoreWithLog(const std::filesystem::path& file, int rows) {
+    {
+        Log log;
+        PreferenceStore store(file, log);
+    }
+    RawDatabase raw(file);
+    for (int i = 0; i < rows; i += 2) raw.Insert("main" + std::to_string(i), "int", std::int64_t{i});
+    raw.Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    raw.KeepLogOnClose();
+    raw.Execute("PRAGMA wal_autocheckpoint=0");
+    for (int i = 1; i < rows; i += 2) raw.Insert("log" + std::to_string(i), "int", std::int64_t{i});
+}
+
+// The log, one entry a line as "W: message", for reports from a child process.
+std::string Lines(const MemoryLogSink& sink) {
+    std::string text;
+    for (const auto& entry : sink.Entries())
+        text += std::string(LogLevelName(entry.level)) + ": " + entry.message + "\n";
+    return text;
+}
+
 class PreferenceStoreTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -98,7 +150,11 @@ protected:
         _log.AddSink(_sink);
     }
 
-    void TearDown() override { std::filesystem::remove_all(_dir); }
+    void TearDown() override {
+        // Folders a test made read-only must be writable again to be removed.
+        std::filesystem::permissions(_dir, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(_dir);
+    }
 
     std::vector<LogEntry> Logged(LogLevel level) const { return _sink->Find(level); }
 
@@ -322,17 +378,12 @@ TEST_F(PreferenceStoreTest, UnreadableFileIsMovedAsideAndAFreshStoreIsUsed) {
         }
         EXPECT_EQ(PreferenceStore(_file, _log).GetInt("fresh"), 1);
 
-        std::vector<std::filesystem::path> moved;
-        for (const auto& entry : std::filesystem::directory_iterator(_dir)) {
-            if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
-                moved.push_back(entry.path());
-        }
-        ASSERT_FALSE(moved.empty());
-        std::sort(moved.begin(), moved.end());
+        const auto moved = MovedAside(_dir);
+        ASSERT_EQ(moved.size(), 1u);
         EXPECT_TRUE(
             std::regex_match(moved[0].filename().string(), std::regex(R"(prefs\.db\.corrupt-\d{8}T\d{6}Z)")))
             << moved[0];
-        EXPECT_TRUE(ReadFile(moved[0]) == original) << "the unreadable file is kept as it was";
+        EXPECT_TRUE(ReadFile(moved[0] / "prefs.db") == original) << "the unreadable file is kept as it was";
 
         const auto errors = Logged(LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u);
@@ -345,26 +396,24 @@ TEST_F(PreferenceStoreTest, UnreadableFileIsMovedAsideAndAFreshStoreIsUsed) {
     std::filesystem::create_directories(_dir);
     cases[0].make(_file);
     PreferenceStore store(_file, _log);
-    int companions = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(_dir)) {
-        const std::string name = entry.path().filename().string();
-        if (std::regex_match(name, std::regex(R"(prefs\.db\.corrupt-\d{8}T\d{6}Z-(wal|shm))"))) {
-            EXPECT_THAT(ReadFile(entry.path()), HasSubstr("garbage"));
-            ++companions;
-        }
-    }
-    EXPECT_EQ(companions, 2);
+    const auto moved = MovedAside(_dir);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(ReadFile(moved[0] / "prefs.db-wal"), "wal garbage");
+    EXPECT_EQ(ReadFile(moved[0] / "prefs.db-shm"), "shm garbage");
 }
 
 TEST_F(PreferenceStoreTest, MovingAsideNeverOverwritesAnEarlierCopy) {
-    // Take every name the move could pick in the next few seconds.
+    // Take every name the move could pick in the next few seconds, as files and as folders.
     const std::time_t now = std::time(nullptr);
     for (std::time_t t = now; t <= now + 3; ++t) {
         std::tm utc{};
         gmtime_r(&t, &utc);
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-        WriteFile(_dir / (std::string("prefs.db.corrupt-") + stamp), "earlier copy");
+        const auto earlier = _dir / (std::string("prefs.db.corrupt-") + stamp);
+        WriteFile(earlier, "earlier copy");
+        std::filesystem::create_directory(earlier.string() + "-1");
+        WriteFile(earlier.string() + "-1/prefs.db", "earlier copy");
     }
     WriteFile(_file, "garbage, not a database, long enough to have a header ..............................");
     PreferenceStore store(_file, _log);
@@ -377,11 +426,14 @@ TEST_F(PreferenceStoreTest, MovingAsideNeverOverwritesAnEarlierCopy) {
             EXPECT_EQ(ReadFile(entry.path()), "earlier copy");
             ++earlier;
         } else if (std::regex_match(name, std::regex(R"(prefs\.db\.corrupt-\d{8}T\d{6}Z-1)"))) {
-            EXPECT_THAT(ReadFile(entry.path()), HasSubstr("garbage"));
+            EXPECT_EQ(ReadFile(entry.path() / "prefs.db"), "earlier copy");
+            ++earlier;
+        } else if (std::regex_match(name, std::regex(R"(prefs\.db\.corrupt-\d{8}T\d{6}Z-2)"))) {
+            EXPECT_THAT(ReadFile(entry.path() / "prefs.db"), HasSubstr("garbage"));
             ++counted;
         }
     }
-    EXPECT_EQ(earlier, 4);
+    EXPECT_EQ(earlier, 8);
     EXPECT_EQ(counted, 1);
 }
 
@@ -457,6 +509,313 @@ TEST_F(PreferenceStoreTest, FailedFlushKeepsPendingChangesForTheNextFlush) {
     PreferenceStore reopened(_file, _log);
     const std::vector<PreferenceEntry> expected{{"added", "string", "new"}, {"kept", "int", "10"}};
     EXPECT_EQ(reopened.Entries(), expected);
+}
+
+// Rights are the environment's business: such a file is named and left where it is, never moved.
+TEST_F(PreferenceStoreTest, AFileThatMayNotBeReadIsNamedAndNothingIsMoved) {
+    struct Case {
+        const char* name;
+        const char* lockedSuffix;
+    };
+    for (const Case& c : {Case{"main file", ""}, Case{"write-ahead log", "-wal"}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(_dir);
+        std::filesystem::create_directories(_dir);
+        MakeStoreWithLog(_file, 6);
+        const std::filesystem::path locked = _file.string() + c.lockedSuffix;
+        ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+        // Anyone may write in the folder, so only the file's own mode stands in the way.
+        ASSERT_EQ(::chmod(_dir.c_str(), 0777), 0);
+        const auto before = Snapshot(_dir);
+
+        const auto run = test::RunUnprivileged(_dir, [&] {
+            Log log;
+            auto sink = std::make_shared<MemoryLogSink>();
+            log.AddSink(sink);
+            try {
+                PreferenceStore store(_file, log);
+                return "opened\n" + Lines(*sink);
+            } catch (const std::runtime_error& e) {
+                return "threw: " + std::string(e.what()) + "\n" + Lines(*sink);
+            }
+        });
+        if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+        EXPECT_THAT(run.output,
+                    testing::StartsWith("threw: cannot read the preference file '" + locked.string() +
+                                        "': Permission denied; it was left as it is\n"));
+        EXPECT_THAT(run.output, testing::Not(HasSubstr("moved")));
+        EXPECT_EQ(Snapshot(_dir), before);
+    }
+}
+
+TEST_F(PreferenceStoreTest, AStoreThatCannotBeWrittenIsReadAndSavesNothing) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& file);
+        mode_t folderMode;
+        mode_t fileMode;  // 0: leave the files as made
+        std::vector<PreferenceEntry> entries;
+        LogLevel level;
+        std::vector<std::string> told;
+    };
+    const std::vector<PreferenceEntry> all{
+        {"log1", "int", "1"}, {"log3", "int", "3"}, {"main0", "int", "0"}, {"main2", "int", "2"}};
+    const Case cases[] = {
+        {"read-only folder",
+         [](const std::filesystem::path& file) { MakeStoreWithLog(file, 4); },
+         0555,
+         0,
+         all,
+         LogLevel::Warning,
+         {"cannot be written", "changes made in this run will not be saved"}},
+        {"read-only file in a writable folder",
+         [](const std::filesystem::path& file) { MakeStoreWithLog(file, 4); },
+         0777,
+         0444,
+         all,
+         LogLevel::Warning,
+         {"cannot be written", "changes made in this run will not be saved"}},
+        {"no store in a read-only folder",
+         [](const std::filesystem::path&) {},
+         0555,
+         0,
+         {},
+         LogLevel::Warning,
+         {"there is no preference file", "cannot be written", "saves nothing"}},
+        {"unreadable store in a read-only folder",
+         [](const std::filesystem::path& file) { WriteFile(file, std::string(200, 'x')); },
+         0555,
+         0,
+         {},
+         LogLevel::Error,
+         {"file is not a database", "is left as it is", "cannot be written", "saves nothing"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::permissions(_dir, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(_dir);
+        std::filesystem::create_directories(_dir);
+        c.make(_file);
+        if (c.fileMode != 0) {
+            for (const auto& entry : std::filesystem::directory_iterator(_dir))
+                ASSERT_EQ(::chmod(entry.path().c_str(), c.fileMode), 0);
+        }
+        ASSERT_EQ(::chmod(_dir.c_str(), c.folderMode), 0);
+        const auto before = Snapshot(_dir);
+
+        const auto run = test::RunUnprivileged(_dir, [&] {
+            Log log;
+            auto sink = std::make_shared<MemoryLogSink>();
+            log.AddSink(sink);
+            PreferenceStore store(_file, log);
+            std::string report = Lines(*sink) + "--\n";
+            for (const auto& entry : store.Entries())
+                report += entry.key + "\t" + entry.type + "\t" + entry.value + "\n";
+            report += std::string("read-only ") + (store.IsReadOnly() ? "yes" : "no") + "\n";
+            sink->Clear();
+            store.SetInt("changed", 7);
+            const bool first = store.Flush();
+            const bool second = store.Flush();
+            report += std::string("flushes ") + (first || second ? "saved" : "failed") + "; " +
+                      std::to_string(store.GetInt("changed")) + "\n" + Lines(*sink);
+            return report;
+        });
+        if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+        const std::string output = run.output;
+        const std::size_t split = output.find("--\n");
+        ASSERT_NE(split, std::string::npos) << output;
+        const std::string opening = output.substr(0, split);
+        SCOPED_TRACE(output);
+        // One line says what happens, and no line claims a move.
+        EXPECT_EQ(std::count(opening.begin(), opening.end(), '\n'), 1);
+        EXPECT_THAT(opening, testing::StartsWith(std::string(LogLevelName(c.level)) + ": "));
+        EXPECT_THAT(opening, HasSubstr(_file.string()));
+        for (const auto& told : c.told) EXPECT_THAT(opening, HasSubstr(told));
+        EXPECT_THAT(opening, testing::Not(HasSubstr("moved")));
+
+        std::string listed;
+        for (const auto& entry : c.entries)
+            listed += entry.key + "\t" + entry.type + "\t" + entry.value + "\n";
+        EXPECT_EQ(output.substr(split + 3),
+                  listed + "read-only yes\nflushes failed; 7\n");  // and the flushes logged nothing
+        EXPECT_EQ(Snapshot(_dir), before);
+    }
+}
+
+// Kills the move aside after each of its steps: whatever was done, the next open finishes the move,
+// and the moved set still holds every row of the main file and of its write-ahead log.
+TEST_F(PreferenceStoreTest, AKillDuringTheMoveAsideLosesNoRow) {
+    constexpr int Steps = 5;  // folder made, -wal, -shm and main file moved, folder named
+    for (int kill = 1; kill <= Steps + 1; ++kill) {
+        SCOPED_TRACE("killed after step " + std::to_string(kill));
+        std::filesystem::remove_all(_dir);
+        std::filesystem::create_directories(_dir);
+        _sink->Clear();
+        MakeStoreWithLog(_file, 10);
+        ASSERT_TRUE(std::filesystem::exists(_file.string() + "-wal"));
+
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            int step = 0;
+            try {
+                StoreFiles(_file).MoveAside([&] {
+                    if (++step == kill) raise(SIGKILL);
+                });
+            } catch (...) {
+                _exit(3);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (kill <= Steps) {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+        } else {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+        }
+
+        PreferenceStore store(_file, _log);
+        const auto moved = MovedAside(_dir);
+        if (kill == 1) {
+            // Nothing had gone yet: the file is judged again, and this one is sound.
+            EXPECT_TRUE(moved.empty());
+            EXPECT_EQ(store.Entries().size(), 10u);
+            EXPECT_TRUE(_sink->Entries().empty());
+            continue;
+        }
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_TRUE(
+            std::regex_match(moved[0].filename().string(), std::regex(R"(prefs\.db\.corrupt-\d{8}T\d{6}Z)")))
+            << moved[0];
+        EXPECT_EQ(RawDatabase(moved[0] / "prefs.db").CountRows(), 10);
+        EXPECT_TRUE(store.Entries().empty());
+        if (kill < Steps) {
+            const auto warnings = Logged(LogLevel::Warning);
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_THAT(warnings[0].message, HasSubstr("finished moving"));
+            EXPECT_THAT(warnings[0].message, HasSubstr(moved[0].string()));
+        }
+    }
+}
+
+// SQLite deletes a write-ahead log whose main file is missing or empty, as a move aside that was cut
+// short between its renames used to leave it.
+TEST_F(PreferenceStoreTest, AnOrphanedWriteAheadLogIsKept) {
+    MakeStoreWithLog(_file, 10);
+    std::filesystem::rename(_file, _dir / "prefs.db.corrupt-20240101T000000Z");
+    const std::string log = ReadFile(_file.string() + "-wal");
+    ASSERT_FALSE(log.empty());
+
+    PreferenceStore store(_file, _log);
+    EXPECT_TRUE(store.Entries().empty());
+    store.SetInt("fresh", 1);
+    EXPECT_TRUE(store.Flush());
+    std::filesystem::path kept;
+    for (const auto& folder : MovedAside(_dir))
+        if (std::filesystem::is_directory(folder)) kept = folder;
+    ASSERT_FALSE(kept.empty());
+    EXPECT_TRUE(ReadFile(kept / "prefs.db-wal") == log);
+    const auto errors = Logged(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0].message, HasSubstr("write-ahead log"));
+    EXPECT_THAT(errors[0].message, HasSubstr(kept.string()));
+    // Put back beside its main file, the log gives every row again.
+    std::filesystem::rename(_dir / "prefs.db.corrupt-20240101T000000Z", kept / "prefs.db");
+    EXPECT_EQ(RawDatabase(kept / "prefs.db").CountRows(), 10);
+}
+
+TEST_F(PreferenceStoreTest, APrefsTableTheWritesCannotUseIsRebuiltKeepingItsRows) {
+    struct Row {
+        const char* key;  // nullptr: NULL
+        const char* type;
+        std::variant<std::int64_t, double, std::string> value;
+    };
+    struct Case {
+        const char* name;
+        const char* table;
+        std::vector<Row> rows;
+        std::vector<PreferenceEntry> entries;
+        std::vector<std::string> told;
+        int keptRows;  // rows of the table as it was, -1 when it is not kept
+    };
+    const Case cases[] = {
+        {"no primary key, a key written twice, rows the store cannot hold",
+         "CREATE TABLE prefs(key TEXT, type TEXT, value)",
+         {{"Lives", "int", std::int64_t{3}},
+          {"Name", "string", std::string("Ann")},
+          {"Lives", "int", std::int64_t{5}},
+          {"SettingsMusic", "float", 0.25},
+          {nullptr, "int", std::int64_t{1}},
+          {"Odd", "bool", std::int64_t{1}}},
+         {{"Lives", "int", "5"}, {"Name", "string", "Ann"}, {"SettingsMusic", "float", "0.25"}},
+         {"its primary key is not the key column alone", "rebuilt it with 3 rows",
+          "1 key had more than one row and kept the last written: 'Lives' (2 rows)",
+          "2 rows without a text key, a known type and a value could not go over",
+          "kept in table prefs_before_rebuild"},
+         6},
+        {"no primary key, every row fits",
+         "CREATE TABLE prefs(key TEXT NOT NULL, type TEXT NOT NULL, value)",
+         {{"a", "int", std::int64_t{1}}, {"b", "string", std::string("two")}},
+         {{"a", "int", "1"}, {"b", "string", "two"}},
+         {"rebuilt it with 2 rows"},
+         -1},
+        {"key and type as the primary key",
+         "CREATE TABLE prefs(key TEXT, type TEXT, value, PRIMARY KEY(key, type))",
+         {{"a", "int", std::int64_t{1}}, {"a", "string", std::string("later")}},
+         {{"a", "string", "later"}},
+         {"'a' (2 rows)", "kept in table prefs_before_rebuild"},
+         2},
+        {"a column besides the store's",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT, value, note TEXT)",
+         {{"a", "int", std::int64_t{1}}},
+         {{"a", "int", "1"}},
+         {"it has columns besides key, type and value: 'note'", "kept in table prefs_before_rebuild"},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(_dir);
+        std::filesystem::create_directories(_dir);
+        _sink->Clear();
+        {
+            RawDatabase raw(_file);
+            raw.Execute(c.table);
+            for (const Row& row : c.rows) {
+                if (row.key == nullptr) {
+                    raw.Execute("INSERT INTO prefs(key, type, value) VALUES(NULL, 'int', 1)");
+                } else {
+                    raw.Insert(row.key, row.type, row.value);
+                }
+            }
+        }
+        {
+            PreferenceStore store(_file, _log);
+            EXPECT_EQ(store.Entries(), c.entries);
+            store.SetInt("added", 9);
+            EXPECT_TRUE(store.Flush());
+        }
+        EXPECT_TRUE(Logged(LogLevel::Error).empty());
+        const auto warnings = Logged(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_THAT(warnings[0].message, HasSubstr(_file.string()));
+        for (const auto& told : c.told) EXPECT_THAT(warnings[0].message, HasSubstr(told));
+
+        _sink->Clear();
+        PreferenceStore reopened(_file, _log);
+        auto expected = c.entries;
+        expected.push_back({"added", "int", "9"});
+        std::sort(expected.begin(), expected.end(),
+                  [](const auto& a, const auto& b) { return a.key < b.key; });
+        EXPECT_EQ(reopened.Entries(), expected);
+        EXPECT_TRUE(_sink->Entries().empty()) << "a rebuilt table is rebuilt once";
+        RawDatabase raw(_file);
+        EXPECT_EQ(raw.Count("SELECT count(*) FROM sqlite_schema WHERE name = 'prefs_before_rebuild'"),
+                  c.keptRows < 0 ? 0 : 1);
+        if (c.keptRows >= 0) {
+            EXPECT_EQ(raw.CountRows("prefs_before_rebuild"), c.keptRows);
+        }
+    }
 }
 
 }  // namespace
