@@ -37,7 +37,7 @@ private:
     bool _running = false;
 };
 
-// The project-wide context: lives in the engine's project scene for the whole run.
+// The project-wide context: a service of the engine, in its project scene for the whole run.
 class ProjectContext final : public Context {
 public:
     ProjectContext() : Context(nullptr) {}

@@ -282,13 +282,12 @@ TEST_F(ClipPlayerTest, ReleasingTheRendererClearsTheSurfaceFirst) {
     player.Play();
     Steps(2);
     MediaSystem& system = MediaSystem::Of(engine);
-    SDL_Renderer* renderer = system.Renderer();
     system.ReleaseRenderer();
     EXPECT_FALSE(surface->HasPicture());
     EXPECT_EQ(system.LiveTextureCount(), 0u);
     Steps(2);  // plays on without pictures
     EXPECT_EQ(player.Frame(), 4);
-    system.AttachRenderer(renderer);
+    system.AttachRenderer(runtime.GetRenderer());
     Step();
     EXPECT_EQ(PictureIndex(), 5);
 }
@@ -296,12 +295,12 @@ TEST_F(ClipPlayerTest, ReleasingTheRendererClearsTheSurfaceFirst) {
 // Runs a clip at uneven frame times in a fresh engine and notes the picture shown at each step.
 std::vector<std::int64_t> ShownFrames(float speed) {
     auto log = std::make_shared<MemoryLogSink>();
-    Engine engine(test::QuietEngine());
-    engine.GetLog().AddSink(log);
-    engine.Scenes().Register("Main", [](Scene&) {});
-    Scene& scene = engine.Scenes().LoadScene("Main");
-    Runtime runtime(engine, test::MediaTest::Headless());
-    MediaRenderLink link(runtime, test::MediaTest::Patient(runtime));
+    ApplicationConfig config = test::MediaTest::Headless();
+    config.engine.logSinks.push_back(log);
+    Application app(std::move(config));
+    Engine& engine = app.GetEngine();
+    Scene& scene = test::LoadEmptyScene(engine);
+    Runtime& runtime = app.GetRuntime();
     auto& player = scene.CreateObject("Player").AddComponent<ClipPlayer>();
     player.SetClip("StreamingAssets/long.mp4");
     player.SetLooping(true);
