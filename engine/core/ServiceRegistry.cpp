@@ -8,11 +8,11 @@
 namespace engine {
 
 void ServiceRegistry::ThrowTaken(const std::type_info& type) {
-    throw std::logic_error("the engine already has a " + DemangledName(type) + " service");
+    throw std::logic_error("the engine already has a service of type " + DemangledName(type));
 }
 
 void ServiceRegistry::ThrowMissing(const std::type_info& type) {
-    throw std::logic_error("the engine has no " + DemangledName(type) + " service");
+    throw std::logic_error("the engine has no service of type " + DemangledName(type));
 }
 
 }  // namespace engine

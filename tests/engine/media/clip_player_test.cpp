@@ -292,6 +292,34 @@ TEST_F(ClipPlayerTest, ReleasingTheRendererClearsTheSurfaceFirst) {
     EXPECT_EQ(PictureIndex(), 5);
 }
 
+TEST(MediaRendererClosing, VideoTexturesGoFirstAndPlaybackGoesOn) {
+    Engine engine{test::QuietConfig()};
+    Scene& scene = test::LoadEmptyScene(engine);
+    GameObject& screen = scene.CreateObject("Screen");
+    screen.Rect().StretchToParent();
+    auto& surface = screen.AddComponent<VideoSurface>();
+    auto& player = screen.AddComponent<ClipPlayer>();
+    player.SetTargetSurface(&surface);
+    player.SetClip("StreamingAssets/grey.mp4");
+    const ApplicationConfig config = test::MediaTest::Headless();
+    MediaSystem& media = MediaSystem::Of(engine);
+    media.Configure(config.media);
+    {
+        Runtime runtime(engine, config.runtime);
+        media.AttachRenderer(runtime.GetRenderer());
+        player.Play();
+        for (int i = 0; i < 3; ++i) runtime.Step(1.0f / 30);
+        ASSERT_TRUE(surface.HasPicture());
+        ASSERT_EQ(media.LiveTextureCount(), 1u);
+    }
+    EXPECT_FALSE(surface.HasPicture());
+    EXPECT_EQ(media.LiveTextureCount(), 0u);
+    EXPECT_EQ(media.SdlRenderer(), nullptr);
+    engine.Frame(1.0f / 30);
+    EXPECT_TRUE(player.IsPlaying());
+    EXPECT_EQ(player.Frame(), 3);
+}
+
 // Runs a clip at uneven frame times in a fresh engine and notes the picture shown at each step.
 std::vector<std::int64_t> ShownFrames(float speed) {
     auto log = std::make_shared<MemoryLogSink>();

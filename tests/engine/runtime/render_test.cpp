@@ -1,8 +1,10 @@
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/runtime/Application.h"
 #include "engine/ui/CanvasGroup.h"
@@ -129,6 +131,17 @@ TEST_F(Rendering, VideoSurfaceFitsThePictureWithBars) {
     surface.ClearTexture();
     SDL_DestroyTexture(frame);
     ExpectColor({540, 960}, Color::Black());
+}
+
+TEST(Applications, OneEndingLeavesTheOthersVideoAndSoundRunning) {
+    Application first(engine::test::HeadlessConfig());
+    ASSERT_NE(first.Audio().Device(), nullptr);
+    { Application second(engine::test::HeadlessConfig()); }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO), Uint32{SDL_INIT_VIDEO | SDL_INIT_AUDIO});
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1) << "the first output is still open";
+    first.Step(0.02f);
 }
 
 }  // namespace

@@ -222,5 +222,33 @@ TEST_F(TextTest, OneSystemPerEngine) {
     EXPECT_NE(&TextSystem::Of(other), &system);
 }
 
+TEST(TextRendererClosing, TexturesGoWithTheirRendererWhicheverGoesFirst) {
+    Engine engine{engine::test::QuietConfig()};
+    Scene& scene = engine::test::LoadEmptyScene(engine);
+    GameObject& label = scene.CreateObject("Label");
+    label.Rect().StretchToParent();
+    Text& text = label.AddComponent<Text>(kBlocks, 120);
+    const RuntimeConfig config = engine::test::HeadlessConfig().runtime;
+    {
+        Runtime runtime(engine, config);
+        runtime.Ui().DrawFrame();
+        ASSERT_EQ(TextSystem::Of(engine).TextureCount(), 1u);
+    }
+    EXPECT_EQ(TextSystem::Of(engine).TextureCount(), 0u) << "released as the renderer closed";
+    Runtime again(engine, config);
+    again.Ui().DrawFrame();
+    EXPECT_EQ(text.RenderCount(), 2);
+
+    // A text system that goes first lets go of the renderer it drew with.
+    {
+        Engine other{engine::test::QuietConfig()};
+        Text& stray =
+            engine::test::LoadEmptyScene(other).CreateObject("Stray").AddComponent<Text>(kBlocks, 120);
+        stray.Draw(again.GetRenderer(), {0, 0, 1080, 400}, 1);
+        EXPECT_EQ(TextSystem::Of(other).TextureCount(), 1u);
+    }
+    EXPECT_EQ(again.GetRenderer().Closing().Count(), 1u) << "only this engine's text system is left";
+}
+
 }  // namespace
 }  // namespace engine
