@@ -1,3 +1,13 @@
+// engine/audio: sound on SDL_mixer. Music and overlapping one-shots played by AudioSource
+// components, routed through AudioMixer groups whose exposed parameters are decibels, plus PcmStream
+// for sound made elsewhere (a video's sound track).
+// Configured by AudioConfig, given once to AudioSystem::Open (the Application does it): the content
+// folder clips are read from, headless (dummy output, sound left unmixed), driver and buffer sizes.
+// Depends on core (components, the engine's services), SDL2 and SDL2_mixer.
+// Parts: AudioSystem is the engine's service; it owns the AudioDevice (the open output and its
+// channels) and the AudioClip cache. Sources take channels from the device and clips from the system;
+// a mixer is a plain shared object the game builds and hands to its sources.
+
 #pragma once
 
 #include <memory>

@@ -1,3 +1,13 @@
+// engine/core: objects and the frame loop. An Engine (one per run, no globals) owns time, the scene
+// manager and its project scene, the preference store, tweens, timed routines, the log and the service
+// registry, and runs each frame in a fixed order; platform layers join in through its step events.
+// GameObjects (tree, active flag, RectTransform) carry Components with the usual lifecycle.
+// Configured by EngineConfig (data folder of the store, fixed step, log sinks). Depends on log,
+// events, math, prefs and tween.
+// Parts: Engine; Scene and SceneManager (builders by name, loads spread over frames); GameObject,
+// Component and RectTransform; RoutineScheduler; ServiceRegistry, by which collaborators reach the
+// engine-wide systems (audio, media, text, the project context, what the game registers).
+
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,19 @@
+// engine/media: video playback on FFmpeg into the UI.
+// Configured by MediaConfig on the engine's MediaSystem (content folder, waiting for due pictures when
+// headless, queue size); the Application sets it and attaches the runtime's renderer.
+// Depends on core, ui (VideoSurface), render, audio (the sound track goes to a PcmStream), FFmpeg, SDL2.
+// How the parts link, from the file up:
+//   MediaFile      an open container with its video (and sound) decoder, read by one thread;
+//   MediaDecoder   a worker thread over a MediaFile filling bounded queues of DecodedFrames (through
+//                  FrameConverter) and AudioBlocks (through AudioResampler), looping and seeking;
+//   MediaPlayback  the main-thread side of one file: the clock on game time, due pictures taken from
+//                  the decoder into a VideoTexture shown on a VideoSurface, sound fed to a PcmStream;
+//                  given the media and audio systems when it is made;
+//   ClipPlayer, StreamingPlayer   components owning a MediaPlayback, stepped in the engine's media step;
+//                  MediaControls draws a loading ring and progress bar over a streaming player;
+//   MediaSystem    the engine's service: settings, and the renderer textures are made with; as the
+//                  renderer closes, every VideoTexture is released, its surface cleared first.
+
 #pragma once
 
 #include <filesystem>
