@@ -33,7 +33,7 @@ int RunGame(const reelplay::Options& options) {
     config.runtime.platform.windowHeight = options.windowHeight;
     config.runtime.screenshotDir = options.screenshotDir;
 
-    // The whole script is read before anything opens, so a bad line fails before anything runs.
+    // The whole script is read before the store, window and sound open, so a bad line fails first.
     std::optional<engine::Script> script;
     if (!options.script.empty()) {
         try {
