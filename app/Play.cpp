@@ -7,11 +7,9 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/media/MediaRenderLink.h"
 #include "engine/media/StreamingPlayer.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/VideoSurface.h"
 
 namespace reelplay {
@@ -38,23 +36,16 @@ void Check(const Options& options) {
 
 PlayReport PlayFiles(const Options& options) {
     Check(options);
-    engine::Engine engine;
+    engine::ApplicationConfig config = engine::ApplicationConfig::For(options.contentDir, options.headless);
     if (!options.logFile.empty())
-        engine.GetLog().AddSink(std::make_shared<engine::FileLogSink>(options.logFile.string()));
-
-    engine::RuntimeConfig runtimeConfig;
-    runtimeConfig.platform.headless = options.headless;
-    runtimeConfig.platform.windowWidth = options.windowWidth;
-    runtimeConfig.platform.windowHeight = options.windowHeight;
-    runtimeConfig.platform.title = "Reelplay preview";
-    runtimeConfig.contentDir = options.contentDir;
-    runtimeConfig.screenshotDir = options.screenshotDir;
-    engine::Runtime runtime(engine, runtimeConfig);
-    engine::AudioConfig audioConfig;
-    audioConfig.contentDir = options.contentDir;
-    audioConfig.headless = options.headless;
-    engine::AudioSystem::Open(engine, audioConfig);
-    engine::MediaRenderLink media(runtime);
+        config.engine.logSinks.push_back(std::make_shared<engine::FileLogSink>(options.logFile.string()));
+    config.runtime.platform.windowWidth = options.windowWidth;
+    config.runtime.platform.windowHeight = options.windowHeight;
+    config.runtime.platform.title = "Reelplay preview";
+    config.runtime.screenshotDir = options.screenshotDir;
+    engine::Application application(std::move(config));
+    engine::Engine& engine = application.GetEngine();
+    engine::Runtime& runtime = application.GetRuntime();
 
     engine.Scenes().Register("Play", [](engine::Scene&) {});
     engine::Scene& scene = engine.Scenes().LoadScene("Play");

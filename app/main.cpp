@@ -8,13 +8,11 @@
 #include "app/CommandLine.h"
 #include "app/Play.h"
 #include "app/PrefsDump.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptError.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Engine.h"
-#include "engine/media/MediaRenderLink.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/runtime/Application.h"
 #include "engine/views/ViewManager.h"
 #include "game/Content/ContentChecker.h"
 #include "game/Scenes/GameLauncher.h"
@@ -27,36 +25,31 @@ std::filesystem::path DataDir(const reelplay::Options& options) {
 }
 
 int RunGame(const reelplay::Options& options) {
-    engine::EngineConfig config;
-    config.dataDir = DataDir(options);
-    engine::Engine engine(config);
+    engine::ApplicationConfig config = engine::ApplicationConfig::For(options.contentDir, options.headless);
+    config.engine.dataDir = DataDir(options);
     if (!options.logFile.empty())
-        engine.GetLog().AddSink(std::make_shared<engine::FileLogSink>(options.logFile.string()));
+        config.engine.logSinks.push_back(std::make_shared<engine::FileLogSink>(options.logFile.string()));
+    config.runtime.platform.windowWidth = options.windowWidth;
+    config.runtime.platform.windowHeight = options.windowHeight;
+    config.runtime.screenshotDir = options.screenshotDir;
 
-    // The whole script is read before the window opens, so a bad line fails before anything runs.
+    // The whole script is read before the store, window and sound open, so a bad line fails first.
     std::optional<engine::Script> script;
     if (!options.script.empty()) {
         try {
             script = engine::Script::Load(options.script);
         } catch (const engine::ScriptError& e) {
-            engine.GetLog().Error(e.what());
+            engine::Log log;
+            log.AddSink(std::make_shared<engine::StreamLogSink>(stderr));
+            for (const auto& sink : config.engine.logSinks) log.AddSink(sink);
+            log.Error(e.what());
             return 1;
         }
     }
 
-    engine::RuntimeConfig runtimeConfig;
-    runtimeConfig.platform.headless = options.headless;
-    runtimeConfig.platform.windowWidth = options.windowWidth;
-    runtimeConfig.platform.windowHeight = options.windowHeight;
-    runtimeConfig.contentDir = options.contentDir;
-    runtimeConfig.screenshotDir = options.screenshotDir;
-    engine::Runtime runtime(engine, runtimeConfig);
-
-    engine::AudioConfig audioConfig;
-    audioConfig.contentDir = options.contentDir;
-    audioConfig.headless = options.headless;
-    engine::AudioSystem::Open(engine, audioConfig);
-    engine::MediaRenderLink media(runtime);
+    engine::Application application(std::move(config));
+    engine::Engine& engine = application.GetEngine();
+    engine::Runtime& runtime = application.GetRuntime();
 
     // Bad content is shown on screen and in the log rather than failing in the middle of play. The
     // start only asks that each media file is there and not empty: decoding every one, as

@@ -21,13 +21,12 @@
 #include <system_error>
 
 #include "app/Play.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/media/MediaDecoder.h"
-#include "engine/media/MediaRenderLink.h"
 #include "engine/media/StreamingPlayer.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/VideoSurface.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -172,19 +171,8 @@ void ThreeClipsAsInGameplay(benchmark::State& state) {
     double fps = 0;
     engine::MediaStats stats[3];
     for (auto _ : state) {
-        engine::EngineConfig config;
-        config.logToStderr = false;
-        engine::Engine engine(config);
-        engine::RuntimeConfig rc;
-        rc.platform.headless = true;
-        rc.contentDir = ClipFolder();
-        engine::Runtime runtime(engine, rc);
-        engine::AudioConfig audio;
-        audio.headless = true;
-        engine::AudioSystem::Open(engine, audio);
-        engine::MediaRenderLink media(runtime);
-        engine.Scenes().Register("Gameplay", [](engine::Scene&) {});
-        engine::Scene& scene = engine.Scenes().LoadScene("Gameplay");
+        engine::Application app(engine::test::HeadlessConfig(ClipFolder()));
+        engine::Scene& scene = engine::test::LoadEmptyScene(app.GetEngine(), "Gameplay");
         engine::StreamingPlayer* players[3];
         const char* names[] = {"Main", "Secondary", "Face"};
         for (int i = 0; i < 3; ++i) {
@@ -203,7 +191,7 @@ void ThreeClipsAsInGameplay(benchmark::State& state) {
         }
         const int frames = 4 * 60;
         const auto start = Clock::now();
-        for (int frame = 0; frame < frames; ++frame) runtime.Step(1.0f / 60);
+        for (int frame = 0; frame < frames; ++frame) app.Step(1.0f / 60);
         const double seconds = Seconds(start);
         state.SetIterationTime(seconds);
         fps = frames / seconds;

@@ -1,6 +1,6 @@
-// Start-up to the main menu, headless, on the repository's content: engine, runtime, audio, the launcher
-// (settings, scenes, project context, Bootstrap, LoadProgress), then frames until the lobby is loaded and its
-// main-menu view is shown.
+// Start-up to the main menu, headless, on the repository's content: the application (engine, runtime,
+// audio, video), the launcher (settings, scenes, project context, Bootstrap, LoadProgress), then frames
+// until the lobby is loaded and its main-menu view is shown.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/runtime/Application.h"
 #include "engine/views/ViewManager.h"
 #include "game/Scenes/GameLauncher.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -26,23 +26,15 @@ void StartupToMainMenu(benchmark::State& state) {
     for (auto _ : state) {
         std::filesystem::remove_all(data);
         const auto started = std::chrono::steady_clock::now();
-        engine::EngineConfig config;
-        config.logToStderr = false;
-        config.dataDir = data;
-        engine::Engine engine(config);
-        engine::RuntimeConfig rc;
-        rc.platform.headless = true;
-        rc.contentDir = content;
-        engine::Runtime runtime(engine, rc);
-        engine::AudioConfig audio;
-        audio.contentDir = content;
-        audio.headless = true;
-        engine::AudioSystem::Open(engine, audio);
+        engine::ApplicationConfig config = engine::test::HeadlessConfig(content);
+        config.engine.dataDir = data;
+        engine::Application app(std::move(config));
+        engine::Engine& engine = app.GetEngine();
         game::GameLauncher launcher(engine, content);
         launcher.Start();
         frames = 0;
         for (;;) {
-            runtime.Step(1.0f / 60);
+            app.Step(1.0f / 60);
             ++frames;
             engine::ViewManager* views = engine::ViewManager::Find(engine);
             if (views && views->IsVisible("Lobby", "MainMenu")) break;

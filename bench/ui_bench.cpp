@@ -11,11 +11,12 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/runtime/Application.h"
 #include "engine/text/Text.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -61,28 +62,17 @@ private:
 
 class Screen {
 public:
-    explicit Screen(const std::filesystem::path& content) {
-        _engine.Scenes().Register("Bench", [](Scene&) {});
-        _scene = &_engine.Scenes().LoadScene("Bench");
-        RuntimeConfig config;
-        config.platform.headless = true;
-        config.platform.windowWidth = 540;
-        config.platform.windowHeight = 960;
-        config.contentDir = content;
-        _runtime = std::make_unique<Runtime>(_engine, config);
+    explicit Screen(const std::filesystem::path& content)
+        : _app(engine::test::HeadlessConfig(content, 540, 960)),
+          _scene(&engine::test::LoadEmptyScene(_app.GetEngine(), "Bench")) {
         Build();
     }
-    Runtime& GetRuntime() { return *_runtime; }
+    Runtime& GetRuntime() { return _app.GetRuntime(); }
     int Graphics() const { return _graphics; }
     int Labels() const { return _labels; }
     Text& Score() { return *_score; }
 
 private:
-    static EngineConfig Quiet() {
-        EngineConfig config;
-        config.logToStderr = false;
-        return config;
-    }
     GameObject& Box(GameObject& parent, const char* name, Rect r) {
         GameObject& go = parent.CreateChild(name);
         go.Rect().anchorMin = go.Rect().anchorMax = go.Rect().pivot = {0, 0};
@@ -154,9 +144,8 @@ private:
                                    std::to_string(_labels) + " labels");
     }
 
-    Engine _engine{Quiet()};
-    Scene* _scene = nullptr;
-    std::unique_ptr<Runtime> _runtime;
+    Application _app;
+    Scene* _scene;
     int _graphics = 0;
     int _labels = 0;
     Text* _score = nullptr;

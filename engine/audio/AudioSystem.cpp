@@ -10,27 +10,15 @@
 
 namespace engine {
 
-namespace {
-
-constexpr const char* ObjectName = "AudioSystem";
-
-}  // namespace
-
-AudioSystem* AudioSystem::Find(Engine& engine) {
-    GameObject* object = engine.ProjectScene().Find(ObjectName);
-    auto* system = object ? object->GetComponent<AudioSystem>() : nullptr;
-    return system && !system->IsDestroyed() ? system : nullptr;
-}
-
 AudioSystem& AudioSystem::Of(Engine& engine) {
-    if (AudioSystem* existing = Find(engine)) return *existing;
-    return engine.ProjectScene().CreateObject(ObjectName).AddComponent<AudioSystem>();
+    if (auto* existing = engine.Services().Find<AudioSystem>()) return *existing;
+    return engine.AddProjectService<AudioSystem>("AudioSystem");
 }
 
 AudioSystem& AudioSystem::Open(Engine& engine, AudioConfig config) {
-    if (Find(engine))
+    if (engine.Services().Find<AudioSystem>())
         throw std::logic_error("the engine already has an audio system; Open must come before any use");
-    return engine.ProjectScene().CreateObject(ObjectName).AddComponent<AudioSystem>(std::move(config));
+    return engine.AddProjectService<AudioSystem>("AudioSystem", std::move(config));
 }
 
 void AudioSystem::Awake() {

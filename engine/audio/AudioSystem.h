@@ -1,3 +1,13 @@
+// engine/audio: sound on SDL_mixer. Music and overlapping one-shots played by AudioSource
+// components, routed through AudioMixer groups whose exposed parameters are decibels, plus PcmStream
+// for sound made elsewhere (a video's sound track).
+// Configured by AudioConfig, given once to AudioSystem::Open (the Application does it): the content
+// folder clips are read from, headless (dummy output, sound left unmixed), driver and buffer sizes.
+// Depends on core (components, the engine's services), SDL2 and SDL2_mixer.
+// Parts: AudioSystem is the engine's service; it owns the AudioDevice (the open output and its
+// channels) and the AudioClip cache. Sources take channels from the device and clips from the system;
+// a mixer is a plain shared object the game builds and hands to its sources.
+
 #pragma once
 
 #include <memory>
@@ -14,10 +24,10 @@ namespace engine {
 
 class Engine;
 
-// The engine's audio: the output device and the clip cache, on an object "AudioSystem" of the
-// project scene so that it lasts the whole run. The device opens when the component wakes. When it
-// cannot open, one warning is logged (an error for a config that makes no sense) and everything
-// carries on silently: sources still hold and record what they play, and clips still report
+// The engine's audio: the output device and the clip cache, a service of the engine on a
+// project-scene object "AudioSystem" so that it lasts the whole run. The device opens when the component
+// wakes. When it cannot open, one warning is logged (an error for a config that makes no sense) and
+// everything carries on silently: sources still hold and record what they play, and clips still report
 // missing files.
 class AudioSystem final : public Component {
 public:
@@ -27,8 +37,6 @@ public:
     static AudioSystem& Of(Engine& engine);
     // Makes the engine's audio system with `config`. Throws std::logic_error when it already has one.
     static AudioSystem& Open(Engine& engine, AudioConfig config);
-    // Null when none has been made (or it is being destroyed).
-    static AudioSystem* Find(Engine& engine);
 
     const AudioConfig& Config() const { return _config; }
     // Null while running silently.

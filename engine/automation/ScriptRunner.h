@@ -1,3 +1,11 @@
+// engine/automation: scripted runs. A Script is parsed whole from text (one command a line) before
+// anything runs; ScriptRunner plays it against a runtime, stepping frames itself and sending taps,
+// drags and strokes through the runtime's event system, so scripted input is hit-tested like a
+// finger's. Expectations it cannot check itself (game state, views) come through query callbacks.
+// Configured by ScriptRunnerConfig (frame time, frame budget). Depends on runtime and core.
+// Parts: Script and ScriptCommand (the parsed lines), ScriptError (a bad line or file, with its line),
+// ScriptRunner and ScriptResult (how the run ended).
+
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,12 @@
+// engine/content: authored data under the content folder. AssetDatabase loads JSON records by content
+// path, caches them and binds every AssetRef inside them, so all references to one path share one
+// object; SpriteRef names a picture the renderer loads. ContentPath gives every path one canonical
+// form and refuses paths that leave the folder.
+// Configured by the content folder given to the database. Depends on json (records are read and
+// written through their Fields declaration) and log.
+// Parts: AssetDatabase, AssetRef and SpriteRef, AssetError (what failed, with its JSON pointer), and the
+// helpers that read and write records and visit their references.
+
 #pragma once
 
 #include <filesystem>

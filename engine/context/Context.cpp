@@ -35,17 +35,14 @@ void Context::OnDestroy() {
 }
 
 ProjectContext& ProjectContext::Of(Engine& engine) {
-    Scene& project = engine.ProjectScene();
-    if (GameObject* existing = project.Find("ProjectContext"))
-        if (auto* context = existing->GetComponent<ProjectContext>()) return *context;
-    return project.CreateObject("ProjectContext").AddComponent<ProjectContext>();
+    if (auto* existing = engine.Services().Find<ProjectContext>()) return *existing;
+    return engine.AddProjectService<ProjectContext>("ProjectContext");
 }
 
 namespace {
 
 Container* ProjectContainerOf(Engine& engine) {
-    GameObject* object = engine.ProjectScene().Find("ProjectContext");
-    auto* context = object ? object->GetComponent<ProjectContext>() : nullptr;
+    auto* context = engine.Services().Find<ProjectContext>();
     return context ? &context->GetContainer() : nullptr;
 }
 

@@ -1,3 +1,11 @@
+// engine/context: the dependency-injection containers tied into the engine. A Context component owns a
+// Container: it runs its installers, starts it, ticks it in the engine's container step and disposes
+// it when destroyed. The ProjectContext (an engine service, for the whole run) is the parent of every
+// scene's SceneContext.
+// Configured by installers (IInstaller or functions) added before Run. Depends on core and di.
+// Parts: Context, ProjectContext and SceneContext here; ContextBindings gives bindings whose objects
+// are components on new or existing objects.
+
 #pragma once
 
 #include <functional>
@@ -37,7 +45,7 @@ private:
     bool _running = false;
 };
 
-// The project-wide context: lives in the engine's project scene for the whole run.
+// The project-wide context: a service of the engine, in its project scene for the whole run.
 class ProjectContext final : public Context {
 public:
     ProjectContext() : Context(nullptr) {}

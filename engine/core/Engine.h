@@ -1,3 +1,13 @@
+// engine/core: objects and the frame loop. An Engine (one per run, no globals) owns time, the scene
+// manager and its project scene, the preference store, tweens, timed routines, the log and the service
+// registry, and runs each frame in a fixed order; platform layers join in through its step events.
+// GameObjects (tree, active flag, RectTransform) carry Components with the usual lifecycle.
+// Configured by EngineConfig (data folder of the store, fixed step, log sinks). Depends on log,
+// events, math, prefs and tween.
+// Parts: Engine; Scene and SceneManager (builders by name, loads spread over frames); GameObject,
+// Component and RectTransform; RoutineScheduler; ServiceRegistry, by which collaborators reach the
+// engine-wide systems (audio, media, text, the project context, what the game registers).
+
 #pragma once
 
 #include <filesystem>
@@ -13,6 +23,7 @@
 #include "engine/core/Routines.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ServiceRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/events/Event.h"
 #include "engine/log/Log.h"
@@ -27,6 +38,8 @@ struct EngineConfig {
     float fixedDeltaTime = 0.02f;
     // Log to stderr as well as to the sinks added later.
     bool logToStderr = true;
+    // Sinks that hear everything from the start (a log file, a test's memory sink).
+    std::vector<std::shared_ptr<ILogSink>> logSinks;
 };
 
 // One per run: owns time, scenes, the preference store, tweens, routines and the log, and runs the
@@ -49,6 +62,20 @@ public:
 
     // Objects here survive every scene load (the project-wide context lives here).
     Scene& ProjectScene() { return *_projectScene; }
+
+    // How collaborators reach each other: the audio, media and text systems, the project context and
+    // what the game registers, one instance per type.
+    ServiceRegistry& Services() { return _services; }
+    const ServiceRegistry& Services() const { return _services; }
+    // Makes the service T as a component on a new project-scene object named `objectName` and registers
+    // it for as long as it lives. Throws std::logic_error naming T when the engine has one already.
+    template <typename T, typename... Args>
+    T& AddProjectService(std::string objectName, Args&&... args) {
+        _services.CheckFree<T>();
+        T& service = _projectScene->CreateObject(std::move(objectName))
+                         .template AddComponent<T>(std::forward<Args>(args)...);
+        return _services.Add<T>(service, service.Lifetime());
+    }
 
     // One frame, in this order: scene loads, input, fixed steps, Start/Update, container ticks, timed
     // routines, tweens, LateUpdate, media, render, end-of-frame destruction.
@@ -145,6 +172,7 @@ private:
     Event<> _inputStep, _containerTick, _mediaStep, _renderStep, _frameEnded;
     bool _hasFocus = true;
     bool _quitRequested = false;
+    ServiceRegistry _services;
     std::unique_ptr<Scene> _projectScene;
     SceneManager _scenes{*this};
 };

@@ -11,7 +11,7 @@ const RectTransform* RectTransform::ParentRect() const {
 
 Vec2 RectTransform::ParentSize() const {
     const RectTransform* parent = ParentRect();
-    return parent ? parent->Size() : kCanvasSize;
+    return parent ? parent->Size() : kReferenceCanvasSize;
 }
 
 Vec2 RectTransform::Size() const {

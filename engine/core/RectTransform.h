@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/ReferenceCanvas.h"
 #include "engine/math/Vec.h"
 
 namespace engine {
@@ -10,8 +11,6 @@ class GameObject;
 // with y growing downwards: anchor (0, 0) is the parent's top-left corner, (1, 1) its bottom-right.
 class RectTransform {
 public:
-    static constexpr Vec2 kCanvasSize{1080, 1920};
-
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

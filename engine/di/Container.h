@@ -1,3 +1,13 @@
+// engine/di: the dependency-injection container the game is composed with. Single-instance bindings
+// from a new object, an instance or a factory, bound as interfaces and/or self, lazy or not, with an
+// execution order; objects taking the roles IInitializable, ITickable and IDisposable are driven by
+// Start, Tick and Dispose. Injection calls Construct(...) (or an InjectConstructor) with every argument
+// resolved here first, then in the parent container.
+// Configured by bindings (Bind, BindInterfacesTo, BindFactory). Depends on log only: the engine ties
+// containers into its frame through engine/context.
+// Parts: Container; the binders (ContractBuilder, BindingBuilder) filling a DiBinding; DiError for
+// every fault; InjectTraits reading a class's injection points; PlaceholderFactory.
+
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,7 @@
+// engine/events: the multicast Event<Args...> every module raises and listens to, with handlers added
+// and removed by object and member or by token, safely while it is being raised. Header only; depends
+// on the standard library alone.
+
 #pragma once
 
 #include <algorithm>

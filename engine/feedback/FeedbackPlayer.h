@@ -1,3 +1,10 @@
+// engine/feedback: what the player feels and sees when something hits: a FeedbackPlayer component
+// plays its ordered entries (particle bursts drawn in the UI pass, haptic pulses) together at a canvas
+// point. Entries are authored on the player; haptics open the first device that can rumble on first
+// use and record every pulse, device or not.
+// Depends on ui (bursts are UI objects), log and SDL2 (haptics).
+// Parts: Feedback (an entry), ParticleBurstFeedback and ParticleBurst, HapticFeedback and HapticDevice.
+
 #pragma once
 
 #include <memory>

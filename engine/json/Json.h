@@ -1,3 +1,8 @@
+// engine/json: JSON for records. A record declares its members once (Fields); reading, writing and
+// walking records go over that declaration on nlohmann-json's ordered_json, so members keep their
+// written order. Problems are JsonErrors naming the member by JSON pointer, thrown or collected.
+// Types the records hold beyond plain values take part through Traits. Depends on nlohmann-json only.
+
 #pragma once
 
 // Record serialisation by member name. A record declares its members in order:

@@ -1,3 +1,7 @@
+// engine/log: the engine's log, thread-safe, with entries of four levels written to sinks (stderr, a
+// file, memory for tests). Each engine owns one; EngineConfig says which sinks hear it from the start.
+// Depends on the standard library alone.
+
 #pragma once
 
 #include <cstdint>

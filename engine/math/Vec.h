@@ -1,3 +1,6 @@
+// engine/math: Vec2, Vec3 and Rect in canvas units (y down), and the reference canvas size the UI is
+// laid out on. Header only; every drawing and layout module shares these.
+
 #pragma once
 
 #include <cmath>

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/media/MediaSystem.h"
 
@@ -13,7 +14,9 @@ ClipPlayer::~ClipPlayer() {
 
 MediaPlayback& ClipPlayer::Playback() {
     if (!_playback)
-        _playback = std::make_unique<MediaPlayback>(engine(), "ClipPlayer on '" + gameObject().Name() + "'");
+        _playback = std::make_unique<MediaPlayback>(engine(), MediaSystem::Of(engine()),
+                                                    engine().Services().Find<AudioSystem>(),
+                                                    "ClipPlayer on '" + gameObject().Name() + "'");
     return *_playback;
 }
 
@@ -79,7 +82,7 @@ void ClipPlayer::SetUrl(std::string url) {
 std::filesystem::path ClipPlayer::SourceFile() const {
     if (_source == VideoSource::Url) return _url;
     if (_clip.empty()) return {};
-    const MediaSystem* system = MediaSystem::Find(engine());
+    const auto* system = engine().Services().Find<MediaSystem>();
     return (system ? system->Config().contentDir : MediaConfig{}.contentDir) / _clip;
 }
 

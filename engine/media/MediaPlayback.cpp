@@ -33,7 +33,21 @@ double Since(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-MediaPlayback::MediaPlayback(Engine& engine, std::string owner) : _engine(engine), _owner(std::move(owner)) {}
+MediaPlayback::MediaPlayback(Engine& engine, MediaSystem& media, AudioSystem* audio, std::string owner)
+    : _engine(engine),
+      _media(&media),
+      _mediaAlive(media.Lifetime()),
+      _audio(audio),
+      _audioAlive(audio ? audio->Lifetime() : std::weak_ptr<const void>{}),
+      _owner(std::move(owner)) {}
+
+MediaSystem* MediaPlayback::Media() const {
+    return _mediaAlive.expired() ? nullptr : _media;
+}
+
+AudioSystem* MediaPlayback::Audio() const {
+    return _audioAlive.expired() ? nullptr : _audio;
+}
 
 MediaPlayback::~MediaPlayback() {
     Close();
@@ -43,7 +57,7 @@ void MediaPlayback::Open(std::filesystem::path file) {
     const std::optional<double> pendingSeek = std::exchange(_pendingSeek, std::nullopt);
     const std::optional<std::int64_t> pendingFrame = std::exchange(_pendingFrame, std::nullopt);
     Close();
-    MediaSystem* system = MediaSystem::Find(_engine);
+    MediaSystem* system = Media();
     _config = system ? system->Config() : MediaConfig{};
     _file = std::move(file);
     _info = {};
@@ -61,8 +75,7 @@ void MediaPlayback::Open(std::filesystem::path file) {
     options.frameCapacity = std::max<std::size_t>(2, _config.frameQueueCapacity);
     options.looping = _looping;
     // Headless sound would be mixed in real time while the game clock races ahead: leave it unread.
-    if (AudioSystem* audio = AudioSystem::Find(_engine);
-        audio && audio->Device() && !audio->Config().headless) {
+    if (AudioSystem* audio = Audio(); audio && audio->Device() && !audio->Config().headless) {
         const AudioDevice& device = *audio->Device();
         options.audio =
             PcmFormat{device.Frequency(), device.OutputChannels(), device.Format() == AUDIO_F32SYS};
@@ -304,8 +317,8 @@ void MediaPlayback::ShowDue() {
 void MediaPlayback::Show(const DecodedFrame& frame) {
     const auto start = std::chrono::steady_clock::now();
     const bool planarYuv = frame.picture->format == AV_PIX_FMT_YUV420P;
-    MediaSystem* system = MediaSystem::Find(_engine);
-    SDL_Renderer* renderer = system ? system->Renderer() : nullptr;
+    MediaSystem* system = Media();
+    SDL_Renderer* renderer = system ? system->SdlRenderer() : nullptr;
     if (_texture && (!_texture->Fits(frame.picture->width, frame.picture->height, planarYuv) ||
                      _texture->Owner() != renderer)) {
         _texture->Release();
@@ -343,7 +356,7 @@ void MediaPlayback::FeedAudio() {
     if (!_info.hasAudio) return;
     if (!_stream && !_streamTried) {
         _streamTried = true;
-        if (AudioSystem* audio = AudioSystem::Find(_engine); audio && audio->Device()) {
+        if (AudioSystem* audio = Audio(); audio && audio->Device()) {
             try {
                 _stream = std::make_unique<PcmStream>(*audio);
             } catch (const std::exception& e) {

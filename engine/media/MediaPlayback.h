@@ -19,9 +19,11 @@ namespace engine {
 
 class AudioMixer;
 class AudioMixerGroup;
+class AudioSystem;
 struct DecodedFrame;
 class Engine;
 class MediaDecoder;
+class MediaSystem;
 class PcmStream;
 class VideoSurface;
 class VideoTexture;
@@ -46,8 +48,9 @@ public:
         Failed
     };
 
-    // `owner` names the player in messages ("ClipPlayer on 'Intro'").
-    MediaPlayback(Engine& engine, std::string owner);
+    // `owner` names the player in messages ("ClipPlayer on 'Intro'"). The media system gives the
+    // settings and the renderer; without an audio system (null) the sound stays silent.
+    MediaPlayback(Engine& engine, MediaSystem& media, AudioSystem* audio, std::string owner);
     ~MediaPlayback() override;
     MediaPlayback(const MediaPlayback&) = delete;
     MediaPlayback& operator=(const MediaPlayback&) = delete;
@@ -136,8 +139,15 @@ private:
     void Fail(MediaError code, const std::string& message);
     void ReportWarning();
     bool WaitForFrames() const { return _config.waitForFrames; }
+    // Null once the system has been destroyed (the engine is going away).
+    MediaSystem* Media() const;
+    AudioSystem* Audio() const;
 
     Engine& _engine;
+    MediaSystem* _media;
+    std::weak_ptr<const void> _mediaAlive;
+    AudioSystem* _audio;
+    std::weak_ptr<const void> _audioAlive;
     std::string _owner;
     MediaConfig _config;
     std::filesystem::path _file;

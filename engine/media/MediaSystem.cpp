@@ -4,40 +4,32 @@
 
 #include "engine/core/Engine.h"
 #include "engine/media/VideoTexture.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
-namespace {
-
-constexpr const char* ObjectName = "MediaSystem";
-
-}  // namespace
-
-MediaSystem* MediaSystem::Find(Engine& engine) {
-    Scene& project = engine.ProjectScene();
-    for (std::size_t i = 0; i < project.RootCount(); ++i) {
-        GameObject& root = project.Root(i);
-        if (root.IsDestroyed() || root.Name() != ObjectName) continue;
-        if (auto* system = root.GetComponent<MediaSystem>(); system && !system->IsDestroyed()) return system;
-    }
-    return nullptr;
-}
-
 MediaSystem& MediaSystem::Of(Engine& engine) {
-    if (MediaSystem* existing = Find(engine)) return *existing;
-    return engine.ProjectScene().CreateObject(ObjectName).AddComponent<MediaSystem>();
+    if (auto* existing = engine.Services().Find<MediaSystem>()) return *existing;
+    return engine.AddProjectService<MediaSystem>("MediaSystem");
 }
 
-void MediaSystem::AttachRenderer(SDL_Renderer* renderer) {
-    if (renderer == _renderer) return;
+void MediaSystem::AttachRenderer(engine::Renderer& renderer) {
+    if (&renderer == _attached) return;
     ReleaseRenderer();
-    _renderer = renderer;
+    _attached = &renderer;
+    _renderer = renderer.Sdl();
+    _closingToken = renderer.Closing().Add([this] {
+        _attached = nullptr;  // closing: there is no handler left to remove
+        ReleaseRenderer();
+    });
 }
 
 void MediaSystem::ReleaseRenderer() {
     for (const auto& weak : _textures)
         if (auto texture = weak.lock()) texture->Release();
     _textures.clear();
+    if (_attached) _attached->Closing().Remove(_closingToken);
+    _attached = nullptr;
     _renderer = nullptr;
 }
 
@@ -54,6 +46,10 @@ std::size_t MediaSystem::LiveTextureCount() const {
         auto texture = weak.lock();
         return texture && texture->Get();
     }));
+}
+
+MediaSystem::~MediaSystem() {
+    ReleaseRenderer();
 }
 
 void MediaSystem::OnDestroy() {

@@ -1,3 +1,19 @@
+// engine/media: video playback on FFmpeg into the UI.
+// Configured by MediaConfig on the engine's MediaSystem (content folder, waiting for due pictures when
+// headless, queue size); the Application sets it and attaches the runtime's renderer.
+// Depends on core, ui (VideoSurface), render, audio (the sound track goes to a PcmStream), FFmpeg, SDL2.
+// How the parts link, from the file up:
+//   MediaFile      an open container with its video (and sound) decoder, read by one thread;
+//   MediaDecoder   a worker thread over a MediaFile filling bounded queues of DecodedFrames (through
+//                  FrameConverter) and AudioBlocks (through AudioResampler), looping and seeking;
+//   MediaPlayback  the main-thread side of one file: the clock on game time, due pictures taken from
+//                  the decoder into a VideoTexture shown on a VideoSurface, sound fed to a PcmStream;
+//                  given the media and audio systems when it is made;
+//   ClipPlayer, StreamingPlayer   components owning a MediaPlayback, stepped in the engine's media step;
+//                  MediaControls draws a loading ring and progress bar over a streaming player;
+//   MediaSystem    the engine's service: settings, and the renderer textures are made with; as the
+//                  renderer closes, every VideoTexture is released, its surface cleared first.
+
 #pragma once
 
 #include <filesystem>
@@ -5,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/events/Event.h"
 #include "engine/media/MediaConfig.h"
 
 struct SDL_Renderer;
@@ -12,27 +29,27 @@ struct SDL_Renderer;
 namespace engine {
 
 class Engine;
+class Renderer;
 class VideoTexture;
 
-// The engine's video playback settings and the renderer that players make their textures with, on
-// a project-scene object "MediaSystem" so that it lasts the whole run. Without a renderer players
-// still decode and keep time, they just show nothing. The renderer's owner releases it (see
-// MediaRenderLink) before destroying it: every video texture goes first, its surface cleared.
+// The engine's video playback settings and the renderer that players make their textures with: a
+// service of the engine on a project-scene object "MediaSystem", so that it lasts the whole run.
+// Without a renderer players still decode and keep time, they just show nothing. When the renderer
+// closes, every video texture goes first, its surface cleared.
 class MediaSystem final : public Component {
 public:
     // The engine's media system, made with the default settings when there is none yet.
     static MediaSystem& Of(Engine& engine);
-    // Null when none has been made (or it is being destroyed).
-    static MediaSystem* Find(Engine& engine);
 
     const MediaConfig& Config() const { return _config; }
     // Applies to files opened from then on.
     void Configure(MediaConfig config) { _config = std::move(config); }
     std::filesystem::path StreamingAssetsDir() const { return _config.contentDir / "StreamingAssets"; }
 
-    SDL_Renderer* Renderer() const { return _renderer; }
-    // Releases the textures made for a previous renderer.
-    void AttachRenderer(SDL_Renderer* renderer);
+    // The SDL renderer of the attached renderer; null without one.
+    SDL_Renderer* SdlRenderer() const { return _renderer; }
+    // Releases the textures made for a previous renderer. This one is released when it closes.
+    void AttachRenderer(engine::Renderer& renderer);
     // Destroys every video texture made for the renderer (clearing its surface first) and forgets it.
     void ReleaseRenderer();
 
@@ -41,11 +58,15 @@ public:
     std::shared_ptr<VideoTexture> MakeTexture(int width, int height, bool planarYuv);
     std::size_t LiveTextureCount() const;
 
+    ~MediaSystem() override;
+
 protected:
     void OnDestroy() override;
 
 private:
     MediaConfig _config;
+    engine::Renderer* _attached = nullptr;
+    EventToken _closingToken = 0;
     SDL_Renderer* _renderer = nullptr;
     std::vector<std::weak_ptr<VideoTexture>> _textures;
 };

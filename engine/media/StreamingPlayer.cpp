@@ -1,5 +1,6 @@
 #include "engine/media/StreamingPlayer.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/media/MediaSystem.h"
 
@@ -11,8 +12,9 @@ StreamingPlayer::~StreamingPlayer() {
 
 MediaPlayback& StreamingPlayer::Playback() {
     if (!_playback)
-        _playback =
-            std::make_unique<MediaPlayback>(engine(), "StreamingPlayer on '" + gameObject().Name() + "'");
+        _playback = std::make_unique<MediaPlayback>(engine(), MediaSystem::Of(engine()),
+                                                    engine().Services().Find<AudioSystem>(),
+                                                    "StreamingPlayer on '" + gameObject().Name() + "'");
     return *_playback;
 }
 
@@ -47,7 +49,7 @@ void StreamingPlayer::SetTargetSurface(VideoSurface* surface) {
 }
 
 std::filesystem::path StreamingPlayer::ResolvePath(const std::string& path) const {
-    const MediaSystem* system = MediaSystem::Find(engine());
+    const auto* system = engine().Services().Find<MediaSystem>();
     const std::filesystem::path folder =
         system ? system->StreamingAssetsDir() : MediaConfig{}.contentDir / "StreamingAssets";
     return folder / path;  // an absolute path replaces the folder

@@ -8,6 +8,13 @@
 
 namespace engine {
 
+namespace {
+
+// Counted by SDL per start, so one platform ending leaves the others (and the audio output) running.
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+}  // namespace
+
 void Platform::WindowDeleter::operator()(SDL_Window* w) const {
     SDL_DestroyWindow(w);
 }
@@ -24,7 +31,7 @@ Platform::Platform(Engine& engine, PlatformConfig config) : _engine(engine), _co
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    if (SDL_InitSubSystem(kSubsystems) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     if (_config.headless) {
         _offscreen.reset(SDL_CreateRGBSurfaceWithFormat(0, _config.windowWidth, _config.windowHeight, 32,
@@ -33,7 +40,7 @@ Platform::Platform(Engine& engine, PlatformConfig config) : _engine(engine), _co
         if (!_renderer) {
             std::string reason = SDL_GetError();
             _offscreen.reset();
-            SDL_Quit();
+            SDL_QuitSubSystem(kSubsystems);
             throw std::runtime_error("cannot create the offscreen renderer: " + reason);
         }
         return;
@@ -44,7 +51,7 @@ Platform::Platform(Engine& engine, PlatformConfig config) : _engine(engine), _co
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!_window) {
         std::string reason = SDL_GetError();
-        SDL_Quit();
+        SDL_QuitSubSystem(kSubsystems);
         throw std::runtime_error("cannot open the game window: " + reason);
     }
     _renderer.reset(
@@ -57,7 +64,7 @@ Platform::Platform(Engine& engine, PlatformConfig config) : _engine(engine), _co
     if (!_renderer) {
         std::string reason = SDL_GetError();
         _window.reset();
-        SDL_Quit();
+        SDL_QuitSubSystem(kSubsystems);
         throw std::runtime_error("cannot create a renderer: " + reason);
     }
     SDL_RendererInfo info{};
@@ -71,7 +78,7 @@ Platform::~Platform() {
     _renderer.reset();
     _offscreen.reset();
     _window.reset();
-    SDL_Quit();
+    SDL_QuitSubSystem(kSubsystems);
 }
 
 bool Platform::PumpEvents() {

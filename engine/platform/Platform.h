@@ -1,3 +1,10 @@
+// engine/platform: the SDL side of a run. Platform opens a window and its renderer, or headless the
+// dummy driver and a software renderer on an offscreen surface, pumps window events into the engine
+// (quit, focus) and raises pointer and key events; RunFrames runs the frame loop at the display's pace
+// or, headless, as fast as the work allows. It starts only the SDL subsystems it needs and stops only
+// those, so other runs and the audio output are left alone.
+// Configured by PlatformConfig (headless, window size, title). Depends on core and SDL2.
+
 #pragma once
 
 #include <cstdint>

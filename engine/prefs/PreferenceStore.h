@@ -1,3 +1,11 @@
+// engine/prefs: the preference store, one SQLite file of typed values by key. Writes are held in
+// memory and committed in one transaction by Flush (and when the store goes); every query is a
+// prepared statement.
+// Configured by the store file's path, which the engine takes from EngineConfig's data folder (none:
+// in memory only). Depends on log and SQLite.
+// Parts: PreferenceStore on SqliteDatabase and SqliteStatement (RAII over SQLite's handles), SqliteError,
+// PreferenceEntry for listings.
+
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,8 @@
+// engine/promise: Promise<T> and Promise<void> with Then, Catch, Progress and Done; continuations on a
+// settled promise run at once, and a chain ended by Done without a handler raises the process-wide
+// unhandled-error event. PromiseTimer turns waiting for a condition into a promise, evaluated once
+// per Update. Depends on events (and log privately).
+
 #pragma once
 
 #include "engine/events/Event.h"

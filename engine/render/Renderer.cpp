@@ -7,8 +7,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/core/RectTransform.h"
 #include "engine/log/Log.h"
+#include "engine/math/ReferenceCanvas.h"
 
 namespace engine {
 
@@ -50,7 +50,14 @@ Renderer::Renderer(SDL_Renderer* renderer, Log& log, std::filesystem::path conte
     BeginFrame();
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    try {
+        _closing.Invoke();
+    } catch (...) {
+        _log.Exception("Releasing the textures of a closing renderer failed: " +
+                       DescribeException(std::current_exception()));
+    }
+}
 
 Picture Renderer::MakePlaceholder() {
     constexpr int kSize = 16;
@@ -75,9 +82,8 @@ void Renderer::BeginFrame() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) w = 540, h = 960;
     _outputSize = {static_cast<float>(w), static_cast<float>(h)};
-    _scale =
-        std::min(_outputSize.x / RectTransform::kCanvasSize.x, _outputSize.y / RectTransform::kCanvasSize.y);
-    float cw = RectTransform::kCanvasSize.x * _scale, ch = RectTransform::kCanvasSize.y * _scale;
+    _scale = std::min(_outputSize.x / kReferenceCanvasSize.x, _outputSize.y / kReferenceCanvasSize.y);
+    float cw = kReferenceCanvasSize.x * _scale, ch = kReferenceCanvasSize.y * _scale;
     _canvasOnOutput = {(_outputSize.x - cw) / 2, (_outputSize.y - ch) / 2, cw, ch};
     _clips.clear();
     SDL_RenderSetClipRect(_renderer, nullptr);

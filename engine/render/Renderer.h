@@ -1,3 +1,10 @@
+// engine/render: drawing on the 1080 x 1920 reference canvas, letterboxed into the output. The
+// Renderer maps canvas units to output pixels, fills, draws textures and cached content pictures,
+// clips, and reads pixels and screenshots back; it raises Closing as it goes, so whoever made textures
+// with it releases them in time.
+// Configured by the SDL renderer it draws with (the platform's) and the content folder of pictures.
+// Depends on log, math, events, SDL2 and SDL2_image; nothing of the engine's objects.
+
 #pragma once
 
 #include <filesystem>
@@ -7,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/events/Event.h"
 #include "engine/math/Vec.h"
 #include "engine/render/Color.h"
 
@@ -38,7 +46,8 @@ struct Picture {
 
 // Draws on the 1080 x 1920 reference canvas, letterboxed into whatever the output is: a window's
 // renderer or, headless, a software renderer on an offscreen surface. Everything is given in canvas
-// units and mapped to output pixels here, so input and drawing share one mapping.
+// units and mapped to output pixels here, so input and drawing share one mapping. Whoever makes
+// textures with it listens to Closing, so that they go first whatever outlives whom.
 class Renderer {
 public:
     // Not owning: the platform owns the SDL renderer.
@@ -48,6 +57,9 @@ public:
     ~Renderer();
 
     SDL_Renderer* Sdl() const { return _renderer; }
+    // Raised as this renderer goes away, while its SDL renderer still exists: every texture made with
+    // it must be destroyed now (SDL frees them with the renderer behind their owners' backs).
+    Event<>& Closing() { return _closing; }
     Log& GetLog() const { return _log; }
     const std::filesystem::path& ContentDir() const { return _contentDir; }
 
@@ -101,6 +113,7 @@ private:
     std::unordered_map<std::string, Picture> _pictures;
     std::vector<TexturePtr> _ownedTextures;
     Picture _placeholder;
+    Event<> _closing;
 };
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "engine/core/Engine.h"
-#include "engine/text/TextSystem.h"
 
 namespace engine {
 
@@ -17,8 +16,6 @@ Runtime::Runtime(Engine& engine, RuntimeConfig config) : _engine(engine), _confi
 }
 
 Runtime::~Runtime() {
-    // SDL frees a renderer's textures with it; the text cache outlives this runtime and must let go first.
-    if (auto* text = TextSystem::Find(_engine)) text->ReleaseRenderer(_platform->Renderer());
     _platform->PointerInput().Remove(this, &Runtime::OnPointer);
     _platform->KeyDown().Remove(this, &Runtime::OnKey);
 }

@@ -1,3 +1,7 @@
+// engine/stroke: drawn gestures. A StrokeSurface collects each press-to-release of a pointer on it as
+// a Stroke and, once nothing has been drawn for a while, hands over the finished drawing; it can draw
+// the trail as it is made. Configured by its fields (delay, line). Depends on ui, events and SDL2.
+
 #pragma once
 
 #include <map>

@@ -138,7 +138,7 @@ void Text::Draw(Renderer& renderer, const Rect& canvasRect, float alpha) {
             engine().GetLog().Error(Describe() + " cannot be made a texture: " + SDL_GetError());
             return;
         }
-        _texture = System()->Adopt(renderer.Sdl(), texture, surface->w, surface->h);
+        _texture = System()->Adopt(renderer, texture, surface->w, surface->h);
         _textureKey = *key;
         ++_renderCount;
     }

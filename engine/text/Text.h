@@ -1,3 +1,10 @@
+// engine/text: TrueType labels. Text is a UI graphic rendered at output resolution into a texture it
+// keeps until what it shows changes. The TextSystem (an engine service, made on first use) holds the
+// font files, the FontCache (fonts by file and size, opened through TtfLibrary) and every text
+// texture, which it releases when their renderer closes.
+// Configured by the font files on the TextSystem (DejaVu Sans by default). Depends on ui, log and
+// SDL2_ttf.
+
 #pragma once
 
 #include <cstdint>

@@ -3,33 +3,21 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
 #include "engine/text/TextTexture.h"
 
 namespace engine {
 
-namespace {
-
-constexpr const char* kObjectName = "TextSystem";
-
-}  // namespace
-
 TextSystem::TextSystem(Log& log) : _fonts(log) {}
 
-TextSystem::~TextSystem() = default;
-
-TextSystem* TextSystem::Find(Engine& engine) {
-    Scene& project = engine.ProjectScene();
-    for (std::size_t i = 0; i < project.RootCount(); ++i) {
-        GameObject& root = project.Root(i);
-        if (root.IsDestroyed() || root.Name() != kObjectName) continue;
-        if (auto* system = root.GetComponent<TextSystem>(); system && !system->IsDestroyed()) return system;
-    }
-    return nullptr;
+TextSystem::~TextSystem() {
+    // Renderers that have not closed are still there to forget this system.
+    for (const Watched& watched : _watched) watched.renderer->Closing().Remove(watched.token);
 }
 
 TextSystem& TextSystem::Of(Engine& engine) {
-    if (TextSystem* existing = Find(engine)) return *existing;
-    return engine.ProjectScene().CreateObject(kObjectName).AddComponent<TextSystem>(engine.GetLog());
+    if (auto* existing = engine.Services().Find<TextSystem>()) return *existing;
+    return engine.AddProjectService<TextSystem>("TextSystem", engine.GetLog());
 }
 
 void TextSystem::SetFontFile(bool bold, std::filesystem::path file) {
@@ -42,9 +30,19 @@ TTF_Font* TextSystem::Font(bool bold, int pixelSize) {
     return _fonts.Get(FontFile(bold), pixelSize);
 }
 
-std::shared_ptr<TextTexture> TextSystem::Adopt(SDL_Renderer* renderer, SDL_Texture* texture, int width,
+std::shared_ptr<TextTexture> TextSystem::Adopt(Renderer& renderer, SDL_Texture* texture, int width,
                                                int height) {
-    auto wrapped = std::make_shared<TextTexture>(renderer, texture, width, height);
+    auto wrapped = std::make_shared<TextTexture>(renderer.Sdl(), texture, width, height);
+    const bool watched = std::any_of(_watched.begin(), _watched.end(),
+                                     [&](const Watched& w) { return w.renderer == &renderer; });
+    if (!watched) {
+        Renderer* closing = &renderer;
+        const EventToken token = renderer.Closing().Add([this, closing] {
+            ReleaseRenderer(closing->Sdl());
+            std::erase_if(_watched, [closing](const Watched& w) { return w.renderer == closing; });
+        });
+        _watched.push_back({closing, token});
+    }
     std::erase_if(_textures, [](const std::weak_ptr<TextTexture>& t) { return t.expired(); });
     _textures.push_back(wrapped);
     return wrapped;

@@ -1,3 +1,8 @@
+// engine/tween: float and vector tweens over getter and setter, with duration, easing, loops and a
+// completion callback, killed with their target. The engine owns one TweenManager and steps it in the
+// frame; Tween is a handle that does nothing once its tween is gone; TweenStore holds the records and
+// the stepping. Depends on math only (UI helpers live in engine/ui).
+
 #pragma once
 
 #include "engine/tween/Tween.h"

@@ -1,3 +1,9 @@
+// engine/ui: the UI on the reference canvas. Canvas marks a drawn root; Graphics (Image, VideoSurface,
+// and Text in engine/text) draw in hierarchy order, CanvasGroups fade and gate subtrees and RectMasks
+// clip them. UiRenderer draws every root in the engine's render step; EventSystem turns queued pointer
+// input into the handlers of PointerHandlers.h after hit-testing the raycast targets. UiTweens gives
+// the usual UI tweens. Depends on core and render.
+
 #pragma once
 
 #include "engine/core/Component.h"

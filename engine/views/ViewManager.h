@@ -1,3 +1,8 @@
+// engine/views: screens, panels and dialogs. A UiView shows and hides an object as a whole (with a
+// fade), a Popup is a view with buttons whose actions are set at each opening, and each scene's
+// ViewManager finds its views by category and name and its popups by name. CircularScrollList is the
+// endless carousel over an IListBank of items shown by IListBox boxes. Depends on ui and widgets.
+
 #pragma once
 
 #include <memory>

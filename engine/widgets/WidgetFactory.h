@@ -1,3 +1,8 @@
+// engine/widgets: the interactive parts. Selectable (interactable state and tint) under Button, Toggle,
+// Slider and Scrollbar; ScrollRect with momentum; layout groups that place children every LateUpdate;
+// Link, a pointer that reads null once its target is destroyed. WidgetFactory builds plainly drawn
+// widgets out of solid Images. Depends on ui, core and events.
+
 #pragma once
 
 #include <string>

@@ -40,7 +40,7 @@ void AudioController::Start() {
 }
 
 void AudioController::PlayEpisodeMusic() {
-    audioService = engine().FindObjectOfType<AudioService>(true);
+    audioService = engine().Services().Find<AudioService>();
     if (!audioService) throw std::runtime_error("no AudioService is loaded");
 
     const std::string key(PLAYED_ID_EPISODE);

@@ -17,7 +17,7 @@ class AudioController : public engine::Component {
 public:
     static constexpr std::string_view PLAYED_ID_EPISODE = "PLAYED_ID_EPISODE";
 
-    // Found among the loaded scenes when the scene starts.
+    // Looked up among the engine's services when the scene starts.
     AudioService* audioService = nullptr;
     // Authored: entry i is the track of episode id i + 1.
     std::vector<AudioKey> audioKeys;

@@ -39,6 +39,7 @@ void GameLauncher::BuildProjectContext() {
     auto& sfx = audioObject.CreateChild("SfxSource").AddComponent<engine::AudioSource>();
     auto& audio = audioObject.AddComponent<AudioService>();
     audio.ApplySoundTable(SoundTable::Load(_contentDir / kSoundTable), music, sfx);
+    _engine.Services().Add<AudioService>(audio, audio.Lifetime());
 
     engine::Engine* eng = &_engine;
     engine::AssetDatabase* assets = _assets.get();

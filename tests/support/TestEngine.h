@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/runtime/Application.h"
 
 namespace engine::test {
 
@@ -11,6 +12,21 @@ namespace engine::test {
 inline EngineConfig QuietConfig() {
     EngineConfig config;
     config.logToStderr = false;
+    return config;
+}
+
+// A headless application for tests on `contentDir`: a quiet engine, an offscreen output of the
+// platform's default size (or the one given), headless sound and video that waits for due pictures.
+inline ApplicationConfig HeadlessConfig(
+    const std::filesystem::path& contentDir = RuntimeConfig{}.contentDir) {
+    ApplicationConfig config = ApplicationConfig::For(contentDir, true);
+    config.engine = QuietConfig();
+    return config;
+}
+inline ApplicationConfig HeadlessConfig(const std::filesystem::path& contentDir, int width, int height) {
+    ApplicationConfig config = HeadlessConfig(contentDir);
+    config.runtime.platform.windowWidth = width;
+    config.runtime.platform.windowHeight = height;
     return config;
 }
 

@@ -16,17 +16,12 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "tests/engine/audio/WavFile.h"
+#include "tests/support/TestEngine.h"
 
 namespace engine {
 namespace {
 
 using ::testing::ElementsAre;
-
-EngineConfig Quiet() {
-    EngineConfig config;
-    config.logToStderr = false;
-    return config;
-}
 
 // Polls until `done` holds; the dummy driver mixes in real time on its own thread.
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(3)) {
@@ -61,7 +56,7 @@ protected:
 
     test::TempFolder folder;
     std::shared_ptr<MemoryLogSink> log = std::make_shared<MemoryLogSink>();
-    Engine engine{Quiet()};
+    Engine engine{test::QuietConfig()};
     AudioSystem* audio = nullptr;
     Scene* scene = nullptr;
 };
@@ -315,7 +310,7 @@ TEST(AudioSystemSilent, WithoutAnOutputEverythingStillWorks) {
     test::TempFolder folder("audio-silent");
     test::WriteLevelWav(folder.Path() / "there.wav", 0.2);
     auto log = std::make_shared<MemoryLogSink>();
-    Engine engine(Quiet());
+    Engine engine(test::QuietConfig());
     engine.GetLog().AddSink(log);
     AudioConfig config;
     config.contentDir = folder.Path();
@@ -352,7 +347,7 @@ TEST(AudioSystemSilent, WithoutAnOutputEverythingStillWorks) {
 
 TEST(AudioSystemSilent, ANonsensicalConfigIsAnError) {
     auto log = std::make_shared<MemoryLogSink>();
-    Engine engine(Quiet());
+    Engine engine(test::QuietConfig());
     engine.GetLog().AddSink(log);
     AudioConfig config;
     config.headless = true;

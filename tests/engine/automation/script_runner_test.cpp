@@ -8,7 +8,7 @@
 
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Engine.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "tests/support/TestEngine.h"
@@ -58,13 +58,10 @@ private:
 
 class Runner : public ::testing::Test {
 protected:
-    static RuntimeConfig Headless() {
-        RuntimeConfig config;
-        config.platform.headless = true;
-        config.platform.windowWidth = 108;
-        config.platform.windowHeight = 192;
-        config.contentDir = std::filesystem::temp_directory_path();
-        config.screenshotDir = ShotDir();
+    static ApplicationConfig Headless() {
+        ApplicationConfig config =
+            engine::test::HeadlessConfig(std::filesystem::temp_directory_path(), 108, 192);
+        config.runtime.screenshotDir = ShotDir();
         return config;
     }
     static std::filesystem::path ShotDir() {
@@ -87,9 +84,10 @@ protected:
     ScriptResult Run(const std::string& text) { return runner.Run(Script::Parse(text, "t.txt")); }
 
     std::shared_ptr<MemoryLogSink> log = std::make_shared<MemoryLogSink>();
-    Engine engine{engine::test::QuietConfig()};
+    Application app{Headless()};
+    Engine& engine = app.GetEngine();
+    Runtime& runtime = app.GetRuntime();
     Scene& scene = engine::test::LoadEmptyScene(engine);
-    Runtime runtime{engine, Headless()};
     ScriptRunner runner{runtime, {1.0f / 60.0f, -1}};
 
     void SetUp() override { engine.GetLog().AddSink(log); }

@@ -4,6 +4,7 @@
 #include "engine/context/Context.h"
 #include "engine/context/ContextBindings.h"
 #include "engine/core/Engine.h"
+#include "tests/support/TestEngine.h"
 
 namespace engine {
 namespace {
@@ -75,13 +76,8 @@ protected:
             context.Run();
         });
     }
-    EngineConfig Quiet() {
-        EngineConfig config;
-        config.logToStderr = false;
-        return config;
-    }
     Journal journal;  // outlives the engine, whose contexts write to it when disposed
-    Engine engine{Quiet()};
+    Engine engine{test::QuietConfig()};
 };
 
 TEST_F(Contexts, ProjectContextInitialisesInOrderAndMakesComponentsOnNewObjects) {
@@ -114,7 +110,7 @@ TEST_F(Contexts, SceneContextFallsBackToTheProjectAndDisposesWithItsScene) {
 }
 
 TEST_F(Contexts, ProjectContextIsDisposedWhenTheEngineGoes) {
-    auto other = std::make_unique<Engine>(Quiet());
+    auto other = std::make_unique<Engine>(test::QuietConfig());
     Journal j;
     auto& project = ProjectContext::Of(*other);
     project.AddInstaller([&](Container& c) {

@@ -5,14 +5,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "tests/support/TestEngine.h"
 
 namespace engine::test {
-
-inline EngineConfig QuietConfig() {
-    EngineConfig config;
-    config.logToStderr = false;
-    return config;
-}
 
 // Records its lifecycle calls into a shared journal as "name.Callback".
 class Recorder : public Component {

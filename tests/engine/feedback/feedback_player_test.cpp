@@ -11,7 +11,7 @@
 #include "engine/feedback/HapticFeedback.h"
 #include "engine/feedback/ParticleBurst.h"
 #include "engine/feedback/ParticleBurstFeedback.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/Image.h"
 #include "tests/support/TestEngine.h"
 
@@ -33,12 +33,6 @@ public:
 
 class FeedbackTest : public ::testing::Test {
 protected:
-    static RuntimeConfig Headless() {
-        RuntimeConfig config;
-        config.platform.headless = true;
-        config.contentDir = contentDir;
-        return config;
-    }
     GameObject& MakePanel() {
         GameObject& go = scene.CreateObject("Panel");
         go.Rect().StretchToParent();
@@ -57,9 +51,10 @@ protected:
     static inline const std::filesystem::path contentDir =
         std::filesystem::temp_directory_path() / ("reelplay-feedback-" + std::to_string(::getpid()));
     std::shared_ptr<MemoryLogSink> sink = std::make_shared<MemoryLogSink>();
-    Engine engine{engine::test::QuietConfig()};
+    Application app{engine::test::HeadlessConfig(contentDir)};
+    Engine& engine = app.GetEngine();
+    Runtime& runtime = app.GetRuntime();
     Scene& scene = engine::test::LoadEmptyScene(engine);
-    Runtime runtime{engine, Headless()};
     GameObject& panel = MakePanel();
     FeedbackPlayer& player = panel.AddComponent<FeedbackPlayer>();
     ParticleBurstFeedback& burst = [this]() -> ParticleBurstFeedback& {

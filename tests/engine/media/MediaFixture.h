@@ -17,9 +17,9 @@
 #include <unistd.h>
 
 #include "engine/core/Engine.h"
-#include "engine/media/MediaRenderLink.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/VideoSurface.h"
+#include "tests/support/TestEngine.h"
 
 namespace engine::test {
 
@@ -72,12 +72,6 @@ private:
     }
 };
 
-inline EngineConfig QuietEngine() {
-    EngineConfig config;
-    config.logToStderr = false;
-    return config;
-}
-
 // Threads of this process now.
 inline std::size_t ThreadCount() {
     std::size_t count = 0;
@@ -85,28 +79,20 @@ inline std::size_t ThreadCount() {
     return count;
 }
 
-// A headless engine and runtime with the clips' folder as content, and a full-canvas video surface.
+// A headless application with the clips' folder as content, and a full-canvas video surface.
 class MediaTest : public ::testing::Test {
 public:
-    static RuntimeConfig Headless() {
-        RuntimeConfig config;
-        config.platform.headless = true;
-        config.platform.windowWidth = 108;
-        config.platform.windowHeight = 192;
-        config.contentDir = MediaClips::Get().contentDir;
-        return config;
-    }
-
-    // Waits as long as a slow (sanitizer) build needs, so that every due picture comes.
-    static MediaConfig Patient(Runtime& runtime) {
-        MediaConfig config = MediaRenderLink::ConfigFor(runtime);
-        config.frameWaitLimit = std::chrono::seconds(5);
+    // Headless on the clips' folder, waiting as long as a slow (sanitizer) build needs so that every
+    // due picture comes.
+    static ApplicationConfig Headless() {
+        ApplicationConfig config = HeadlessConfig(MediaClips::Get().contentDir, 108, 192);
+        config.media.frameWaitLimit = std::chrono::seconds(5);
         return config;
     }
 
 protected:
-    MediaTest() {
-        engine.GetLog().AddSink(log);
+    MediaTest() : MediaTest(Headless()) {}
+    explicit MediaTest(ApplicationConfig config) : app(Logged(std::move(config), log)) {
         engine.Scenes().Register("Main", [](Scene&) {});
         scene = &engine.Scenes().LoadScene("Main");
         GameObject& screen = scene->CreateObject("Screen");
@@ -128,12 +114,17 @@ protected:
         return static_cast<int>(std::lround(c.g * 255.0f / (14.0f * 255.0f / 219.0f)));
     }
 
+    static ApplicationConfig Logged(ApplicationConfig config, std::shared_ptr<ILogSink> sink) {
+        config.engine.logSinks.push_back(std::move(sink));
+        return config;
+    }
+
     std::shared_ptr<MemoryLogSink> log = std::make_shared<MemoryLogSink>();
-    Engine engine{QuietEngine()};
+    Application app;
+    Engine& engine = app.GetEngine();
+    Runtime& runtime = app.GetRuntime();
     Scene* scene = nullptr;
     VideoSurface* surface = nullptr;
-    Runtime runtime{engine, Headless()};
-    MediaRenderLink link{runtime, Patient(runtime)};
 };
 
 }  // namespace engine::test

@@ -282,26 +282,53 @@ TEST_F(ClipPlayerTest, ReleasingTheRendererClearsTheSurfaceFirst) {
     player.Play();
     Steps(2);
     MediaSystem& system = MediaSystem::Of(engine);
-    SDL_Renderer* renderer = system.Renderer();
     system.ReleaseRenderer();
     EXPECT_FALSE(surface->HasPicture());
     EXPECT_EQ(system.LiveTextureCount(), 0u);
     Steps(2);  // plays on without pictures
     EXPECT_EQ(player.Frame(), 4);
-    system.AttachRenderer(renderer);
+    system.AttachRenderer(runtime.GetRenderer());
     Step();
     EXPECT_EQ(PictureIndex(), 5);
+}
+
+TEST(MediaRendererClosing, VideoTexturesGoFirstAndPlaybackGoesOn) {
+    Engine engine{test::QuietConfig()};
+    Scene& scene = test::LoadEmptyScene(engine);
+    GameObject& screen = scene.CreateObject("Screen");
+    screen.Rect().StretchToParent();
+    auto& surface = screen.AddComponent<VideoSurface>();
+    auto& player = screen.AddComponent<ClipPlayer>();
+    player.SetTargetSurface(&surface);
+    player.SetClip("StreamingAssets/grey.mp4");
+    const ApplicationConfig config = test::MediaTest::Headless();
+    MediaSystem& media = MediaSystem::Of(engine);
+    media.Configure(config.media);
+    {
+        Runtime runtime(engine, config.runtime);
+        media.AttachRenderer(runtime.GetRenderer());
+        player.Play();
+        for (int i = 0; i < 3; ++i) runtime.Step(1.0f / 30);
+        ASSERT_TRUE(surface.HasPicture());
+        ASSERT_EQ(media.LiveTextureCount(), 1u);
+    }
+    EXPECT_FALSE(surface.HasPicture());
+    EXPECT_EQ(media.LiveTextureCount(), 0u);
+    EXPECT_EQ(media.SdlRenderer(), nullptr);
+    engine.Frame(1.0f / 30);
+    EXPECT_TRUE(player.IsPlaying());
+    EXPECT_EQ(player.Frame(), 3);
 }
 
 // Runs a clip at uneven frame times in a fresh engine and notes the picture shown at each step.
 std::vector<std::int64_t> ShownFrames(float speed) {
     auto log = std::make_shared<MemoryLogSink>();
-    Engine engine(test::QuietEngine());
-    engine.GetLog().AddSink(log);
-    engine.Scenes().Register("Main", [](Scene&) {});
-    Scene& scene = engine.Scenes().LoadScene("Main");
-    Runtime runtime(engine, test::MediaTest::Headless());
-    MediaRenderLink link(runtime, test::MediaTest::Patient(runtime));
+    ApplicationConfig config = test::MediaTest::Headless();
+    config.engine.logSinks.push_back(log);
+    Application app(std::move(config));
+    Engine& engine = app.GetEngine();
+    Scene& scene = test::LoadEmptyScene(engine);
+    Runtime& runtime = app.GetRuntime();
     auto& player = scene.CreateObject("Player").AddComponent<ClipPlayer>();
     player.SetClip("StreamingAssets/long.mp4");
     player.SetLooping(true);

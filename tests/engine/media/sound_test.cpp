@@ -37,7 +37,7 @@ AudioConfig DummyOutput() {
 }
 
 TEST(PcmStreamTest, PlaysWhatIsPushedAtTheOutputsPace) {
-    Engine engine(test::QuietEngine());
+    Engine engine(test::QuietConfig());
     AudioSystem& audio = AudioSystem::Open(engine, DummyOutput());
     ASSERT_NE(audio.Device(), nullptr);
     PcmStream stream(audio);
@@ -72,8 +72,15 @@ TEST(PcmStreamTest, PlaysWhatIsPushedAtTheOutputsPace) {
     EXPECT_EQ(stream.QueuedFrames(), 0);
 }
 
+// Players whose sound goes to a real output.
 class VideoSoundTest : public test::MediaTest {
 protected:
+    VideoSoundTest() : MediaTest(WithDummyOutput()) {}
+    static ApplicationConfig WithDummyOutput() {
+        ApplicationConfig config = Headless();
+        config.audio = DummyOutput();
+        return config;
+    }
     StreamingPlayer& Player() {
         auto& player = scene->CreateObject("Player").AddComponent<StreamingPlayer>();
         player.SetTargetSurface(surface);
@@ -89,7 +96,6 @@ protected:
 };
 
 TEST_F(VideoSoundTest, TheSoundTrackPlaysInStepWithThePicture) {
-    AudioSystem::Open(engine, DummyOutput());
     StreamingPlayer& player = Player();
     player.OpenMedia("tone.mp4", true);
     RealTimeSteps(15);
@@ -116,7 +122,6 @@ TEST_F(VideoSoundTest, TheSoundTrackPlaysInStepWithThePicture) {
 }
 
 TEST_F(VideoSoundTest, TheSoundFollowsItsMixerGroup) {
-    AudioSystem::Open(engine, DummyOutput());
     auto mixer = std::make_shared<AudioMixer>();
     mixer->ExposeParameter("SFXVolume");
     mixer->AddGroup("SFX", "SFXVolume");
@@ -131,11 +136,12 @@ TEST_F(VideoSoundTest, TheSoundFollowsItsMixerGroup) {
     EXPECT_THROW(player.SetAudioOutput(mixer, "Music"), std::invalid_argument);
 }
 
-TEST_F(VideoSoundTest, HeadlessAudioLeavesTheSoundTrackUnread) {
-    AudioConfig headless;
-    headless.headless = true;
-    AudioSystem::Open(engine, headless);
-    StreamingPlayer& player = Player();
+using HeadlessVideoSoundTest = test::MediaTest;
+
+TEST_F(HeadlessVideoSoundTest, HeadlessAudioLeavesTheSoundTrackUnread) {
+    ASSERT_TRUE(app.Audio().Config().headless);
+    auto& player = scene->CreateObject("Player").AddComponent<StreamingPlayer>();
+    player.SetTargetSurface(surface);
     player.OpenMedia("tone.mp4", true);
     Steps(10);
     EXPECT_TRUE(player.Control()->IsPlaying());

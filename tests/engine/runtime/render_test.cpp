@@ -1,10 +1,12 @@
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/VideoSurface.h"
@@ -15,13 +17,9 @@ namespace {
 
 class Rendering : public ::testing::Test {
 protected:
-    static RuntimeConfig Headless(int w, int h) {
-        RuntimeConfig config;
-        config.platform.headless = true;
-        config.platform.windowWidth = w;
-        config.platform.windowHeight = h;
-        config.contentDir = std::filesystem::temp_directory_path();
-        config.screenshotDir =
+    static ApplicationConfig Headless(int w, int h) {
+        ApplicationConfig config = engine::test::HeadlessConfig(std::filesystem::temp_directory_path(), w, h);
+        config.runtime.screenshotDir =
             std::filesystem::temp_directory_path() / ("reelplay-shots-" + std::to_string(::getpid()));
         return config;
     }
@@ -42,9 +40,10 @@ protected:
     }
 
     std::shared_ptr<MemoryLogSink> sink = std::make_shared<MemoryLogSink>();
-    Engine engine{engine::test::QuietConfig()};
+    Application app{Headless(540, 960)};
+    Engine& engine = app.GetEngine();
+    Runtime& runtime = app.GetRuntime();
     Scene& scene = engine::test::LoadEmptyScene(engine);
-    Runtime runtime{engine, Headless(540, 960)};
 };
 
 TEST_F(Rendering, HierarchyOrderAlphaAndInactiveObjects) {
@@ -86,9 +85,9 @@ TEST_F(Rendering, MissingPictureLogsOnceAndDrawsThePlaceholder) {
 }
 
 TEST_F(Rendering, LetterboxedScreenshotOfAWideWindow) {
-    Engine wide(engine::test::QuietConfig());
-    Scene& s = engine::test::LoadEmptyScene(wide);
-    Runtime r(wide, Headless(1000, 960));  // wider than 9:16: bars left and right
+    Application wide(Headless(1000, 960));  // wider than 9:16: bars left and right
+    Scene& s = engine::test::LoadEmptyScene(wide.GetEngine());
+    Runtime& r = wide.GetRuntime();
     GameObject& full = s.CreateObject("Full");
     full.Rect().StretchToParent();
     full.AddComponent<Image>().color = Color::Hex(0xff0000);
@@ -132,6 +131,17 @@ TEST_F(Rendering, VideoSurfaceFitsThePictureWithBars) {
     surface.ClearTexture();
     SDL_DestroyTexture(frame);
     ExpectColor({540, 960}, Color::Black());
+}
+
+TEST(Applications, OneEndingLeavesTheOthersVideoAndSoundRunning) {
+    Application first(engine::test::HeadlessConfig());
+    ASSERT_NE(first.Audio().Device(), nullptr);
+    { Application second(engine::test::HeadlessConfig()); }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO), Uint32{SDL_INIT_VIDEO | SDL_INIT_AUDIO});
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1) << "the first output is still open";
+    first.Step(0.02f);
 }
 
 }  // namespace

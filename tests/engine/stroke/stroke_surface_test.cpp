@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/runtime/Application.h"
 #include "engine/stroke/StrokeSurface.h"
 #include "engine/ui/Image.h"
 #include "tests/support/TestEngine.h"
@@ -20,11 +20,6 @@ MATCHER_P2(At, x, y, "") {
 
 class StrokeTest : public ::testing::Test {
 protected:
-    static RuntimeConfig Headless() {
-        RuntimeConfig config;
-        config.platform.headless = true;
-        return config;
-    }
     StrokeSurface& MakeSurface() {
         GameObject& go = scene.CreateObject("Drawing");
         go.Rect().StretchToParent();
@@ -50,9 +45,10 @@ protected:
         return runtime.GetRenderer().ReadCanvasPixel(at);
     }
 
-    Engine engine{engine::test::QuietConfig()};
+    Application app{engine::test::HeadlessConfig()};
+    Engine& engine = app.GetEngine();
+    Runtime& runtime = app.GetRuntime();
     Scene& scene = engine::test::LoadEmptyScene(engine);
-    Runtime runtime{engine, Headless()};
     std::vector<std::vector<Stroke>> drawings;
     StrokeSurface& surface = MakeSurface();
 };

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/runtime/Application.h"
 #include "engine/text/Text.h"
 #include "engine/text/TextSystem.h"
 #include "engine/ui/CanvasGroup.h"
@@ -26,15 +26,6 @@ bool Near(Color got, Color want) {
 
 class TextTest : public ::testing::Test {
 protected:
-    static RuntimeConfig Headless(int w, int h) {
-        RuntimeConfig config;
-        config.platform.headless = true;
-        config.platform.windowWidth = w;
-        config.platform.windowHeight = h;
-        config.contentDir = std::filesystem::temp_directory_path();
-        return config;
-    }
-
     Text& Label(const std::string& name, Rect r, const std::string& value, float size = 120) {
         GameObject& go = scene.CreateObject(name);
         go.Rect().anchorMin = go.Rect().anchorMax = go.Rect().pivot = {0, 0};
@@ -48,9 +39,10 @@ protected:
     void Draw() { runtime.Ui().DrawFrame(); }
 
     std::shared_ptr<MemoryLogSink> sink = std::make_shared<MemoryLogSink>();
-    Engine engine{engine::test::QuietConfig()};
+    Application app{engine::test::HeadlessConfig(std::filesystem::temp_directory_path(), 540, 960)};
+    Engine& engine = app.GetEngine();
+    Runtime& runtime = app.GetRuntime();
     Scene& scene = engine::test::LoadEmptyScene(engine);
-    Runtime runtime{engine, Headless(540, 960)};
 };
 
 struct AlignmentCase {
@@ -226,8 +218,36 @@ TEST_F(TextTest, OneSystemPerEngine) {
     TextSystem& system = TextSystem::Of(engine);
     EXPECT_EQ(&TextSystem::Of(engine), &system);
     Engine other(engine::test::QuietConfig());
-    EXPECT_EQ(TextSystem::Find(other), nullptr);
+    EXPECT_EQ(other.Services().Find<TextSystem>(), nullptr);
     EXPECT_NE(&TextSystem::Of(other), &system);
+}
+
+TEST(TextRendererClosing, TexturesGoWithTheirRendererWhicheverGoesFirst) {
+    Engine engine{engine::test::QuietConfig()};
+    Scene& scene = engine::test::LoadEmptyScene(engine);
+    GameObject& label = scene.CreateObject("Label");
+    label.Rect().StretchToParent();
+    Text& text = label.AddComponent<Text>(kBlocks, 120);
+    const RuntimeConfig config = engine::test::HeadlessConfig().runtime;
+    {
+        Runtime runtime(engine, config);
+        runtime.Ui().DrawFrame();
+        ASSERT_EQ(TextSystem::Of(engine).TextureCount(), 1u);
+    }
+    EXPECT_EQ(TextSystem::Of(engine).TextureCount(), 0u) << "released as the renderer closed";
+    Runtime again(engine, config);
+    again.Ui().DrawFrame();
+    EXPECT_EQ(text.RenderCount(), 2);
+
+    // A text system that goes first lets go of the renderer it drew with.
+    {
+        Engine other{engine::test::QuietConfig()};
+        Text& stray =
+            engine::test::LoadEmptyScene(other).CreateObject("Stray").AddComponent<Text>(kBlocks, 120);
+        stray.Draw(again.GetRenderer(), {0, 0, 1080, 400}, 1);
+        EXPECT_EQ(TextSystem::Of(other).TextureCount(), 1u);
+    }
+    EXPECT_EQ(again.GetRenderer().Closing().Count(), 1u) << "only this engine's text system is left";
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ protected:
         sfx = &root.CreateChild("SFX").AddComponent<engine::AudioSource>();
         service = &root.AddComponent<AudioService>();
         service->ApplySoundTable(SoundTable::Parse(Table, "test table"), *music, *sfx);
+        engine.Services().Add<AudioService>(*service, service->Lifetime());
     }
 
     std::string MusicPath() const { return music->Clip() ? music->Clip()->Path() : "(none)"; }

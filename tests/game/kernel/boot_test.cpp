@@ -10,7 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/context/Context.h"
 #include "engine/core/Engine.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/runtime/Application.h"
 #include "engine/text/Text.h"
 #include "engine/views/UiView.h"
 #include "engine/views/ViewManager.h"
@@ -21,6 +21,7 @@
 #include "game/Kernel/Services/SaveLoad/ISaveLoadService.h"
 #include "game/Scenes/GameLauncher.h"
 #include "game/UI/LoadingScreen/SimpleLoadingScreen.h"
+#include "tests/support/TestEngine.h"
 
 namespace game {
 namespace {
@@ -65,25 +66,13 @@ public:
 
 class Boot : public ::testing::Test {
 protected:
-    static engine::EngineConfig Config(const std::filesystem::path& data) {
-        engine::EngineConfig config;
-        config.logToStderr = false;
-        config.dataDir = data;
+    static engine::ApplicationConfig Config(const std::filesystem::path& content,
+                                            const std::filesystem::path& data) {
+        engine::ApplicationConfig config = engine::test::HeadlessConfig(content);
+        config.engine.dataDir = data;
         return config;
     }
-    static engine::RuntimeConfig Headless(const std::filesystem::path& content) {
-        engine::RuntimeConfig config;
-        config.platform.headless = true;
-        config.contentDir = content;
-        return config;
-    }
-    void SetUp() override {
-        engine::AudioConfig audio;
-        audio.contentDir = content.dir;
-        audio.headless = true;
-        engine::AudioSystem::Open(engine, audio);
-        engine.GetLog().AddSink(sink);
-    }
+    void SetUp() override { engine.GetLog().AddSink(sink); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) runtime.Step(1.0f / 60);
     }
@@ -95,8 +84,9 @@ protected:
     ContentFolder content;
     std::filesystem::path data = content.dir / "data";
     std::shared_ptr<engine::MemoryLogSink> sink = std::make_shared<engine::MemoryLogSink>();
-    engine::Engine engine{Config(data)};
-    engine::Runtime runtime{engine, Headless(content.dir)};
+    engine::Application app{Config(content.dir, data)};
+    engine::Engine& engine = app.GetEngine();
+    engine::Runtime& runtime = app.GetRuntime();
     GameLauncher launcher{engine, content.dir};
 };
 
@@ -220,17 +210,13 @@ TEST_F(Boot, PrepareTapEmptiesTheRegistryAndInformsBeforeGameplay) {
 TEST(BootFailure, AnUnloadableFirstSceneLeavesTheOverlayUpWithTheError) {
     ContentFolder content("Nowhere");
     auto sink = std::make_shared<engine::MemoryLogSink>();
-    engine::EngineConfig config;
-    config.logToStderr = false;
-    engine::Engine engine(config);
-    engine.GetLog().AddSink(sink);
-    engine::RuntimeConfig rc;
-    rc.platform.headless = true;
-    rc.contentDir = content.dir;
-    engine::Runtime runtime(engine, rc);
+    engine::ApplicationConfig config = engine::test::HeadlessConfig(content.dir);
+    config.engine.logSinks.push_back(sink);
+    engine::Application app(std::move(config));
+    engine::Engine& engine = app.GetEngine();
     GameLauncher launcher(engine, content.dir);
     launcher.Start();
-    for (int i = 0; i < 5; ++i) runtime.Step(1.0f / 60);
+    for (int i = 0; i < 5; ++i) app.Step(1.0f / 60);
     EXPECT_EQ(launcher.CurrentStateName(), "Bootstrap");
     EXPECT_FALSE(sink->Find(engine::LogLevel::Exception, "'Nowhere'").empty());
     auto& screen = dynamic_cast<SimpleLoadingScreen&>(

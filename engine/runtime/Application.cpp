@@ -1,0 +1,38 @@
+#include "engine/runtime/Application.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/media/MediaSystem.h"
+
+namespace engine {
+
+namespace {
+
+MediaSystem& AttachMedia(Engine& engine, Runtime& runtime, MediaConfig config) {
+    MediaSystem& media = MediaSystem::Of(engine);
+    media.Configure(std::move(config));
+    media.AttachRenderer(runtime.GetRenderer());
+    return media;
+}
+
+}  // namespace
+
+ApplicationConfig ApplicationConfig::For(const std::filesystem::path& contentDir, bool headless) {
+    ApplicationConfig config;
+    config.runtime.platform.headless = headless;
+    config.runtime.contentDir = contentDir;
+    config.audio.contentDir = contentDir;
+    config.audio.headless = headless;
+    config.media.contentDir = contentDir;
+    config.media.waitForFrames = headless;
+    return config;
+}
+
+Application::Application(ApplicationConfig config)
+    : _engine(std::move(config.engine)),
+      _runtime(_engine, std::move(config.runtime)),
+      _audio(AudioSystem::Open(_engine, std::move(config.audio))),
+      _media(AttachMedia(_engine, _runtime, std::move(config.media))) {}
+
+Application::~Application() = default;
+
+}  // namespace engine
