@@ -7,6 +7,7 @@ namespace engine {
 
 Engine::Engine(EngineConfig config) : _config(std::move(config)) {
     if (_config.logToStderr) _log.AddSink(std::make_shared<StreamLogSink>(stderr));
+    for (const auto& sink : _config.logSinks) _log.AddSink(sink);
     _time.fixedDeltaTime = _config.fixedDeltaTime;
     std::filesystem::path storeFile;
     if (!_config.dataDir.empty()) storeFile = _config.dataDir / "prefs.sqlite3";

@@ -27,6 +27,8 @@ struct EngineConfig {
     float fixedDeltaTime = 0.02f;
     // Log to stderr as well as to the sinks added later.
     bool logToStderr = true;
+    // Sinks that hear the log from its first line on (the store logs while the engine is made).
+    std::vector<std::shared_ptr<ILogSink>> logSinks;
 };
 
 // One per run: owns time, scenes, the preference store, tweens, routines and the log, and runs the
