@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/Play.h"
 #include "app/PrefsDump.h"
+#include "app/SignalWatch.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptError.h"
@@ -29,9 +30,11 @@ std::filesystem::path DataDir(const reelplay::Options& options) {
 int RunGame(const reelplay::Options& options) {
     engine::EngineConfig config;
     config.dataDir = DataDir(options);
-    engine::Engine engine(config);
+    // A log file that cannot be opened stops the run before anything happens: a run whose log was
+    // asked for and then lost would be worse than none.
     if (!options.logFile.empty())
-        engine.GetLog().AddSink(std::make_shared<engine::FileLogSink>(options.logFile.string()));
+        config.logSinks.push_back(std::make_shared<engine::FileLogSink>(options.logFile.string()));
+    engine::Engine engine(config);
 
     // The whole script is read before the window opens, so a bad line fails before anything runs.
     std::optional<engine::Script> script;
@@ -43,6 +46,12 @@ int RunGame(const reelplay::Options& options) {
             return 1;
         }
     }
+
+    // Made before the runtime starts SDL, which then leaves SIGINT and SIGTERM to it.
+    reelplay::SignalWatch signals;
+    engine.InputStep().Add([&engine, &signals] {
+        if (signals.Received() != 0) engine.Quit();
+    });
 
     engine::RuntimeConfig runtimeConfig;
     runtimeConfig.platform.headless = options.headless;
@@ -78,6 +87,7 @@ int RunGame(const reelplay::Options& options) {
     if (script) {
         engine::ScriptRunner runner(runtime, {options.fixedDeltaTime, options.frames});
         runner.stateQuery = [&launcher] { return launcher.CurrentStateName(); };
+        runner.interruptionQuery = [&signals] { return signals.Describe(); };
         runner.viewQuery = [&engine](const std::string& category,
                                      const std::string& view) -> std::optional<bool> {
             engine::ViewManager* views = engine::ViewManager::Find(engine);
@@ -85,6 +95,7 @@ int RunGame(const reelplay::Options& options) {
             return views->IsVisible(category, view);
         };
         const engine::ScriptResult result = runner.Run(*script);
+        if (signals.Received() != 0) return signals.ExitCode();  // the runner has named the line
         if (result.ok)
             engine.GetLog().Info("script " + script->Source() + " done after " +
                                  std::to_string(result.frames) + " frames");
@@ -95,6 +106,10 @@ int RunGame(const reelplay::Options& options) {
     run.fixedDeltaTime = options.fixedDeltaTime;
     run.frames = options.frames;
     std::int64_t frames = runtime.Run(run);
+    if (const std::optional<std::string> why = signals.Describe()) {
+        engine.GetLog().Error("the run was " + *why + " after " + std::to_string(frames) + " frames");
+        return signals.ExitCode();
+    }
     engine.GetLog().Info("stopped after " + std::to_string(frames) + " frames");
     return 0;
 }
