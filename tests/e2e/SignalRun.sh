@@ -7,14 +7,17 @@ reelplay=$1 work=$2 script=$3
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 SDL_AUDIODRIVER=dummy "$reelplay" --headless --script "$script" --data-dir data 2>stderr.txt &
 pid=$!
+# The screenshot is whole once it ends with the PNG trailer; a second later the last line is running.
+complete() { [[ -f screenshots/started.png && $(tail -c 8 screenshots/started.png | od -An -tx1 | tr -d ' \n') == 49454e44ae426082 ]]; }
 for _ in $(seq 600); do
-  [[ -f screenshots/started.png ]] && break
+  complete && break
   sleep 0.1
 done
-if [[ ! -f screenshots/started.png ]]; then
+if ! complete; then
   kill -KILL "$pid"
   echo "the script did not start within a minute"; cat stderr.txt; exit 1
 fi
+sleep 1
 kill -TERM "$pid"
 wait "$pid"
 rc=$?
