@@ -39,10 +39,19 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             auto x = v.find('x');
             if (x == std::string::npos)
                 throw std::invalid_argument("--window takes WIDTHxHEIGHT, not '" + v + "'");
-            o.windowWidth = Number<int>("--window", v.substr(0, x));
-            o.windowHeight = Number<int>("--window", v.substr(x + 1));
-            if (o.windowWidth <= 0 || o.windowHeight <= 0)
-                throw std::invalid_argument("--window needs a positive size, not '" + v + "'");
+            const std::string range = "between " + std::to_string(kMinWindowSide) + " and " +
+                                      std::to_string(kMaxWindowSide) + " pixels";
+            try {
+                o.windowWidth = Number<int>("--window", v.substr(0, x));
+                o.windowHeight = Number<int>("--window", v.substr(x + 1));
+            } catch (const std::invalid_argument&) {
+                throw std::invalid_argument("--window takes WIDTHxHEIGHT, each " + range + ", not '" + v +
+                                            "'");
+            }
+            for (int side : {o.windowWidth, o.windowHeight})
+                if (side < kMinWindowSide || side > kMaxWindowSide)
+                    throw std::invalid_argument("--window width and height must each be " + range +
+                                                ", not '" + v + "'");
         } else if (a == "--fixed-dt") {
             o.fixedDeltaTime = Number<float>("--fixed-dt", Value(args, i));
             if (!(o.fixedDeltaTime > 0 && o.fixedDeltaTime <= 1))

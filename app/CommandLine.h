@@ -8,6 +8,10 @@
 
 namespace reelplay {
 
+// Bounds of --window: smaller is unusable, and larger would need a gigabyte for the offscreen picture.
+inline constexpr int kMinWindowSide = 64;
+inline constexpr int kMaxWindowSide = 8192;
+
 struct Options {
     std::string command;                 // empty: run the game
     std::vector<std::string> arguments;  // the command's own arguments

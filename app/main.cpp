@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/Play.h"
 #include "app/PrefsDump.h"
+#include "app/SignalWatch.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptError.h"
 #include "engine/automation/ScriptRunner.h"
@@ -27,6 +28,8 @@ std::filesystem::path DataDir(const reelplay::Options& options) {
 int RunGame(const reelplay::Options& options) {
     engine::ApplicationConfig config = engine::ApplicationConfig::For(options.contentDir, options.headless);
     config.engine.dataDir = DataDir(options);
+    // A log file that cannot be opened stops the run before anything happens: a run whose log was
+    // asked for and then lost would be worse than none.
     if (!options.logFile.empty())
         config.engine.logSinks.push_back(std::make_shared<engine::FileLogSink>(options.logFile.string()));
     config.runtime.platform.windowWidth = options.windowWidth;
@@ -47,9 +50,14 @@ int RunGame(const reelplay::Options& options) {
         }
     }
 
+    // Made before the runtime starts SDL, which then leaves SIGINT and SIGTERM to it.
+    reelplay::SignalWatch signals;
     engine::Application application(std::move(config));
     engine::Engine& engine = application.GetEngine();
     engine::Runtime& runtime = application.GetRuntime();
+    engine.InputStep().Add([&engine, &signals] {
+        if (signals.Received() != 0) engine.Quit();
+    });
 
     // Bad content is shown on screen and in the log rather than failing in the middle of play. The
     // start only asks that each media file is there and not empty: decoding every one, as
@@ -81,6 +89,7 @@ int RunGame(const reelplay::Options& options) {
     if (script) {
         engine::ScriptRunner runner(runtime, {options.fixedDeltaTime, options.frames});
         runner.stateQuery = [&launcher] { return launcher.CurrentStateName(); };
+        runner.interruptionQuery = [&signals] { return signals.Describe(); };
         runner.viewQuery = [&engine](const std::string& category,
                                      const std::string& view) -> std::optional<bool> {
             engine::ViewManager* views = engine::ViewManager::Find(engine);
@@ -88,6 +97,7 @@ int RunGame(const reelplay::Options& options) {
             return views->IsVisible(category, view);
         };
         const engine::ScriptResult result = runner.Run(*script);
+        if (signals.Received() != 0) return signals.ExitCode();  // the runner has named the line
         if (result.ok)
             engine.GetLog().Info("script " + script->Source() + " done after " +
                                  std::to_string(result.frames) + " frames");
@@ -98,6 +108,10 @@ int RunGame(const reelplay::Options& options) {
     run.fixedDeltaTime = options.fixedDeltaTime;
     run.frames = options.frames;
     std::int64_t frames = runtime.Run(run);
+    if (const std::optional<std::string> why = signals.Describe()) {
+        engine.GetLog().Error("the run was " + *why + " after " + std::to_string(frames) + " frames");
+        return signals.ExitCode();
+    }
     engine.GetLog().Info("stopped after " + std::to_string(frames) + " frames");
     return exitCode(true);
 }

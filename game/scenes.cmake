@@ -2,7 +2,6 @@ add_library(reelplay_game_scenes
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/GameLauncher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/GameScenes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/ProblemScreen.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Scenes/SceneKit.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/UI/LoadingScreen/LoadingErrorText.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/Scenes/SceneKit.cpp)
 target_include_directories(reelplay_game_scenes PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(reelplay_game_scenes PUBLIC reelplay_game_kernel reelplay_text reelplay_views reelplay_widgets)

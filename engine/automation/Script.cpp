@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/automation/ScriptError.h"
@@ -70,11 +69,23 @@ public:
     double Seconds(std::string_view command, std::string_view text) const {
         const double value = Number(command, "S", text);
         if (value < 0) Fail(std::string(command) + ": S must not be negative, found " + std::string(text));
+        if (value > Script::kMaxSeconds)
+            Fail(std::string(command) + ": S must be at most " +
+                 std::to_string(std::lround(Script::kMaxSeconds)) + " seconds (a day), found " +
+                 std::string(text));
         return value;
     }
 
+    float Coordinate(std::string_view command, std::string_view what, std::string_view text) const {
+        const double value = Number(command, what, text);
+        if (std::abs(value) > Script::kMaxCoordinate)
+            Fail(std::string(command) + ": " + std::string(what) + " must be between -" + Limit() + " and " +
+                 Limit() + ", found " + std::string(text));
+        return static_cast<float>(value);
+    }
+
     Vec2 Point(std::string_view command, std::string_view x, std::string_view y) const {
-        return {static_cast<float>(Number(command, "X", x)), static_cast<float>(Number(command, "Y", y))};
+        return {Coordinate(command, "X", x), Coordinate(command, "Y", y)};
     }
 
     // "X,Y" as one word.
@@ -91,6 +102,8 @@ public:
     }
 
 private:
+    static std::string Limit() { return std::to_string(std::lround(Script::kMaxCoordinate)); }
+
     const std::string& _source;
     int _line;
 };
@@ -115,9 +128,14 @@ ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_v
         std::int64_t count = 0;
         const std::string_view word = args[0];
         const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), count);
-        if (error != std::errc() || end != word.data() + word.size())
+        const bool tooLarge = error == std::errc::result_out_of_range;
+        if ((error != std::errc() && !tooLarge) || end != word.data() + word.size())
             parser.Fail("frames: N " + Quoted(word) + " is not a whole number");
-        if (count < 0) parser.Fail("frames: N must not be negative, found " + std::string(word));
+        if (count < 0 || (tooLarge && word.starts_with('-')))
+            parser.Fail("frames: N must not be negative, found " + std::string(word));
+        if (tooLarge || count > Script::kMaxFrames)
+            parser.Fail("frames: N must be at most " + std::to_string(Script::kMaxFrames) + ", found " +
+                        std::string(word));
         command.count = count;
     } else if (name == "tap") {
         command.kind = ScriptCommandKind::Tap;
@@ -189,9 +207,12 @@ Script Script::Parse(std::string_view text, std::string source) {
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
-        const std::size_t end = text.find('\n');
+        const std::size_t end = text.find_first_of("\r\n");
         const std::string_view line = Trim(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n')
+            ++next;
+        text.remove_prefix(next);
         if (line.empty() || line.front() == '#') continue;
         commands.push_back(ParseLine(source, lineNumber, line));
     }
@@ -205,10 +226,16 @@ Script Script::Load(const std::filesystem::path& file) {
         throw ScriptError(source, 0, "cannot read the script: it is a folder");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ScriptError(source, 0, std::string("cannot read the script: ") + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
+    // One byte more than allowed tells a script at the limit from a larger one, without reading the rest
+    // (a device such as /dev/zero never ends).
+    std::string text(kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) throw ScriptError(source, 0, "cannot read the script: reading failed");
-    return Parse(text.str(), source);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxBytes)
+        throw ScriptError(source, 0,
+                          "the script is larger than 1 MB (" + std::to_string(kMaxBytes) + " bytes)");
+    return Parse(text, source);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -9,10 +11,19 @@
 
 namespace engine {
 
-// An automation script, parsed whole before anything runs: one command a line, blank lines and lines
-// starting with '#' skipped.
+// An automation script, parsed whole before anything runs: one command a line (a line ends at LF, CR or
+// CRLF), blank lines and lines starting with '#' skipped.
 class Script {
 public:
+    // Larger scripts are refused; no one writes that much by hand, and a device or a runaway generator
+    // would otherwise be read until memory runs out.
+    static constexpr std::size_t kMaxBytes = 1024 * 1024;
+    // Bounds of a duration (wait, drag), a frame count and a coordinate: far beyond any real run, and
+    // small enough that frame counts and pointer positions computed from them stay exact.
+    static constexpr double kMaxSeconds = 24 * 60 * 60;
+    static constexpr std::int64_t kMaxFrames = 10'000'000;
+    static constexpr double kMaxCoordinate = 100'000;
+
     // Throws ScriptError naming the source, the line and what is wrong with it.
     static Script Parse(std::string_view text, std::string source);
     // Reads and parses a file; its path (as given) names it in messages. Throws ScriptError.

@@ -105,6 +105,7 @@ ScriptRunner::ScriptRunner(Runtime& runtime, ScriptRunnerConfig config)
 ScriptResult ScriptRunner::Run(const Script& script) {
     _frames = 0;
     _stop = Stop::None;
+    _interruption.clear();
     auto fail = [&](const ScriptCommand& command, const std::string& problem) {
         ScriptResult result =
             ScriptResult::Failure(script.Source(), command.line, command.text + ": " + problem);
@@ -113,6 +114,7 @@ ScriptResult ScriptRunner::Run(const Script& script) {
         return result;
     };
     for (const ScriptCommand& command : script.Commands()) {
+        if (Interrupted()) return fail(command, _interruption + " before this line ran");
         // The game may quit during a command (a quit button, a closed window); only the last may do so.
         if (_engine.QuitRequested()) return fail(command, "the game quit before this line ran");
         std::optional<std::string> failure;
@@ -121,6 +123,7 @@ ScriptResult ScriptRunner::Run(const Script& script) {
         } catch (const std::exception& e) {
             failure = e.what();
         }
+        if (Interrupted()) return fail(command, _interruption);
         if (failure) return fail(command, *failure);
         if (_stop == Stop::Budget)
             return fail(command,
@@ -140,7 +143,17 @@ bool ScriptRunner::Frame() {
     }
     _runtime.Step(_config.fixedDeltaTime);
     ++_frames;
-    return !_engine.QuitRequested();
+    return !Interrupted() && !_engine.QuitRequested();
+}
+
+bool ScriptRunner::Interrupted() {
+    if (_stop == Stop::Interrupted) return true;
+    if (!interruptionQuery) return false;
+    std::optional<std::string> why = interruptionQuery();
+    if (!why) return false;
+    _interruption = std::move(*why);
+    _stop = Stop::Interrupted;
+    return true;
 }
 
 std::optional<std::string> ScriptRunner::Execute(const ScriptCommand& command) {
@@ -160,6 +173,10 @@ std::optional<std::string> ScriptRunner::Execute(const ScriptCommand& command) {
         case ScriptCommandKind::Drag: {
             const Vec2 from = command.points[0], to = command.points[1];
             const double frames = std::ceil(command.seconds / _config.fixedDeltaTime - kTimeTolerance);
+            // Checked before the conversion: a count past the integer's range has no value at all.
+            if (!(frames <= static_cast<double>(Script::kMaxFrames)))
+                return "S at " + NumberText(_config.fixedDeltaTime) + " s a frame needs more than " +
+                       std::to_string(Script::kMaxFrames) + " frames";
             const auto steps = std::max<std::int64_t>(1, static_cast<std::int64_t>(frames));
             events.PointerDown(kPointerId, from);
             if (!Frame()) return std::nullopt;

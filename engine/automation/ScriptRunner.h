@@ -45,17 +45,22 @@ public:
     std::function<std::optional<std::string>()> stateQuery;
     // Whether a view is visible; nullopt when there is no such view.
     std::function<std::optional<bool>(const std::string& category, const std::string& view)> viewQuery;
+    // Why the run must stop now from outside the game (a signal); nullopt while it may go on. Asked
+    // before every line and after every frame; such a stop fails the line that was running, even the last.
+    std::function<std::optional<std::string>()> interruptionQuery;
 
     // Runs the script to its end or `quit`. A failure is logged as an error and stops the run.
     ScriptResult Run(const Script& script);
 
 private:
-    enum class Stop { None, Script, Budget };
+    enum class Stop { None, Script, Budget, Interrupted };
 
     // The failure, or nullopt when the command did what it should.
     std::optional<std::string> Execute(const ScriptCommand& command);
     // Steps one frame; false when the run must stop instead.
     bool Frame();
+    // Records an outside stop; true when there is one.
+    bool Interrupted();
     void Tap(Vec2 point);
     std::optional<std::string> Wait(double seconds);
     std::optional<std::string> Click(const ScriptCommand& command);
@@ -68,6 +73,7 @@ private:
     ScriptRunnerConfig _config;
     std::int64_t _frames = 0;
     Stop _stop = Stop::None;
+    std::string _interruption;
 };
 
 }  // namespace engine

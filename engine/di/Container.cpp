@@ -180,7 +180,12 @@ void Container::AddOrder(OrderEntry entry) {
     _orders.push_back(entry);
 }
 
-int Container::OrderOf(const DiBinding& binding) const {
+int Container::OrderOf(DiBinding& binding) const {
+    if (!binding.order) binding.order = FindOrder(binding);
+    return *binding.order;
+}
+
+int Container::FindOrder(const DiBinding& binding) const {
     for (const Container* container = this; container; container = container->_parent) {
         std::vector<const OrderEntry*> matches;
         for (const OrderEntry& entry : container->_orders)

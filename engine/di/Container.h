@@ -195,7 +195,9 @@ private:
     bool HasBindingErased(std::type_index type) const;
     std::shared_ptr<void> Instantiate(DiBinding& binding);
     void AddOrder(OrderEntry entry);
-    int OrderOf(const DiBinding& binding) const;
+    // Cached in the binding: each "derives from" test throws and catches, so it runs once per binding.
+    int OrderOf(DiBinding& binding) const;
+    int FindOrder(const DiBinding& binding) const;
     std::vector<DiBinding*> SortedRoleBindings() const;
     std::string Requester() const;
     std::string MissingSourceMessage(const DiBinding& binding) const;

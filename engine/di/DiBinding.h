@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -51,6 +52,8 @@ struct DiBinding {
 
     std::shared_ptr<void> instance;
     bool creating = false;
+    // The execution order, worked out on first need (bindings and orders are fixed by then).
+    std::optional<int> order;
 
     bool HasRole() const { return asInitializable || asTickable || asDisposable; }
     const std::string& ContractName() const {

@@ -1,8 +1,11 @@
 #include "engine/log/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -60,13 +63,30 @@ void StreamLogSink::Write(const LogEntry& entry) {
     std::fflush(_stream);
 }
 
-FileLogSink::FileLogSink(const std::string& path) : _file(path, std::ios::app) {
-    if (!_file) throw std::runtime_error("cannot open log file '" + path + "'");
+FileLogSink::FileLogSink(const std::string& path) : _path(path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        throw std::runtime_error("cannot open log file '" + path + "': it is a folder");
+    errno = 0;
+    _file.open(path, std::ios::app);
+    if (!_file) {
+        const int reason = errno;
+        throw std::runtime_error("cannot open log file '" + path +
+                                 "': " + (reason != 0 ? std::strerror(reason) : "it cannot be written"));
+    }
 }
 
 void FileLogSink::Write(const LogEntry& entry) {
+    errno = 0;
     _file << '[' << LogLevelName(entry.level) << "] " << entry.message << '\n';
     _file.flush();
+    if (_file) return;
+    const int reason = errno;
+    _file.clear();
+    if (_failureReported) return;
+    _failureReported = true;
+    std::fprintf(stderr, "cannot write log file '%s': %s; entries are missing from it\n", _path.c_str(),
+                 reason != 0 ? std::strerror(reason) : "writing failed");
 }
 
 void Log::AddSink(std::shared_ptr<ILogSink> sink) {

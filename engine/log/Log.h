@@ -59,12 +59,16 @@ private:
 
 class FileLogSink final : public ILogSink {
 public:
-    // Throws std::runtime_error naming the path when it cannot be opened.
+    // Throws std::runtime_error naming the path and the reason when it cannot be opened for appending.
     explicit FileLogSink(const std::string& path);
+    // An entry that cannot be written (a full disk) is reported once on stderr; later entries are tried
+    // again.
     void Write(const LogEntry& entry) override;
 
 private:
+    std::string _path;
     std::ofstream _file;
+    bool _failureReported = false;
 };
 
 // The engine's log. Thread-safe: decoder threads may log too.

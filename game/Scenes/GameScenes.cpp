@@ -10,7 +10,6 @@
 #include "engine/views/UiView.h"
 #include "engine/views/ViewManager.h"
 #include "game/Scenes/SceneKit.h"
-#include "game/UI/LoadingScreen/LoadingErrorText.h"
 #include "game/UI/LoadingScreen/SimpleLoadingScreen.h"
 
 namespace game {
@@ -30,8 +29,7 @@ engine::GameObject& BuildLoadingScreen(engine::Scene& scene, engine::GameObject*
     Label(root, "Title", "Reelplay", {0, 820, 1080, 160}, 110, true);
     engine::Text& error = Label(root, "Error", "", {80, 1100, 920, 600}, 34);
     error.color = SceneKit::kAccent;
-    root.AddComponent<LoadingErrorText>().label = &error;
-    root.AddComponent<SimpleLoadingScreen>();
+    root.AddComponent<SimpleLoadingScreen>()._errorText = &error;
     return root;
 }
 

@@ -42,7 +42,11 @@ TEST(CommandLine, BadInputNamesTheOption) {
                                            {{"--frames", "ten"}, "'ten'"},
                                            {{"--frames", "-3"}, "--frames"},
                                            {{"--window", "800"}, "WIDTHxHEIGHT"},
-                                           {{"--window", "0x10"}, "positive"},
+                                           {{"--window", "0x10"}, "between 64 and 8192 pixels, not '0x10'"},
+                                           {{"--window", "800x63"}, "between 64 and 8192"},
+                                           {{"--window", "8193x600"}, "between 64 and 8192"},
+                                           {{"--window", "99999999999x600"}, "between 64 and 8192"},
+                                           {{"--window", "-800x600"}, "between 64 and 8192"},
                                            {{"--fixed-dt", "0"}, "--fixed-dt"},
                                            {{"--script"}, "--script needs a value"},
                                            {{"--script", ""}, "--script needs a file name"},
@@ -55,6 +59,12 @@ TEST(CommandLine, BadInputNamesTheOption) {
             EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(CommandLine, WindowLimitsAreAccepted) {
+    Options o = ParseCommandLine({"--window", "64x8192"});
+    EXPECT_EQ(o.windowWidth, 64);
+    EXPECT_EQ(o.windowHeight, 8192);
 }
 
 TEST(CommandLine, UsageNamesEveryOptionAndCommand) {

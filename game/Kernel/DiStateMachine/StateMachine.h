@@ -22,11 +22,9 @@ public:
         _previousGameState = _currentGameState;
         _currentGameState = nextState;
         // The exited object may still be running (a nested change from its own Enter); keep it alive until
-        // this call returns rather than destroying it under its own feet.
-        std::unique_ptr<IGameStateEntity> exited = std::move(_gameStateEntity);
-        _gameStateEntity = _gameStatesFactory.CreateState(nextState);
-        IGameStateEntity* entered = _gameStateEntity.get();
-        _retired.push_back(std::move(exited));
+        // the outermost change returns, also when the factory throws, rather than destroying it under its
+        // own feet.
+        _retired.push_back(std::move(_gameStateEntity));
         ++_depth;
         struct Unwind {
             StateMachine* self;
@@ -34,6 +32,8 @@ public:
                 if (--self->_depth == 0) self->_retired.clear();
             }
         } unwind{this};
+        _gameStateEntity = _gameStatesFactory.CreateState(nextState);
+        IGameStateEntity* entered = _gameStateEntity.get();
         entered->Enter();
     }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/text/Text.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiTweens.h"
 
@@ -18,8 +19,14 @@ void SimpleLoadingScreen::Initialize() {
 void SimpleLoadingScreen::Show(bool /*instantly*/) {
     // A fade still running must not uncover the screen during the load that follows.
     _fade.Kill();
+    if (_errorText) _errorText->SetText("");
     gameObject().SetActive(true);
     _canvasGroup->alpha = 1;
+}
+
+void SimpleLoadingScreen::ShowFailure(const std::string& reason) {
+    Show(true);
+    if (_errorText) _errorText->SetText(reason);
 }
 
 void SimpleLoadingScreen::Hide(bool instantly) {

@@ -357,6 +357,34 @@ TEST_F(Runner, TheGameQuittingEndsTheRunFailingIfLinesRemain) {
     EXPECT_EQ(result.Describe(), "t.txt:1: frames 1: the game quit before this line ran");
 }
 
+TEST_F(Runner, AnOutsideStopFailsTheLineThatRanEvenTheLast) {
+    auto stopAtFrame = [&](std::int64_t at) {
+        runner.interruptionQuery = [this, at]() -> std::optional<std::string> {
+            if (engine.GetTime().frameCount < at) return std::nullopt;
+            return "stopped by SIGTERM";
+        };
+    };
+    stopAtFrame(3);
+    ScriptResult result = Run("frames 1\nwait 3600\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.Describe(), "t.txt:2: wait 3600: stopped by SIGTERM");
+    EXPECT_EQ(result.frames, 3);
+
+    stopAtFrame(0);
+    result = Run("expect-pref Missing 1\n");
+    EXPECT_EQ(result.Describe(), "t.txt:1: expect-pref Missing 1: stopped by SIGTERM before this line ran");
+    EXPECT_EQ(log->Find(LogLevel::Error, "stopped by SIGTERM").size(), 2u);
+}
+
+TEST_F(Runner, ADragTooLongForTheFrameTimeFailsInsteadOfOverflowing) {
+    ScriptRunner tiny(runtime, {1e-30f, -1});
+    ScriptResult result = tiny.Run(Script::Parse("drag 0 0 10 10 86400\n", "t.txt"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.Describe(),
+              "t.txt:1: drag 0 0 10 10 86400: S at 1e-30 s a frame needs more than 10000000 frames");
+    EXPECT_EQ(result.frames, 0);
+}
+
 TEST_F(Runner, TheFrameBudgetCapsTheRun) {
     ScriptRunner capped(runtime, {1.0f / 60.0f, 5});
     ScriptResult result = capped.Run(Script::Parse("frames 3\nwait 1\nframes 1\n", "t.txt"));

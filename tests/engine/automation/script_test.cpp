@@ -7,6 +7,7 @@
 
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptError.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -72,6 +73,14 @@ TEST(ScriptParse, BadLinesNameTheLineAndTheProblem) {
         {"wait nan", "is not a number"},
         {"frames 2.5", "frames: N '2.5' is not a whole number"},
         {"frames -1", "must not be negative"},
+        {"frames -99999999999999999999", "frames: N must not be negative"},
+        {"frames 10000001", "frames: N must be at most 10000000, found 10000001"},
+        {"frames 99999999999999999999", "frames: N must be at most 10000000"},
+        {"wait 86401", "wait: S must be at most 86400 seconds (a day), found 86401"},
+        {"drag 0 0 10 10 1e300", "drag: S must be at most 86400 seconds"},
+        {"drag 0 0 1e300 10 1", "drag: X must be between -100000 and 100000, found 1e300"},
+        {"tap 10 -1e39", "tap: Y must be between -100000 and 100000, found -1e39"},
+        {"stroke 1,2 3,100001", "stroke: Y must be between -100000 and 100000"},
         {"tap 10", "tap needs X Y, found 1 argument"},
         {"tap 10 y", "tap: Y 'y' is not a number"},
         {"drag 0 0 10 10", "drag needs X1 Y1 X2 Y2 S, found 4 arguments"},
@@ -101,6 +110,20 @@ TEST(ScriptParse, BadLinesNameTheLineAndTheProblem) {
             EXPECT_EQ(std::string(e.what()), "bad.txt:3: " + e.Reason());
         }
     }
+}
+
+TEST(ScriptParse, LfCrAndCrLfEachEndALine) {
+    for (const char* ending : {"\n", "\r", "\r\n"}) {
+        const std::string e = ending;
+        const Script script = Script::Parse("frames 1" + e + e + "tap 1 2" + e + "quit" + e, "t.txt");
+        const auto& c = script.Commands();
+        ASSERT_EQ(c.size(), 3u) << "ending " << (e == "\n" ? "LF" : e == "\r" ? "CR" : "CRLF");
+        EXPECT_EQ(c[1].line, 3);
+        EXPECT_EQ(c[1].text, "tap 1 2");
+        EXPECT_EQ(c[2].line, 4);
+    }
+    // Mixed in one file, a CR and a LF apart are two line ends.
+    EXPECT_EQ(Script::Parse("frames 1\r\rquit\n", "t.txt").Commands()[1].line, 3);
 }
 
 TEST(ScriptParse, TheFirstBadLineStopsTheWholeScript) {
@@ -137,6 +160,27 @@ TEST(ScriptLoad, ReadsAFileAndNamesOneThatCannotBeRead) {
         }
     }
     std::filesystem::remove_all(folder);
+}
+
+TEST(ScriptLoad, RefusesAScriptAboveOneMegabyteWithoutReadingItAll) {
+    const test::TempFolder folder("script");
+    std::string atLimit = "frames 1\n";
+    atLimit.resize(Script::kMaxBytes, '#');  // the rest is one long comment
+    folder.Write("limit.txt", atLimit);
+    EXPECT_EQ(Script::Load(folder.Path() / "limit.txt").Commands().size(), 1u);
+
+    folder.Write("over.txt", atLimit + "\n");
+    // /dev/zero never ends: only a bounded read gets past it.
+    for (const auto& big : {folder.Path() / "over.txt", std::filesystem::path("/dev/zero")}) {
+        if (!std::filesystem::exists(big)) continue;
+        try {
+            Script::Load(big);
+            ADD_FAILURE() << "read " << big;
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      big.string() + ": the script is larger than 1 MB (1048576 bytes)");
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/log/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -44,13 +45,37 @@ TEST(Log, RemovedSinkHearsNothingAndBadFileIsNamed) {
     log.RemoveSink(memory);
     log.Info("lost");
     EXPECT_TRUE(memory->Entries().empty());
+    const test::TempFolder folder("log");
+    const std::string missing = (folder.Path() / "no-such-folder" / "x.log").string();
     try {
-        FileLogSink sink("/nonexistent-dir/x.log");
+        FileLogSink sink(missing);
         FAIL();
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("/nonexistent-dir/x.log"), std::string::npos);
+        EXPECT_EQ(std::string(e.what()), "cannot open log file '" + missing + "': No such file or directory");
+    }
+    try {
+        FileLogSink sink(folder.Path().string());
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "cannot open log file '" + folder.Path().string() + "': it is a folder");
     }
     EXPECT_EQ(DescribeException(std::make_exception_ptr(42)), "unknown exception");
+}
+
+TEST(Log, AFileThatCannotBeWrittenIsReportedOnceOnStderr) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    Log log;
+    log.AddSink(std::make_shared<FileLogSink>("/dev/full"));
+    auto memory = std::make_shared<MemoryLogSink>();
+    log.AddSink(memory);
+    ::testing::internal::CaptureStderr();
+    log.Info("first");
+    log.Info("second");
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(stderrText,
+              "cannot write log file '/dev/full': No space left on device; entries are missing from it\n");
+    EXPECT_EQ(memory->Entries().size(), 2u) << "the other sinks still hear everything";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/context/Context.h"
 #include "engine/core/Engine.h"
+#include "engine/promise/Promise.h"
 #include "engine/runtime/Application.h"
 #include "engine/text/Text.h"
 #include "engine/views/UiView.h"
@@ -207,6 +208,22 @@ TEST_F(Boot, PrepareTapEmptiesTheRegistryAndInformsBeforeGameplay) {
     engine.Scenes().SceneLoaded().Remove(token);
 }
 
+TEST_F(Boot, OtherUnhandledErrorsAreLoggedButNeverWrittenOnTheOverlay) {
+    launcher.Start();
+    Frames(40);
+    engine::Promise<void>::Rejected(std::runtime_error("a lobby button failed")).Done();
+    EXPECT_EQ(sink->Find(engine::LogLevel::Exception, "a lobby button failed").size(), 1u);
+
+    auto& screen = dynamic_cast<SimpleLoadingScreen&>(Resolve<ILoadingScreen>());
+    auto* error = screen.gameObject().Find("Error")->GetComponent<engine::Text>();
+    Resolve<Game>().StateMachine->ChangeState(GameState::Chapter);
+    EXPECT_TRUE(screen.gameObject().ActiveSelf());
+    EXPECT_EQ(error->text, "") << "the next loading screen is clean";
+    Frames(2);
+    engine::Promise<void>::Rejected(std::runtime_error("during a load")).Done();
+    EXPECT_EQ(error->text, "");
+}
+
 TEST(BootFailure, AnUnloadableFirstSceneLeavesTheOverlayUpWithTheError) {
     ContentFolder content("Nowhere");
     auto sink = std::make_shared<engine::MemoryLogSink>();
@@ -223,7 +240,9 @@ TEST(BootFailure, AnUnloadableFirstSceneLeavesTheOverlayUpWithTheError) {
         engine::ProjectContext::Of(engine).GetContainer().Resolve<ILoadingScreen>());
     EXPECT_TRUE(screen.gameObject().ActiveSelf());
     auto* error = screen.gameObject().Find("Error")->GetComponent<engine::Text>();
+    EXPECT_THAT(error->text, HasSubstr("The game cannot start"));
     EXPECT_THAT(error->text, HasSubstr("'Nowhere'"));
+    EXPECT_EQ(sink->Find(engine::LogLevel::Exception).size(), 1u) << "logged once, as an exception entry";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/text/Text.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/UI/LoadingScreen/SimpleLoadingScreen.h"
 #include "tests/support/TestEngine.h"
@@ -14,7 +15,9 @@ protected:
         auto& go = engine.ProjectScene().CreateObject("LoadingScreen");
         group = &go.AddComponent<engine::CanvasGroup>();
         group->interactable = false;
+        error = &go.CreateChild("Error").AddComponent<engine::Text>();
         screen = &go.AddComponent<SimpleLoadingScreen>();
+        screen->_errorText = error;
         screen->Initialize();
     }
     void Frames(int n) {
@@ -22,6 +25,7 @@ protected:
     }
     engine::Engine engine{engine::test::QuietConfig()};
     engine::CanvasGroup* group = nullptr;
+    engine::Text* error = nullptr;
     SimpleLoadingScreen* screen = nullptr;
 };
 
@@ -56,6 +60,20 @@ TEST_F(Overlay, ShowDuringAFadeCoversUntilTheNextHide) {
     EXPECT_FLOAT_EQ(group->alpha, 1);
     screen->Hide(true);
     EXPECT_FALSE(screen->gameObject().ActiveSelf());
+}
+
+TEST_F(Overlay, FailureStaysUpWithItsReasonUntilALaterShowClearsIt) {
+    screen->Show(true);
+    screen->Hide(false);
+    Frames(10);
+    screen->ShowFailure("The game cannot start:\nno scene 'Nowhere'");
+    Frames(60);
+    EXPECT_TRUE(screen->gameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(group->alpha, 1) << "the fade that was running is gone";
+    EXPECT_EQ(error->text, "The game cannot start:\nno scene 'Nowhere'");
+
+    screen->Show(false);
+    EXPECT_EQ(error->text, "");
 }
 
 }  // namespace

@@ -26,9 +26,15 @@ protected:
 };
 
 TEST_F(Loader, TickBeforeInitializeDoesNothing) {
+    auto sink = std::make_shared<engine::MemoryLogSink>();
+    engine.GetLog().AddSink(sink);
     loader.Tick();
     engine.Frame(0.016f);
-    SUCCEED();
+    EXPECT_EQ(engine.Scenes().ActiveSceneName(), "Initial");
+    EXPECT_EQ(engine.Scenes().LoadedScenes().size(), 1u);
+    EXPECT_FALSE(engine.Scenes().IsLoading());
+    EXPECT_EQ(lobbyBuilds, 0);
+    EXPECT_TRUE(sink->Entries().empty());
 }
 
 TEST_F(Loader, DoubleLoadCheckResolvesAtOnceWithoutProgressForLateHandlers) {

@@ -13,6 +13,7 @@ using ::testing::ElementsAre;
 
 struct Journal {
     std::vector<std::string> lines;
+    std::vector<std::string> destroyed;
     int made = 0;
 };
 
@@ -22,6 +23,7 @@ public:
         : _journal(journal),
           _name(std::move(name) + "#" + std::to_string(++journal.made)),
           _onEnter(std::move(onEnter)) {}
+    ~RecordingState() override { _journal.destroyed.push_back(_name); }
     void Initialize() override { _journal.lines.push_back(_name + ".Initialize"); }
     void Dispose() override { _journal.lines.push_back(_name + ".Dispose"); }
     void Enter() override {
@@ -94,6 +96,27 @@ TEST(StateMachine, FactoryErrorComesAfterExitAndBookkeeping) {
     EXPECT_EQ(journal.lines.back(), "MainMenu#1.Exit");
     EXPECT_EQ(fsm.CurrentState(), GameState::None);
     EXPECT_EQ(fsm.PreviousState(), GameState::MainMenu);
+}
+
+TEST(StateMachine, StateSurvivesAFailedNestedChangeFromItsOwnEnter) {
+    Journal journal;
+    Factory factory(journal);
+    GameFSM fsm(factory);
+    std::vector<std::string> destroyedDuringEnter;
+    factory.onEnter[GameState::MainMenu] = [&] {
+        EXPECT_THROW(fsm.ChangeState(GameState::None), std::runtime_error);
+        destroyedDuringEnter = journal.destroyed;
+    };
+    fsm.ChangeState(GameState::MainMenu);
+    EXPECT_TRUE(destroyedDuringEnter.empty()) << "destroyed while its Enter ran: " << destroyedDuringEnter[0];
+    EXPECT_THAT(journal.lines, ElementsAre("MainMenu#1.Enter", "MainMenu#1.Exit", "MainMenu#1.Entered"));
+    EXPECT_THAT(journal.destroyed, ElementsAre("MainMenu#1"));
+    EXPECT_EQ(fsm.CurrentState(), GameState::None);
+    EXPECT_EQ(fsm.PreviousState(), GameState::MainMenu);
+
+    // The machine goes on normally after the failed change.
+    fsm.ChangeState(GameState::Chapter);
+    EXPECT_EQ(journal.lines.back(), "Chapter#2.Entered");
 }
 
 TEST(GameStateNames, MembersAndUnknownValues) {

@@ -10,6 +10,20 @@
 
 namespace game {
 
+namespace {
+
+std::string Reason(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return engine::DescribeException(error);
+    }
+}
+
+}  // namespace
+
 void BootstrapState::Construct(StateMachine<GameState>& gameFsm, ILoadingScreen& loadingScreen,
                                ISceneLoader& sceneLoader, IProgressProcessor& progressProcessor,
                                MainSettings& mainSettings, engine::Log& log) {
@@ -38,9 +52,16 @@ void BootstrapState::Enter() {
     _progressProcessor->Cleanup();
     engine::Log* log = _log;
     StateMachine<GameState>* fsm = _gameFsm;
+    ILoadingScreen* screen = _loadingScreen;
     _sceneLoader->LoadAsync(_mainSettings->firstSceneName, true)
         .Progress([log](float progress) { log->Info(engine::json::FloatToText(progress)); })
         .Then([fsm] { fsm->ChangeState(GameState::LoadProgress); })
+        .Catch([screen](std::exception_ptr error) {
+            // Nothing after boot can run without the first scene and a progress: leave the cover up with
+            // the reason, and pass the error on to the unhandled-error log.
+            screen->ShowFailure("The game cannot start:\n" + Reason(error));
+            std::rethrow_exception(error);
+        })
         .Done();
 }
 

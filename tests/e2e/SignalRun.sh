@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Starts reelplay on a script whose last line waits an hour, sends SIGTERM once the script runs, and
+# checks that the run ends non-zero, naming the line, instead of passing.
+#   SignalRun.sh REELPLAY WORK_DIR SCRIPT
+set -u
+reelplay=$1 work=$2 script=$3
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+SDL_AUDIODRIVER=dummy "$reelplay" --headless --script "$script" --data-dir data 2>stderr.txt &
+pid=$!
+# The screenshot is whole once it ends with the PNG trailer; a second later the last line is running.
+complete() { [[ -f screenshots/started.png && $(tail -c 8 screenshots/started.png | od -An -tx1 | tr -d ' \n') == 49454e44ae426082 ]]; }
+for _ in $(seq 600); do
+  complete && break
+  sleep 0.1
+done
+if ! complete; then
+  kill -KILL "$pid"
+  echo "the script did not start within a minute"; cat stderr.txt; exit 1
+fi
+sleep 1
+kill -TERM "$pid"
+wait "$pid"
+rc=$?
+if [[ $rc -ne 143 ]]; then
+  echo "expected exit code 143 (128 + SIGTERM), got $rc"; cat stderr.txt; exit 1
+fi
+if ! grep -q "signal_last_line.txt:3: wait 3600: stopped by SIGTERM" stderr.txt; then
+  echo "stderr does not name the line that was stopped:"; cat stderr.txt; exit 1
+fi
+if grep -q " done after " stderr.txt; then
+  echo "a stopped run says it is done:"; cat stderr.txt; exit 1
+fi
