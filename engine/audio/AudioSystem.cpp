@@ -1,9 +1,12 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "engine/core/Engine.h"
@@ -13,6 +16,15 @@ namespace engine {
 namespace {
 
 constexpr const char* ObjectName = "AudioSystem";
+
+std::string ClipError(const std::string& contentPath, const std::filesystem::path& file,
+                      const std::string& reason) {
+    return "Audio clip '" + contentPath + "' cannot be loaded from '" + file.string() + "': " + reason;
+}
+
+struct RWopsCloser {
+    void operator()(SDL_RWops* input) const { SDL_RWclose(input); }
+};
 
 }  // namespace
 
@@ -60,8 +72,7 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& conten
 std::shared_ptr<const AudioClip> AudioSystem::Decode(const std::string& contentPath) {
     const std::filesystem::path file = _config.contentDir / contentPath;
     auto fail = [&](const std::string& reason) {
-        engine().GetLog().Error("Audio clip '" + contentPath + "' cannot be loaded from '" + file.string() +
-                                "': " + reason);
+        engine().GetLog().Error(ClipError(contentPath, file, reason));
         return std::make_shared<const AudioClip>(contentPath);
     };
     std::error_code error;
@@ -70,10 +81,16 @@ std::shared_ptr<const AudioClip> AudioSystem::Decode(const std::string& contentP
     if (!_device) return std::make_shared<const AudioClip>(contentPath);
     Log* log = &engine().GetLog();
     auto decode = [file, contentPath, log]() {
-        AudioClip::ChunkPtr chunk(Mix_LoadWAV(file.string().c_str()));
-        if (!chunk)
-            log->Error("Audio clip '" + contentPath + "' cannot be loaded from '" + file.string() +
-                       "': " + Mix_GetError());
+        auto refuse = [&](const std::string& reason) {
+            log->Error(ClipError(contentPath, file, reason));
+            return AudioClip::ChunkPtr();
+        };
+        // SDL_mixer leaves a file it was given to close open on some failures (one shorter than 12
+        // bytes), so the file stays ours and is closed here on every path.
+        const std::unique_ptr<SDL_RWops, RWopsCloser> input(SDL_RWFromFile(file.string().c_str(), "rb"));
+        if (!input) return refuse(SDL_GetError());
+        AudioClip::ChunkPtr chunk(Mix_LoadWAV_RW(input.get(), 0));
+        if (!chunk) return refuse(Mix_GetError());
         return chunk;
     };
     return std::make_shared<const AudioClip>(contentPath, std::function<AudioClip::ChunkPtr()>(decode),
