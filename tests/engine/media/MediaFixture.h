@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -30,6 +33,8 @@ namespace engine::test {
 //   red444.mp4 64x64 flat red in yuv444p (converted to RGBA on the way to the texture), 9 frames.
 //   long.mp4   320x240 test pattern, 30 fps, 4 s, for closing a player while it decodes.
 //   broken.mp4 text, no video at all.
+//   nopicture.mp4 grey.mp4 with every byte of its media data zeroed: the header is whole, and not
+//              one picture decodes.
 class MediaClips {
 public:
     static const MediaClips& Get() {
@@ -64,6 +69,26 @@ private:
         std::FILE* broken = std::fopen((StreamingDir() / "broken.mp4").c_str(), "w");
         std::fputs("this is not a video\n", broken);
         std::fclose(broken);
+        ZeroMediaData("grey.mp4", "nopicture.mp4");
+    }
+    // Copies an MP4 file, zeroing the payload of its top-level "mdat" boxes.
+    void ZeroMediaData(const std::string& from, const std::string& to) const {
+        std::ifstream in(StreamingDir() / from, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        bool zeroed = false;
+        for (std::size_t at = 0; at + 8 <= bytes.size();) {
+            std::size_t size = 0;
+            for (std::size_t i = 0; i < 4; ++i) size = size << 8 | static_cast<unsigned char>(bytes[at + i]);
+            if (size < 8 || at + size > bytes.size()) break;
+            if (bytes.compare(at + 4, 4, "mdat") == 0) {
+                std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(at + size), '\0');
+                zeroed = true;
+            }
+            at += size;
+        }
+        if (!zeroed) throw std::runtime_error("no media data box in test clip " + from);
+        std::ofstream(StreamingDir() / to, std::ios::binary) << bytes;
     }
     void Make(const std::string& name, const std::string& arguments) const {
         const std::string command =
