@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/media/ClipPlayer.h"
@@ -251,6 +252,8 @@ TEST_F(ClipPlayerTest, AFileThatCannotBePlayedLogsOnceAndNeverPrepares) {
 }
 
 TEST_F(ClipPlayerTest, ClosingAndDestroyingLeaveNoThreadOrTextureBehind) {
+    // ThreadSanitizer starts a helper thread of its own with the first thread made; let it come now.
+    std::thread([] {}).join();
     const std::size_t before = test::ThreadCount();
     std::vector<ClipPlayer*> players;
     for (int i = 0; i < 3; ++i) {
