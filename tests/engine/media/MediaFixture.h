@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +24,27 @@
 #include "engine/ui/VideoSurface.h"
 
 namespace engine::test {
+
+// Zeroes the payload of an MP4 file's top-level "mdat" boxes in place, keeping its size and header.
+inline void ZeroMediaData(const std::filesystem::path& file) {
+    std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(io)), std::istreambuf_iterator<char>());
+    bool zeroed = false;
+    for (std::size_t at = 0; at + 8 <= bytes.size();) {
+        std::size_t size = 0;
+        for (std::size_t i = 0; i < 4; ++i) size = size << 8 | static_cast<unsigned char>(bytes[at + i]);
+        if (size < 8 || at + size > bytes.size()) break;
+        if (bytes.compare(at + 4, 4, "mdat") == 0) {
+            io.clear();
+            io.seekp(static_cast<std::streamoff>(at + 8));
+            const std::string zeros(size - 8, '\0');
+            io.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+            zeroed = true;
+        }
+        at += size;
+    }
+    if (!io || !zeroed) throw std::runtime_error("cannot zero the media data of " + file.string());
+}
 
 // Clips made once per test program with the ffmpeg tool, in StreamingAssets of a temp content folder.
 //   grey.mp4   64x64, 30 fps, 15 frames; frame n is a flat grey of luma 16 + 14n, so a pixel tells
@@ -69,26 +89,8 @@ private:
         std::FILE* broken = std::fopen((StreamingDir() / "broken.mp4").c_str(), "w");
         std::fputs("this is not a video\n", broken);
         std::fclose(broken);
-        ZeroMediaData("grey.mp4", "nopicture.mp4");
-    }
-    // Copies an MP4 file, zeroing the payload of its top-level "mdat" boxes.
-    void ZeroMediaData(const std::string& from, const std::string& to) const {
-        std::ifstream in(StreamingDir() / from, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        bool zeroed = false;
-        for (std::size_t at = 0; at + 8 <= bytes.size();) {
-            std::size_t size = 0;
-            for (std::size_t i = 0; i < 4; ++i) size = size << 8 | static_cast<unsigned char>(bytes[at + i]);
-            if (size < 8 || at + size > bytes.size()) break;
-            if (bytes.compare(at + 4, 4, "mdat") == 0) {
-                std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(at + 8),
-                          bytes.begin() + static_cast<std::ptrdiff_t>(at + size), '\0');
-                zeroed = true;
-            }
-            at += size;
-        }
-        if (!zeroed) throw std::runtime_error("no media data box in test clip " + from);
-        std::ofstream(StreamingDir() / to, std::ios::binary) << bytes;
+        std::filesystem::copy_file(StreamingDir() / "grey.mp4", StreamingDir() / "nopicture.mp4");
+        ZeroMediaData(StreamingDir() / "nopicture.mp4");
     }
     void Make(const std::string& name, const std::string& arguments) const {
         const std::string command =

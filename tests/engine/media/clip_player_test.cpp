@@ -228,9 +228,11 @@ TEST_F(ClipPlayerTest, AFileThatCannotBePlayedLogsOnceAndNeverPrepares) {
         std::string reason;
     };
     for (const Case& c : {Case{"missing.mp4", "No such file or directory"},
-                          Case{"broken.mp4", "Invalid data found when processing input"}}) {
+                          Case{"broken.mp4", "Invalid data found when processing input"},
+                          Case{"nopicture.mp4", "no picture in it decodes"}}) {
         log->Clear();
         ClipPlayer& player = NewPlayer(c.clip, "Player " + c.clip);
+        player.SetLooping(true);
         int ends = 0, errors = 0;
         player.LoopPointReached().Add([&](ClipPlayer&) { ++ends; });
         player.ErrorReceived().Add([&](ClipPlayer&, const std::string&) { ++errors; });

@@ -186,6 +186,32 @@ TEST_F(StreamingPlayerTest, AFileThatCannotBePlayedRaisesErrorWithItsCode) {
     }
 }
 
+TEST_F(StreamingPlayerTest, ALoopingFileThatStopsGivingPicturesRaisesError) {
+    // As when an author re-exports a clip in place while it plays. Noise, losslessly: far more than
+    // the reader keeps buffered, so that the zeroes are what it reads next.
+    test::TempFolder folder("media-rewritten");
+    const auto file = folder.Path() / "noise.mp4";
+    ASSERT_EQ(std::system(("ffmpeg -nostdin -v error -y -f lavfi -i "
+                           "\"nullsrc=s=128x128:r=30:d=1,geq=lum='random(1)*255':cb=128:cr=128\" "
+                           "-c:v libx264 -qp 0 -pix_fmt yuv420p '" +
+                           file.string() + "'")
+                              .c_str()),
+              0);
+    ASSERT_GT(std::filesystem::file_size(file), 256u * 1024);
+    player->SetLooping(true);
+    player->OpenMedia(file.string(), true);
+    Steps(3);
+    ASSERT_TRUE(player->Control()->IsPlaying());
+    test::ZeroMediaData(file);
+    for (int i = 0; i < 40 && Count(K::Error) == 0; ++i) Step(0.25f);
+    EXPECT_EQ(Count(K::Error), 1);
+    EXPECT_THAT(errors, ::testing::Contains(MediaError::DecodeFailed));
+    const auto logged = log->Find(LogLevel::Error, file.string());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_THAT(logged[0].message, ::testing::HasSubstr("no picture in it decodes"));
+    EXPECT_FALSE(player->Control()->IsPlaying());
+}
+
 TEST_F(StreamingPlayerTest, ClosingRaisesClosingBeforeTheNextFile) {
     player->OpenMedia("grey.mp4", true);
     Step();
