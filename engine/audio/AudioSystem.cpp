@@ -76,7 +76,11 @@ std::shared_ptr<const AudioClip> AudioSystem::Decode(const std::string& contentP
         return std::make_shared<const AudioClip>(contentPath);
     };
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return fail("no such file");
+    const std::filesystem::file_type type = std::filesystem::status(file, error).type();
+    if (type == std::filesystem::file_type::not_found) return fail("no such file");
+    // A FIFO or a device would hold the decoder up for ever.
+    if (type != std::filesystem::file_type::regular)
+        return fail(error ? error.message() : "it is not a regular file");
     // Decoding converts to the output's format, so without an output there is nothing to decode to.
     if (!_device) return std::make_shared<const AudioClip>(contentPath);
     Log* log = &engine().GetLog();

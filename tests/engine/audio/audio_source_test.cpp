@@ -114,7 +114,8 @@ TEST_F(AudioTest, UnloadableClipsLogOnceAndComeBackEmpty) {
     // Shorter than the 12 bytes the decoder reads to tell the format.
     folder.Write("tiny.ogg", "OggS1234");
     folder.Write("empty.wav", "");
-    for (const char* path : {"sfx/missing.ogg", "junk.ogg", "tiny.ogg", "empty.wav"}) {
+    std::filesystem::create_directory(folder.Path() / "folder.wav");
+    for (const char* path : {"sfx/missing.ogg", "junk.ogg", "tiny.ogg", "empty.wav", "folder.wav"}) {
         SCOPED_TRACE(path);
         auto clip = audio->LoadClip(path);
         ASSERT_NE(clip, nullptr);
@@ -125,6 +126,9 @@ TEST_F(AudioTest, UnloadableClipsLogOnceAndComeBackEmpty) {
         EXPECT_EQ(OpenFilesUnder(folder.Path()), 0) << "the file is left open";
     }
     EXPECT_TRUE(log->Contains("no such file"));
+    const auto folderError = log->Find(LogLevel::Error, "Audio clip 'folder.wav'");
+    ASSERT_EQ(folderError.size(), 1u);
+    EXPECT_THAT(folderError[0].message, ::testing::HasSubstr("it is not a regular file"));
 
     // An empty clip plays silently and is still recorded.
     AudioSource& source = NewSource("Source");
