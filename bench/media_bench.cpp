@@ -120,11 +120,12 @@ BENCHMARK(FfmpegToolDecode)->Unit(benchmark::kMillisecond)->Iterations(5)->UseMa
 
 // The decoder thread alone, its pictures taken as fast as it makes them.
 void DecoderAlone(benchmark::State& state) {
+    // Made (on first use) before any timing starts: the encode takes far longer than the decode.
+    engine::MediaDecoder::Options options;
+    options.file = Clip();
     double total = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        engine::MediaDecoder::Options options;
-        options.file = Clip();
         engine::MediaDecoder decoder(options);
         int taken = 0;
         for (int frame = 0; frame < ClipFrames; ++frame) {

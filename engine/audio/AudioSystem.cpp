@@ -1,14 +1,30 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "engine/core/Engine.h"
 
 namespace engine {
+
+namespace {
+
+std::string ClipError(const std::string& contentPath, const std::filesystem::path& file,
+                      const std::string& reason) {
+    return "Audio clip '" + contentPath + "' cannot be loaded from '" + file.string() + "': " + reason;
+}
+
+struct RWopsCloser {
+    void operator()(SDL_RWops* input) const { SDL_RWclose(input); }
+};
+
+}  // namespace
 
 AudioSystem& AudioSystem::Of(Engine& engine) {
     if (auto* existing = engine.Services().Find<AudioSystem>()) return *existing;
@@ -48,20 +64,29 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& conten
 std::shared_ptr<const AudioClip> AudioSystem::Decode(const std::string& contentPath) {
     const std::filesystem::path file = _config.contentDir / contentPath;
     auto fail = [&](const std::string& reason) {
-        engine().GetLog().Error("Audio clip '" + contentPath + "' cannot be loaded from '" + file.string() +
-                                "': " + reason);
+        engine().GetLog().Error(ClipError(contentPath, file, reason));
         return std::make_shared<const AudioClip>(contentPath);
     };
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return fail("no such file");
+    const std::filesystem::file_type type = std::filesystem::status(file, error).type();
+    if (type == std::filesystem::file_type::not_found) return fail("no such file");
+    // A FIFO or a device would hold the decoder up for ever.
+    if (type != std::filesystem::file_type::regular)
+        return fail(error ? error.message() : "it is not a regular file");
     // Decoding converts to the output's format, so without an output there is nothing to decode to.
     if (!_device) return std::make_shared<const AudioClip>(contentPath);
     Log* log = &engine().GetLog();
     auto decode = [file, contentPath, log]() {
-        AudioClip::ChunkPtr chunk(Mix_LoadWAV(file.string().c_str()));
-        if (!chunk)
-            log->Error("Audio clip '" + contentPath + "' cannot be loaded from '" + file.string() +
-                       "': " + Mix_GetError());
+        auto refuse = [&](const std::string& reason) {
+            log->Error(ClipError(contentPath, file, reason));
+            return AudioClip::ChunkPtr();
+        };
+        // SDL_mixer leaves a file it was given to close open on some failures (one shorter than 12
+        // bytes), so the file stays ours and is closed here on every path.
+        const std::unique_ptr<SDL_RWops, RWopsCloser> input(SDL_RWFromFile(file.string().c_str(), "rb"));
+        if (!input) return refuse(SDL_GetError());
+        AudioClip::ChunkPtr chunk(Mix_LoadWAV_RW(input.get(), 0));
+        if (!chunk) return refuse(Mix_GetError());
         return chunk;
     };
     return std::make_shared<const AudioClip>(contentPath, std::function<AudioClip::ChunkPtr()>(decode),

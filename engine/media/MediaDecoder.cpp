@@ -216,6 +216,16 @@ void MediaDecoder::Run(std::stop_token stop) {
         try {
             ApplyRequests();
             outcome = Step();
+        } catch (const MediaOpenError& e) {
+            {
+                std::lock_guard lock(_mutex);
+                _status = Status::Failed;
+                _errorCode = e.Code();
+                _errorText = e.what();
+            }
+            _file.reset();
+            _frameReady.notify_all();
+            return;
         } catch (const std::exception& e) {
             // A picture or sound that cannot be converted ends the file; wrapping round would only
             // meet it again.
@@ -293,6 +303,8 @@ MediaDecoder::Outcome MediaDecoder::Step() {
     _audioCanDemux = _file->Audio() && !_demuxEnded && _pendingVideo.size() < MaxPendingVideoPackets;
     if (!progressed && AudioWanted()) progressed = Demux();
     if (_videoDrained && _held.empty()) {
+        // Wrapping round again would only spin: the whole file was read and nothing in it decodes.
+        if (_passFromStart && _passPictures == 0) FailNoPicture();
         bool looping;
         {
             std::lock_guard lock(_mutex);
@@ -413,6 +425,7 @@ void MediaDecoder::DecodeAudio(const AVPacket* packet) {
 }
 
 void MediaDecoder::OnPicture() {
+    ++_passPictures;
     FramePtr picture = MakeFrame();
     av_frame_move_ref(picture.get(), _scratch.get());
     double time = _file->VideoSeconds(picture->best_effort_timestamp);
@@ -464,6 +477,8 @@ void MediaDecoder::Restart(double time, std::int64_t loop) {
     _audioFrom = time;
     _nextAudioTime = time;
     _lastVideoTime = time;
+    _passPictures = 0;
+    _passFromStart = time <= 0;
     if (_resampler) _resampler->Reset();
     const bool sought = _file->SeekBefore(time);
     {
@@ -475,6 +490,16 @@ void MediaDecoder::Restart(double time, std::int64_t loop) {
         _videoDrained = true;
         FinishFile();
     }
+}
+
+void MediaDecoder::FailNoPicture() {
+    std::string reason = "no picture in it decodes";
+    {
+        std::lock_guard lock(_mutex);
+        if (!_warning.empty()) reason += " (" + std::exchange(_warning, {}) + ")";
+    }
+    throw MediaOpenError(MediaError::DecodeFailed,
+                         "Video '" + _file->Name() + "' cannot be played: " + reason);
 }
 
 void MediaDecoder::Warn(const std::string& problem) {

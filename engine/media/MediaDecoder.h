@@ -45,6 +45,7 @@ public:
         bool looping = false;
     };
 
+    // Failed also comes after Ready when a whole pass through the file gives no picture.
     enum class Status { Opening, Ready, Failed };
 
     // What TakeDue found.
@@ -119,6 +120,8 @@ private:
     void FlushCandidate();
     void FinishFile();
     void Restart(double time, std::int64_t loop);
+    // Throws MediaOpenError: a pass through the whole file gave no picture.
+    [[noreturn]] void FailNoPicture();
     bool AudioWanted() const;
     bool WakeLocked(Outcome outcome) const;
     void Warn(const std::string& problem);
@@ -165,6 +168,8 @@ private:
     double _audioFrom = 0;
     double _lastVideoTime = 0;
     double _nextAudioTime = 0;
+    std::int64_t _passPictures = 0;  // decoded since the last restart
+    bool _passFromStart = true;      // the pass began at the start of the file
     bool _demuxEnded = false;
     bool _videoDrained = false;
     bool _atEnd = false;

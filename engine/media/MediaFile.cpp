@@ -1,8 +1,10 @@
 #include "engine/media/MediaFile.h"
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <system_error>
 
 #include "engine/media/FfmpegError.h"
 #include "engine/media/MediaOpenError.h"
@@ -19,6 +21,23 @@ double Seconds(std::int64_t value, AVRational timeBase) {
     return static_cast<double>(value) * av_q2d(timeBase);
 }
 
+std::string KindOf(std::filesystem::file_type type) {
+    switch (type) {
+        case std::filesystem::file_type::directory:
+            return "a folder";
+        case std::filesystem::file_type::fifo:
+            return "a named pipe";
+        case std::filesystem::file_type::character:
+            return "a character device";
+        case std::filesystem::file_type::block:
+            return "a block device";
+        case std::filesystem::file_type::socket:
+            return "a socket";
+        default:
+            return "of an unknown kind";
+    }
+}
+
 }  // namespace
 
 MediaFile::MediaFile(const std::filesystem::path& file, bool withAudio, const AVIOInterruptCB& interrupt)
@@ -27,11 +46,14 @@ MediaFile::MediaFile(const std::filesystem::path& file, bool withAudio, const AV
     // and the reason already.
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
+    RefuseUnlessRegular(file);
     AVFormatContext* raw = avformat_alloc_context();
     if (!raw) throw std::bad_alloc();
     raw->interrupt_callback = interrupt;
+    // The file protocol, so that a name such as "pipe:0" is never read as another kind of input.
+    const std::string url = "file:" + _name;
     // On failure avformat_open_input frees the context itself.
-    if (int r = avformat_open_input(&raw, _name.c_str(), nullptr, nullptr); r < 0)
+    if (int r = avformat_open_input(&raw, url.c_str(), nullptr, nullptr); r < 0)
         Fail(MediaError::LoadFailed, "", r);
     _format.reset(raw);
     if (int r = avformat_find_stream_info(_format.get(), nullptr); r < 0)
@@ -48,6 +70,18 @@ MediaFile::MediaFile(const std::filesystem::path& file, bool withAudio, const AV
         if (static_cast<int>(i) != _videoIndex && static_cast<int>(i) != _audioIndex)
             _format->streams[i]->discard = AVDISCARD_ALL;
     ReadInfo();
+}
+
+void MediaFile::RefuseUnlessRegular(const std::filesystem::path& file) const {
+    // Opening a FIFO blocks until a writer comes, beyond the reach of the interrupt callback, and a
+    // device can be read for ever: only a regular file is opened.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::regular) return;
+    if (status.type() == std::filesystem::file_type::not_found)
+        Fail(MediaError::LoadFailed, "", AVERROR(ENOENT));
+    if (error) Fail(MediaError::LoadFailed, error.message(), 0);
+    Fail(MediaError::LoadFailed, "it is " + KindOf(status.type()) + ", not a regular file", 0);
 }
 
 void MediaFile::Fail(MediaError code, const std::string& what, int ffmpegError) const {

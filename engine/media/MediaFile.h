@@ -15,8 +15,9 @@ namespace engine {
 // start of the video stream. Used by one thread at a time.
 class MediaFile {
 public:
-    // Throws MediaOpenError naming the file and FFmpeg's reason. `interrupt` lets a closing player
-    // abort a slow read.
+    // Throws MediaOpenError naming the file and FFmpeg's reason, or naming what the path is when
+    // it is not a regular file (a FIFO, a folder, a device). `interrupt` lets a closing player abort
+    // a slow read.
     MediaFile(const std::filesystem::path& file, bool withAudio, const AVIOInterruptCB& interrupt);
     MediaFile(const MediaFile&) = delete;
     MediaFile& operator=(const MediaFile&) = delete;
@@ -43,6 +44,7 @@ private:
     void OpenVideo(const AVCodec* codec);
     void OpenAudio();
     void ReadInfo();
+    void RefuseUnlessRegular(const std::filesystem::path& file) const;
     [[noreturn]] void Fail(MediaError code, const std::string& what, int ffmpegError) const;
 
     std::string _name;

@@ -224,6 +224,10 @@ const std::vector<MediaPlayback::Notice>& MediaPlayback::Step(float deltaTime) {
         StepOpening();
         return _notices;
     }
+    if (_decoder->GetStatus() == MediaDecoder::Status::Failed) {
+        Fail(_decoder->ErrorCode(), _decoder->ErrorText());
+        return _notices;
+    }
     ReportWarning();
     if (_mode == Mode::Playing) {
         if (_startedPending) _notices.push_back(Notice::Started);

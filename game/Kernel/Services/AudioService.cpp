@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace game {
@@ -41,7 +42,7 @@ void AudioService::ApplySoundTable(const SoundTable& table, engine::AudioSource&
         sounds.push_back({entry.key, audio.LoadClip(entry.clip)});
 
     SetVolumeKeys(table.masterVolumeKey, table.musicVolumeKey, table.sfxVolumeKey);
-    _audioMixer = std::move(mixer);
+    SetAudioMixer(std::move(mixer));
     _multiplier = table.multiplier;
     SetMusicSource(musicSource);
     SetSfxSource(sfxSource);
@@ -96,9 +97,11 @@ float AudioService::ConvertVolumeValue(float value) const {
 
 void AudioService::SetParameter(const std::string& name, float value) {
     if (!_audioMixer) throw std::runtime_error(Describe() + " has no audio mixer");
-    if (!_audioMixer->SetFloat(name, value))
-        throw std::runtime_error(Describe() + ": mixer '" + _audioMixer->Name() + "' has no parameter '" +
-                                 name + "'");
+    if (_audioMixer->SetFloat(name, value)) return;
+    // A slider calls this on every move: one error per name says it all.
+    if (!_missingParameters.insert(name).second) return;
+    engine().GetLog().Error(Describe() + ": mixer '" + _audioMixer->Name() + "' has no parameter '" + name +
+                            "'; that level is not applied");
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,8 @@ public:
     void PlayMusic(AudioKey audioKey);
     // Plays the key's clip once over the effects already sounding; a key the table lacks plays nothing.
     void PlaySFX(AudioKey audioKey);
-    // Sets the music (effects) parameter to ConvertVolumeValue(value); nothing else changes.
-    // Throws std::runtime_error naming the parameter when the mixer lacks it, and
+    // Sets the music (effects) parameter to ConvertVolumeValue(value); nothing else changes. A
+    // parameter the mixer lacks is logged as an error once and the level is not applied. Throws
     // std::invalid_argument for a NaN level.
     void UpdateMusicValue(float value);
     void UpdateSoundFxValue(float value);
@@ -40,6 +41,7 @@ public:
     void SetVolumeKeys(std::string masterVolumeKey, std::string musicVolumeKey, std::string sfxVolumeKey);
     void SetAudioMixer(std::shared_ptr<engine::AudioMixer> audioMixer) {
         _audioMixer = std::move(audioMixer);
+        _missingParameters.clear();
     }
     void SetMultiplier(float multiplier) { _multiplier = multiplier; }
     void SetMusicSource(engine::AudioSource& source);
@@ -80,6 +82,7 @@ private:
     std::vector<SoundEffectPair> _sounds;
     std::weak_ptr<const void> _musicSourceAlive;
     std::weak_ptr<const void> _sfxSourceAlive;
+    std::set<std::string> _missingParameters;  // already reported
 };
 
 }  // namespace game

@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include <SDL_mixer.h>
@@ -91,12 +93,24 @@ TEST_F(AudioTest, OggClipsDecode) {
     EXPECT_NEAR(ogg->Length(), 0.75, 0.02);
 }
 
-TEST_F(AudioTest, UnloadableClipsLogOnceAndComeBackEmpty) {
-    {
-        std::ofstream junk(folder.Path() / "junk.ogg", std::ios::binary);
-        junk << "this is not a sound";
+// Descriptors of this process open on files under `folder`.
+int OpenFilesUnder(const std::filesystem::path& folder) {
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const auto target = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && target.string().rfind(folder.string(), 0) == 0) ++count;
     }
-    for (const char* path : {"sfx/missing.ogg", "junk.ogg"}) {
+    return count;
+}
+
+TEST_F(AudioTest, UnloadableClipsLogOnceAndComeBackEmpty) {
+    folder.Write("junk.ogg", "this is not a sound");
+    // Shorter than the 12 bytes the decoder reads to tell the format.
+    folder.Write("tiny.ogg", "OggS1234");
+    folder.Write("empty.wav", "");
+    std::filesystem::create_directory(folder.Path() / "folder.wav");
+    for (const char* path : {"sfx/missing.ogg", "junk.ogg", "tiny.ogg", "empty.wav", "folder.wav"}) {
         SCOPED_TRACE(path);
         auto clip = audio->LoadClip(path);
         ASSERT_NE(clip, nullptr);
@@ -104,8 +118,12 @@ TEST_F(AudioTest, UnloadableClipsLogOnceAndComeBackEmpty) {
         EXPECT_EQ(clip->Path(), path);
         EXPECT_EQ(audio->LoadClip(path), clip);
         EXPECT_EQ(log->Find(LogLevel::Error, std::string("Audio clip '") + path + "'").size(), 1u);
+        EXPECT_EQ(OpenFilesUnder(folder.Path()), 0) << "the file is left open";
     }
     EXPECT_TRUE(log->Contains("no such file"));
+    const auto folderError = log->Find(LogLevel::Error, "Audio clip 'folder.wav'");
+    ASSERT_EQ(folderError.size(), 1u);
+    EXPECT_THAT(folderError[0].message, ::testing::HasSubstr("it is not a regular file"));
 
     // An empty clip plays silently and is still recorded.
     AudioSource& source = NewSource("Source");

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -23,6 +25,27 @@
 
 namespace engine::test {
 
+// Zeroes the payload of an MP4 file's top-level "mdat" boxes in place, keeping its size and header.
+inline void ZeroMediaData(const std::filesystem::path& file) {
+    std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(io)), std::istreambuf_iterator<char>());
+    bool zeroed = false;
+    for (std::size_t at = 0; at + 8 <= bytes.size();) {
+        std::size_t size = 0;
+        for (std::size_t i = 0; i < 4; ++i) size = size << 8 | static_cast<unsigned char>(bytes[at + i]);
+        if (size < 8 || at + size > bytes.size()) break;
+        if (bytes.compare(at + 4, 4, "mdat") == 0) {
+            io.clear();
+            io.seekp(static_cast<std::streamoff>(at + 8));
+            const std::string zeros(size - 8, '\0');
+            io.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+            zeroed = true;
+        }
+        at += size;
+    }
+    if (!io || !zeroed) throw std::runtime_error("cannot zero the media data of " + file.string());
+}
+
 // Clips made once per test program with the ffmpeg tool, in StreamingAssets of a temp content folder.
 //   grey.mp4   64x64, 30 fps, 15 frames; frame n is a flat grey of luma 16 + 14n, so a pixel tells
 //              which frame is on screen. Key frames every 5 frames, B-frames on.
@@ -30,6 +53,8 @@ namespace engine::test {
 //   red444.mp4 64x64 flat red in yuv444p (converted to RGBA on the way to the texture), 9 frames.
 //   long.mp4   320x240 test pattern, 30 fps, 4 s, for closing a player while it decodes.
 //   broken.mp4 text, no video at all.
+//   nopicture.mp4 grey.mp4 with every byte of its media data zeroed: the header is whole, and not
+//              one picture decodes.
 class MediaClips {
 public:
     static const MediaClips& Get() {
@@ -64,6 +89,8 @@ private:
         std::FILE* broken = std::fopen((StreamingDir() / "broken.mp4").c_str(), "w");
         std::fputs("this is not a video\n", broken);
         std::fclose(broken);
+        std::filesystem::copy_file(StreamingDir() / "grey.mp4", StreamingDir() / "nopicture.mp4");
+        ZeroMediaData(StreamingDir() / "nopicture.mp4");
     }
     void Make(const std::string& name, const std::string& arguments) const {
         const std::string command =

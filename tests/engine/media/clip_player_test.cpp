@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/media/ClipPlayer.h"
@@ -227,9 +228,11 @@ TEST_F(ClipPlayerTest, AFileThatCannotBePlayedLogsOnceAndNeverPrepares) {
         std::string reason;
     };
     for (const Case& c : {Case{"missing.mp4", "No such file or directory"},
-                          Case{"broken.mp4", "Invalid data found when processing input"}}) {
+                          Case{"broken.mp4", "Invalid data found when processing input"},
+                          Case{"nopicture.mp4", "no picture in it decodes"}}) {
         log->Clear();
         ClipPlayer& player = NewPlayer(c.clip, "Player " + c.clip);
+        player.SetLooping(true);
         int ends = 0, errors = 0;
         player.LoopPointReached().Add([&](ClipPlayer&) { ++ends; });
         player.ErrorReceived().Add([&](ClipPlayer&, const std::string&) { ++errors; });
@@ -251,6 +254,8 @@ TEST_F(ClipPlayerTest, AFileThatCannotBePlayedLogsOnceAndNeverPrepares) {
 }
 
 TEST_F(ClipPlayerTest, ClosingAndDestroyingLeaveNoThreadOrTextureBehind) {
+    // ThreadSanitizer starts a helper thread of its own with the first thread made; let it come now.
+    std::thread([] {}).join();
     const std::size_t before = test::ThreadCount();
     std::vector<ClipPlayer*> players;
     for (int i = 0; i < 3; ++i) {

@@ -4,9 +4,15 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include <SDL_mixer.h>
+
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/PcmStream.h"
@@ -28,13 +34,49 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
     return true;
 }
 
+constexpr int BufferFrames = 512;
+
 // A real (if silent) output: the dummy driver, not the headless mode that leaves sound unread.
 AudioConfig DummyOutput() {
     AudioConfig config;
     config.driver = "dummy";
-    config.bufferFrames = 512;
+    config.bufferFrames = BufferFrames;
     return config;
 }
+
+// Counts the frames the output has mixed, with a silent voice looping on a channel of its own: the
+// tests wait for the output to have played so much rather than for the wall clock, which a loaded
+// machine stretches.
+class OutputClock {
+public:
+    explicit OutputClock(AudioDevice& device)
+        : _device(device), _silence(static_cast<std::size_t>(4 * BufferFrames * device.BytesPerFrame())) {
+        _chunk.reset(Mix_QuickLoad_RAW(_silence.data(), static_cast<Uint32>(_silence.size())));
+        if (!_chunk)
+            throw std::runtime_error(std::string("no chunk for the output clock: ") + Mix_GetError());
+        _channel = device.ReserveChannel();
+        _voice = device.Play(_channel, *_chunk, true, 0.0f);
+    }
+    ~OutputClock() { _device.ReleaseChannel(_channel); }
+    OutputClock(const OutputClock&) = delete;
+    OutputClock& operator=(const OutputClock&) = delete;
+
+    std::int64_t Frames() const { return _device.FramesPlayed(_voice); }
+    // Waits until the output has mixed `frames` more than `from`.
+    bool WaitUntil(std::int64_t from, std::int64_t frames) const {
+        return WaitFor([&] { return Frames() >= from + frames; });
+    }
+
+private:
+    struct ChunkDeleter {
+        void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+    };
+    AudioDevice& _device;
+    std::vector<std::uint8_t> _silence;
+    std::unique_ptr<Mix_Chunk, ChunkDeleter> _chunk;
+    int _channel = -1;
+    AudioDevice::Voice _voice;
+};
 
 TEST(PcmStreamTest, PlaysWhatIsPushedAtTheOutputsPace) {
     Engine engine(test::QuietConfig());
@@ -44,27 +86,32 @@ TEST(PcmStreamTest, PlaysWhatIsPushedAtTheOutputsPace) {
     const PcmFormat& format = stream.Format();
     EXPECT_EQ(format.frequency, audio.Device()->Frequency());
 
+    auto clock = std::make_unique<OutputClock>(*audio.Device());
     const std::vector<std::uint8_t> tenth(
         static_cast<std::size_t>(format.frequency / 10 * format.BytesPerFrame()), 1);
+    const std::int64_t pushed = 2 * format.frequency / 10 - 1;
+    const std::int64_t start = clock->Frames();
     stream.Push(tenth.data(), tenth.size());
     stream.Push(tenth.data(), tenth.size() - 1);  // the partial last frame is dropped
-    EXPECT_LE(stream.QueuedFrames(), 2 * format.frequency / 10);
-    EXPECT_GE(stream.QueuedFrames(), 2 * format.frequency / 10 - 1);
-    const auto start = std::chrono::steady_clock::now();
+    EXPECT_LE(stream.QueuedFrames(), pushed + 1);
+    EXPECT_GE(stream.QueuedFrames(), pushed);
     ASSERT_TRUE(WaitFor([&] { return stream.QueuedFrames() == 0; }));
-    // Not faster than real time (with room for the device buffer).
-    EXPECT_GT(std::chrono::steady_clock::now() - start, 120ms);
-    EXPECT_EQ(stream.FramesPlayed(), 2 * format.frequency / 10 - 1);
+    // No faster than the output mixes: draining took as many frames of output as it held, less
+    // the output buffer under way when it was pushed.
+    EXPECT_GE(clock->Frames() - start, pushed - BufferFrames);
+    EXPECT_EQ(stream.FramesPlayed(), pushed);
 
     stream.SetPaused(true);
     stream.Push(tenth.data(), tenth.size());
-    std::this_thread::sleep_for(150ms);
+    ASSERT_TRUE(clock->WaitUntil(clock->Frames(), 4 * BufferFrames));
     EXPECT_EQ(stream.QueuedFrames(), format.frequency / 10);
+    EXPECT_EQ(stream.FramesPlayed(), pushed);
     stream.Clear();
     EXPECT_EQ(stream.QueuedFrames(), 0);
     stream.SetPaused(false);
 
     // The stream outlives its audio system quietly.
+    clock.reset();
     engine.Destroy(audio.gameObject());
     engine.Frame(0.01f);
     EXPECT_FALSE(stream.IsLive());
@@ -86,13 +133,26 @@ protected:
         player.SetTargetSurface(surface);
         return player;
     }
-    // Steps at the pace of the audio output, so that the sound and the game clock agree.
+    // Steps at the pace of the audio output, so that the sound and the game clock agree: each step
+    // of 0.02 s waits until the output has mixed 0.02 s more.
     void RealTimeSteps(int count) {
+        ASSERT_NE(AudioSystem::Of(engine).Device(), nullptr);
+        AudioDevice& device = *AudioSystem::Of(engine).Device();
+        if (!_clock) {
+            _clock = std::make_unique<OutputClock>(device);
+            _mark = _clock->Frames();
+        }
+        const std::int64_t step = device.Frequency() / 50;
         for (int i = 0; i < count; ++i) {
-            std::this_thread::sleep_for(20ms);
+            _mark += step;
+            ASSERT_TRUE(_clock->WaitUntil(_mark, 0)) << "the output stopped mixing";
             Step(0.02f);
         }
     }
+
+private:
+    std::unique_ptr<OutputClock> _clock;
+    std::int64_t _mark = 0;
 };
 
 TEST_F(VideoSoundTest, TheSoundTrackPlaysInStepWithThePicture) {

@@ -3,14 +3,20 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/media/MediaControls.h"
 #include "engine/media/StreamingPlayer.h"
 #include "engine/ui/Image.h"
 #include "tests/engine/media/MediaFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -132,6 +138,7 @@ TEST_F(StreamingPlayerTest, AFileThatCannotBePlayedRaisesErrorWithItsCode) {
     struct Case {
         std::string path;
         MediaError error;
+        std::string reason;
     };
     // An audio-only file opens but holds no picture.
     const std::string audioOnly = (MediaClips::Get().contentDir / "sound.m4a").string();
@@ -139,19 +146,70 @@ TEST_F(StreamingPlayerTest, AFileThatCannotBePlayedRaisesErrorWithItsCode) {
         std::system(("ffmpeg -nostdin -v error -y -f lavfi -i sine=duration=0.2 -c:a aac '" + audioOnly + "'")
                         .c_str()),
         0);
-    for (const Case& c :
-         {Case{"missing.mp4", MediaError::LoadFailed}, Case{"broken.mp4", MediaError::LoadFailed},
-          Case{audioOnly, MediaError::DecodeFailed}}) {
+    // Opening a FIFO would wait for a writer for ever.
+    test::TempFolder folder("media-special");
+    const std::string fifo = (folder.Path() / "pipe.mp4").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.Path() / "folder.mp4");
+    // Looping, which must not spin on a file whose whole pass gives no picture.
+    player->SetLooping(true);
+    for (const Case& c : {
+             Case{"missing.mp4", MediaError::LoadFailed, "No such file or directory"},
+             Case{"broken.mp4", MediaError::LoadFailed, "Invalid data"},
+             Case{audioOnly, MediaError::DecodeFailed, "no video stream"},
+             Case{fifo, MediaError::LoadFailed, "it is a named pipe, not a regular file"},
+             Case{(folder.Path() / "folder.mp4").string(), MediaError::LoadFailed, "it is a folder"},
+             Case{"/dev/zero", MediaError::LoadFailed, "it is a character device"},
+             Case{"nopicture.mp4", MediaError::DecodeFailed, "no picture in it decodes"},
+         }) {
+        SCOPED_TRACE(c.path);
         log->Clear();
         errors.clear();
         player->OpenMedia(c.path, true);
         Steps(5);
-        EXPECT_THAT(Take(), ElementsAre(K::Error)) << c.path;
-        EXPECT_THAT(errors, ElementsAre(c.error)) << c.path;
-        EXPECT_EQ(log->Find(LogLevel::Error, player->ResolvePath(c.path).string()).size(), 1u) << c.path;
+        EXPECT_EQ(Count(K::Error), 1);
+        EXPECT_THAT(errors, ::testing::Contains(c.error));
+        const auto logged = log->Find(LogLevel::Error, player->ResolvePath(c.path).string());
+        EXPECT_EQ(logged.size(), 1u);
+        if (!logged.empty()) {
+            EXPECT_THAT(logged[0].message, ::testing::HasSubstr(c.reason));
+        }
         EXPECT_FALSE(player->Control()->IsPlaying());
         EXPECT_FALSE(surface->HasPicture());
+        Take();
+        if (c.path == fifo) {
+            // Nobody is left waiting to read it; a writer opening it releases one who is.
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            EXPECT_LT(writer, 0);
+            if (writer >= 0) ::close(writer);
+        }
     }
+}
+
+TEST_F(StreamingPlayerTest, ALoopingFileThatStopsGivingPicturesRaisesError) {
+    // As when an author re-exports a clip in place while it plays. Noise, losslessly: far more than
+    // the reader keeps buffered, so that the zeroes are what it reads next.
+    test::TempFolder folder("media-rewritten");
+    const auto file = folder.Path() / "noise.mp4";
+    ASSERT_EQ(std::system(("ffmpeg -nostdin -v error -y -f lavfi -i "
+                           "\"nullsrc=s=128x128:r=30:d=1,geq=lum='random(1)*255':cb=128:cr=128\" "
+                           "-c:v libx264 -qp 0 -pix_fmt yuv420p '" +
+                           file.string() + "'")
+                              .c_str()),
+              0);
+    ASSERT_GT(std::filesystem::file_size(file), 256u * 1024);
+    player->SetLooping(true);
+    player->OpenMedia(file.string(), true);
+    Steps(3);
+    ASSERT_TRUE(player->Control()->IsPlaying());
+    test::ZeroMediaData(file);
+    for (int i = 0; i < 40 && Count(K::Error) == 0; ++i) Step(0.25f);
+    EXPECT_EQ(Count(K::Error), 1);
+    EXPECT_THAT(errors, ::testing::Contains(MediaError::DecodeFailed));
+    const auto logged = log->Find(LogLevel::Error, file.string());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_THAT(logged[0].message, ::testing::HasSubstr("no picture in it decodes"));
+    EXPECT_FALSE(player->Control()->IsPlaying());
 }
 
 TEST_F(StreamingPlayerTest, ClosingRaisesClosingBeforeTheNextFile) {

@@ -139,18 +139,25 @@ TEST_F(AudioServiceTest, AuthoredNamesAndMultiplierAreUsed) {
     EXPECT_FALSE(service->Mixer()->HasParameter("MusicVolume"));
 }
 
-TEST_F(AudioServiceTest, MissingPartsAreNamed) {
+TEST_F(AudioServiceTest, AParameterTheMixerLacksIsLoggedOnceAndPlayGoesOn) {
     auto mixer = std::make_shared<engine::AudioMixer>("Thin");
     mixer->ExposeParameter("MusicVolume");
     service->SetAudioMixer(mixer);
+    service->PlayMusic(AudioKey::BackMusic);
+    EXPECT_NO_THROW(service->UpdateSoundFxValue(0.5f));
+    EXPECT_NO_THROW(service->UpdateSoundFxValue(0.4f));  // a slider moving on
     service->UpdateMusicValue(0.5f);
-    try {
-        service->UpdateSoundFxValue(0.5f);
-        ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_THAT(e.what(),
-                    HasSubstr("AudioService on 'Audio': mixer 'Thin' has no parameter 'SFXVolume'"));
-    }
+    const auto errors = log->Find(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0].message,
+                HasSubstr("AudioService on 'Audio': mixer 'Thin' has no parameter 'SFXVolume'"));
+    EXPECT_NEAR(Parameter("MusicVolume"), -7.526f, 1e-3f);
+    EXPECT_TRUE(music->IsPlaying());
+    service->PlaySFX(AudioKey::ButtonClick);
+    EXPECT_THAT(sfx->OneShots(), ElementsAre("sfx/click.wav"));
+}
+
+TEST_F(AudioServiceTest, MissingPartsAreNamed) {
     EXPECT_THROW(service->UpdateMusicValue(NAN), std::invalid_argument);
 
     AudioService& bare = scene->CreateObject("Bare").AddComponent<AudioService>();
