@@ -119,7 +119,8 @@ private:
         // Twelve cards in nested groups (two of them mid-fade): panel, picture, badges in a sub-group, two
         // labels, a bar.
         for (int i = 0; i < 12; ++i) {
-            const float x = 40 + static_cast<float>(i % 2) * 520, y = 260 + static_cast<float>(i / 2) * 230;
+            const int column = i % 2, row = i / 2;
+            const float x = 40 + static_cast<float>(column) * 520, y = 260 + static_cast<float>(row) * 230;
             Image& card = Solid(root, "Card", {x, y, 480, 210}, 0x303848);
             card.gameObject().AddComponent<CanvasGroup>().alpha = i >= 10 ? 0.6f : 1.0f;
             Image& picture = Solid(card.gameObject(), "Picture", {10, 10, 190, 190}, 0xffffff);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/events/Event.h"
@@ -10,6 +11,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+union SDL_Event;
 
 namespace engine {
 
@@ -69,6 +71,9 @@ private:
         void operator()(SDL_Surface* s) const;
     };
     Vec2 WindowToOutput(int x, int y) const;
+    void HandleEvent(const SDL_Event& event);
+    // The pointer event an SDL mouse or touch event stands for, if any.
+    std::optional<PlatformPointer> ToPointer(const SDL_Event& event) const;
 
     Engine& _engine;
     PlatformConfig _config;

@@ -102,7 +102,10 @@ TEST_F(Rendering, LetterboxedScreenshotOfAWideWindow) {
     EXPECT_EQ(png->w, 1000);
     EXPECT_EQ(png->h, 960);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
-    auto pixel = [&](int x, int y) { return static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4; };
+    auto pixel = [&](int x, int y) {
+        Uint8* row = static_cast<Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        return row + static_cast<std::ptrdiff_t>(x) * 4;
+    };
     EXPECT_EQ(pixel(100, 480)[0], 0);    // bar
     EXPECT_EQ(pixel(500, 480)[0], 255);  // canvas
     SDL_FreeSurface(rgba);
