@@ -2,7 +2,6 @@
 // (settings, scenes, project context, Bootstrap, LoadProgress), then frames until the lobby is loaded and its
 // main-menu view is shown.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/views/ViewManager.h"
 #include "game/Scenes/GameLauncher.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -20,15 +20,14 @@ void StartupToMainMenu(benchmark::State& state) {
     const char* override = std::getenv("REELPLAY_CONTENT");
     const std::filesystem::path content =
         override ? std::filesystem::path(override) : std::filesystem::path(REELPLAY_SOURCE_DIR) / "content";
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("reelplay-startup-" + std::to_string(::getpid()));
     int frames = 0;
     for (auto _ : state) {
-        std::filesystem::remove_all(data);
+        // A first start every time: no store, no saved progress.
+        const engine::test::TempFolder data("startup-bench");
         const auto started = std::chrono::steady_clock::now();
         engine::EngineConfig config;
         config.logToStderr = false;
-        config.dataDir = data;
+        config.dataDir = data.Path();
         engine::Engine engine(config);
         engine::RuntimeConfig rc;
         rc.platform.headless = true;
@@ -56,7 +55,6 @@ void StartupToMainMenu(benchmark::State& state) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
     state.counters["frames"] = frames;
-    std::filesystem::remove_all(data);
 }
 BENCHMARK(StartupToMainMenu)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -28,9 +28,8 @@ constexpr int kPictures = 4;
 // Gradient pictures written once into a temporary content folder.
 class PictureFolder {
 public:
-    PictureFolder()
-        : _dir(std::filesystem::temp_directory_path() / ("reelplay-ui-bench-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(_dir / "pictures");
+    PictureFolder() {
+        std::filesystem::create_directories(Dir() / "pictures");
         for (int n = 0; n < kPictures; ++n) {
             SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_RGBA32));
             if (!surface)
@@ -41,22 +40,16 @@ public:
                     pixels[y * (surface->pitch / 4) + x] =
                         SDL_MapRGBA(surface->format, static_cast<Uint8>(x), static_cast<Uint8>(y),
                                     static_cast<Uint8>(n * 60), 255);
-            const std::filesystem::path file = _dir / "pictures" / (std::to_string(n) + ".png");
+            const std::filesystem::path file = Dir() / "pictures" / (std::to_string(n) + ".png");
             if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0)
                 throw std::runtime_error("cannot write bench picture '" + file.string() +
                                          "': " + IMG_GetError());
         }
     }
-    PictureFolder(const PictureFolder&) = delete;
-    PictureFolder& operator=(const PictureFolder&) = delete;
-    ~PictureFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_dir, ignored);
-    }
-    const std::filesystem::path& Dir() const { return _dir; }
+    const std::filesystem::path& Dir() const { return _folder.Path(); }
 
 private:
-    std::filesystem::path _dir;
+    test::TempFolder _folder{"ui-bench"};
 };
 
 class Screen {

@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +9,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
 
 namespace engine {
@@ -58,20 +57,16 @@ private:
 
 class Runner : public ::testing::Test {
 protected:
-    static RuntimeConfig Headless() {
+    RuntimeConfig Headless() const {
         RuntimeConfig config;
         config.platform.headless = true;
         config.platform.windowWidth = 108;
         config.platform.windowHeight = 192;
-        config.contentDir = std::filesystem::temp_directory_path();
+        config.contentDir = folder.Path();
         config.screenshotDir = ShotDir();
         return config;
     }
-    static std::filesystem::path ShotDir() {
-        return std::filesystem::temp_directory_path() /
-               ("reelplay-script-shots-" + std::to_string(::getpid()));
-    }
-    void TearDown() override { std::filesystem::remove_all(ShotDir()); }
+    std::filesystem::path ShotDir() const { return folder.Path() / "shots"; }
 
     GameObject& Box(GameObject* parent, const std::string& name, Rect r) {
         GameObject& go = parent ? parent->CreateChild(name) : scene.CreateObject(name);
@@ -86,6 +81,7 @@ protected:
     }
     ScriptResult Run(const std::string& text) { return runner.Run(Script::Parse(text, "t.txt")); }
 
+    const test::TempFolder folder{"script-runner"};
     std::shared_ptr<MemoryLogSink> log = std::make_shared<MemoryLogSink>();
     Engine engine{engine::test::QuietConfig()};
     Scene& scene = engine::test::LoadEmptyScene(engine);

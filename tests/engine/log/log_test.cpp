@@ -5,16 +5,16 @@
 #include <sstream>
 
 #include "engine/log/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 TEST(Log, EveryLevelReachesEverySink) {
+    const test::TempFolder folder("log");
     Log log;
     auto memory = std::make_shared<MemoryLogSink>();
-    auto path =
-        std::filesystem::temp_directory_path() / ("reelplay-log-test-" + std::to_string(::getpid()) + ".log");
-    std::filesystem::remove(path);
+    const auto path = folder.Path() / "run.log";
     log.AddSink(memory);
     log.AddSink(std::make_shared<FileLogSink>(path.string()));
     log.Info("0.5");
@@ -34,7 +34,6 @@ TEST(Log, EveryLevelReachesEverySink) {
     text << file.rdbuf();
     EXPECT_EQ(text.str(),
               "[info] 0.5\n[warning] careful\n[error] broken 'x'\n[exception] std::out_of_range: index 3\n");
-    std::filesystem::remove(path);
 }
 
 TEST(Log, RemovedSinkHearsNothingAndBadFileIsNamed) {
@@ -44,11 +43,14 @@ TEST(Log, RemovedSinkHearsNothingAndBadFileIsNamed) {
     log.RemoveSink(memory);
     log.Info("lost");
     EXPECT_TRUE(memory->Entries().empty());
+    // Inside a fresh folder, so nothing on the machine can be in the way.
+    const test::TempFolder folder("log");
+    const std::string unwritable = (folder.Path() / "missing" / "x.log").string();
     try {
-        FileLogSink sink("/nonexistent-dir/x.log");
-        FAIL();
+        FileLogSink sink(unwritable);
+        FAIL() << "opened " << unwritable;
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("/nonexistent-dir/x.log"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find(unwritable), std::string::npos) << e.what();
     }
     EXPECT_EQ(DescribeException(std::make_exception_ptr(42)), "unknown exception");
 }

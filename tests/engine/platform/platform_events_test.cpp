@@ -63,8 +63,8 @@ TEST_F(PlatformEvents, MouseAndFingersBecomePointersAndSynthesizedTouchMiceAreDr
         float x, y;
     };
     const Want want[] = {
-        {PlatformPointer::Kind::Down, 0, 10, 20}, {PlatformPointer::Kind::Move, 0, 30, 40},
-        {PlatformPointer::Kind::Up, 0, 30, 40},   {PlatformPointer::Kind::Down, 3, 200, 200},
+        {PlatformPointer::Kind::Down, 0, 10, 20},   {PlatformPointer::Kind::Move, 0, 30, 40},
+        {PlatformPointer::Kind::Up, 0, 30, 40},     {PlatformPointer::Kind::Down, 3, 200, 200},
         {PlatformPointer::Kind::Move, 3, 300, 400}, {PlatformPointer::Kind::Up, 3, 300, 400},
     };
     ASSERT_EQ(pointers.size(), std::size(want));

@@ -1,6 +1,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 
 #include "engine/core/Engine.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/VideoSurface.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
 
 namespace engine {
@@ -15,14 +17,13 @@ namespace {
 
 class Rendering : public ::testing::Test {
 protected:
-    static RuntimeConfig Headless(int w, int h) {
+    RuntimeConfig Headless(int w, int h) const {
         RuntimeConfig config;
         config.platform.headless = true;
         config.platform.windowWidth = w;
         config.platform.windowHeight = h;
-        config.contentDir = std::filesystem::temp_directory_path();
-        config.screenshotDir =
-            std::filesystem::temp_directory_path() / ("reelplay-shots-" + std::to_string(::getpid()));
+        config.contentDir = folder.Path();
+        config.screenshotDir = folder.Path() / "shots";
         return config;
     }
     GameObject& Panel(GameObject* parent, const std::string& name, Rect r, Color c) {
@@ -41,6 +42,7 @@ protected:
         EXPECT_NEAR(got.b, want.b, 0.02) << "at " << at.x << "," << at.y;
     }
 
+    const test::TempFolder folder{"render"};
     std::shared_ptr<MemoryLogSink> sink = std::make_shared<MemoryLogSink>();
     Engine engine{engine::test::QuietConfig()};
     Scene& scene = engine::test::LoadEmptyScene(engine);
@@ -110,7 +112,6 @@ TEST_F(Rendering, LetterboxedScreenshotOfAWideWindow) {
     EXPECT_EQ(pixel(500, 480)[0], 255);  // canvas
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(png);
-    std::filesystem::remove_all(file.parent_path());
 }
 
 TEST_F(Rendering, VideoSurfaceFitsThePictureWithBars) {

@@ -9,6 +9,7 @@
 #include "engine/text/Text.h"
 #include "engine/text/TextSystem.h"
 #include "engine/ui/CanvasGroup.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
 
 namespace engine {
@@ -26,12 +27,12 @@ bool Near(Color got, Color want) {
 
 class TextTest : public ::testing::Test {
 protected:
-    static RuntimeConfig Headless(int w, int h) {
+    RuntimeConfig Headless(int w, int h) const {
         RuntimeConfig config;
         config.platform.headless = true;
         config.platform.windowWidth = w;
         config.platform.windowHeight = h;
-        config.contentDir = std::filesystem::temp_directory_path();
+        config.contentDir = folder.Path();
         return config;
     }
 
@@ -47,6 +48,7 @@ protected:
     bool RedAt(Vec2 p) { return Near(runtime.GetRenderer().ReadCanvasPixel(p), kRed); }
     void Draw() { runtime.Ui().DrawFrame(); }
 
+    const test::TempFolder folder{"text"};
     std::shared_ptr<MemoryLogSink> sink = std::make_shared<MemoryLogSink>();
     Engine engine{engine::test::QuietConfig()};
     Scene& scene = engine::test::LoadEmptyScene(engine);
@@ -179,7 +181,7 @@ TEST_F(TextTest, EmptyOrBlankTextDrawsNothing) {
 
 TEST_F(TextTest, MissingFontIsReportedOnceAndDrawsNothingUntilFixed) {
     engine.GetLog().AddSink(sink);
-    const std::string missing = "/nonexistent/fonts/NoSuchFace.ttf";
+    const std::string missing = (folder.Path() / "fonts" / "NoSuchFace.ttf").string();
     TextSystem::Of(engine).SetFontFile(false, missing);
     Text& first = Label("First", {100, 200, 880, 400}, kBlocks);
     Text& second = Label("Second", {100, 800, 880, 400}, kBlocks);
@@ -199,7 +201,8 @@ TEST_F(TextTest, MissingFontIsReportedOnceAndDrawsNothingUntilFixed) {
 
 TEST_F(TextTest, MissingBoldFaceOnlyAffectsBoldText) {
     engine.GetLog().AddSink(sink);
-    TextSystem::Of(engine).SetFontFile(true, "/nonexistent/Bold.ttf");
+    const std::string missing = (folder.Path() / "Bold.ttf").string();
+    TextSystem::Of(engine).SetFontFile(true, missing);
     Text& plain = Label("Plain", {100, 200, 880, 400}, kBlocks);
     Text& strong = Label("Strong", {100, 800, 880, 400}, kBlocks);
     strong.bold = true;
@@ -207,7 +210,7 @@ TEST_F(TextTest, MissingBoldFaceOnlyAffectsBoldText) {
     EXPECT_TRUE(RedAt({130, 260}));
     EXPECT_FALSE(RedAt({130, 860}));
     EXPECT_EQ(plain.RenderCount(), 1);
-    EXPECT_EQ(sink->Find(LogLevel::Error, "/nonexistent/Bold.ttf").size(), 1u);
+    EXPECT_EQ(sink->Find(LogLevel::Error, missing).size(), 1u);
 }
 
 TEST_F(TextTest, ReleasedRendererTexturesAreRenderedAgain) {
