@@ -496,7 +496,7 @@ bool ContentChecker::IsFaulty(const std::string& file, const std::string& pointe
 }
 
 std::vector<ContentProblem> CheckContent(const std::filesystem::path& contentDir) {
-    return ContentChecker(std::move(contentDir)).Run();
+    return ContentChecker(contentDir).Run();
 }
 
 }  // namespace game

@@ -73,7 +73,7 @@ void RegisterGameScenes(engine::Engine& engine, const MainSettings& settings) {
     scenes.Register(kStartSceneName, BuildInitial);
     scenes.Register(settings.lobbySceneName, BuildLobby);
     std::vector<std::string> build{kStartSceneName, settings.lobbySceneName};
-    for (std::string name :
+    for (const std::string& name :
          {std::string(kGestureSceneName), std::string(kGestureSplitVideoSceneName), settings.gameSceneName}) {
         if (scenes.IsRegistered(name)) continue;
         scenes.Register(name, [name](engine::Scene& scene) { BuildGameplay(scene, name); });
