@@ -22,6 +22,25 @@ T Number(const std::string& option, const std::string& text) {
     return value;
 }
 
+float FixedDeltaTime(const std::string& text) {
+    const auto seconds = Number<float>("--fixed-dt", text);
+    if (!(seconds > 0 && seconds <= 1))
+        throw std::invalid_argument("--fixed-dt must be between 0 and 1 second");
+    return seconds;
+}
+
+std::int64_t FrameCount(const std::string& text) {
+    const auto frames = Number<std::int64_t>("--frames", text);
+    if (frames < 0) throw std::invalid_argument("--frames must not be negative");
+    return frames;
+}
+
+// A file or folder name that must not be empty; `what` says which.
+const std::string& Named(const std::string& option, const std::string& text, const char* what) {
+    if (text.empty()) throw std::invalid_argument(option + " needs " + what);
+    return text;
+}
+
 }  // namespace
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
@@ -53,18 +72,13 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
                     throw std::invalid_argument("--window width and height must each be " + range +
                                                 ", not '" + v + "'");
         } else if (a == "--fixed-dt") {
-            o.fixedDeltaTime = Number<float>("--fixed-dt", Value(args, i));
-            if (!(o.fixedDeltaTime > 0 && o.fixedDeltaTime <= 1))
-                throw std::invalid_argument("--fixed-dt must be between 0 and 1 second");
+            o.fixedDeltaTime = FixedDeltaTime(Value(args, i));
         } else if (a == "--frames") {
-            o.frames = Number<std::int64_t>("--frames", Value(args, i));
-            if (o.frames < 0) throw std::invalid_argument("--frames must not be negative");
+            o.frames = FrameCount(Value(args, i));
         } else if (a == "--script") {
-            o.script = Value(args, i);
-            if (o.script.empty()) throw std::invalid_argument("--script needs a file name");
+            o.script = Named(a, Value(args, i), "a file name");
         } else if (a == "--screenshot-dir") {
-            o.screenshotDir = Value(args, i);
-            if (o.screenshotDir.empty()) throw std::invalid_argument("--screenshot-dir needs a folder name");
+            o.screenshotDir = Named(a, Value(args, i), "a folder name");
         } else if (a == "--log") {
             o.logFile = Value(args, i);
         } else if (a == "--help" || a == "-h") {

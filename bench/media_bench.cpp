@@ -18,7 +18,6 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 #include "app/Play.h"
 #include "engine/core/Engine.h"
@@ -26,6 +25,7 @@
 #include "engine/media/StreamingPlayer.h"
 #include "engine/runtime/Application.h"
 #include "engine/ui/VideoSurface.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -41,23 +41,17 @@ double Seconds(Clock::time_point start) {
 class ClipFolderOwner {
 public:
     ClipFolderOwner() {
-        _dir =
-            std::filesystem::temp_directory_path() / ("reelplay-media-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(_dir / "StreamingAssets");
+        std::filesystem::create_directories(Dir() / "StreamingAssets");
         const std::string command =
             "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=720x1280:rate=30:d=4 -c:v libx264 "
             "-pix_fmt yuv420p '" +
-            (_dir / "StreamingAssets" / "clip.mp4").string() + "'";
+            (Dir() / "StreamingAssets" / "clip.mp4").string() + "'";
         if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot make the clip: " + command);
     }
-    ~ClipFolderOwner() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_dir, ignored);
-    }
-    const std::filesystem::path& Dir() const { return _dir; }
+    const std::filesystem::path& Dir() const { return _folder.Path(); }
 
 private:
-    std::filesystem::path _dir;
+    engine::test::TempFolder _folder{"media-bench"};
 };
 
 const std::filesystem::path& ClipFolder() {

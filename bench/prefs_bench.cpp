@@ -24,6 +24,7 @@ void FlushOf100Keys(benchmark::State& state) {
     engine::Log log;
     engine::PreferenceStore store(folder.Path() / "prefs.db", log);
     std::vector<std::string> keys;
+    keys.reserve(100);
     for (int i = 0; i < 100; ++i)
         keys.push_back("settings.group" + std::to_string(i % 7) + ".key" + std::to_string(i));
 

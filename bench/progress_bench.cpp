@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include <benchmark/benchmark.h>
@@ -31,6 +33,12 @@ constexpr int Episodes = 4;
 constexpr int Chapters = 5;
 constexpr int Points = 8;
 
+std::string Join(std::initializer_list<std::string_view> parts) {
+    std::string joined;
+    for (std::string_view part : parts) joined += part;
+    return joined;
+}
+
 std::shared_ptr<game::EpisodeData> MakeEpisode(int id) {
     const std::string ep = "ep" + std::to_string(id);
     auto episode = std::make_shared<game::EpisodeData>();
@@ -41,16 +49,16 @@ std::shared_ptr<game::EpisodeData> MakeEpisode(int id) {
         const std::string area = std::to_string(p);
         episode->girlAreas.push_back({"Area " + area,
                                       p,
-                                      "video/" + ep + "/idle" + area + ".mp4",
-                                      "video/" + ep + "/smile" + area + ".mp4",
-                                      "video/" + ep + "/final" + area + ".mp4",
-                                      {"pictures/" + ep + "/area" + area + ".png"},
+                                      Join({"video/", ep, "/idle", area, ".mp4"}),
+                                      Join({"video/", ep, "/smile", area, ".mp4"}),
+                                      Join({"video/", ep, "/final", area, ".mp4"}),
+                                      {Join({"pictures/", ep, "/area", area, ".png"})},
                                       p % 2 == 0});
     }
     for (int c = 1; c <= Chapters; ++c) {
         game::ChapterData chapter;
         chapter.id = c;
-        chapter.backVideoPath = "video/" + ep + "/back" + std::to_string(c) + ".mp4";
+        chapter.backVideoPath = Join({"video/", ep, "/back", std::to_string(c), ".mp4"});
         chapter.completedAreasCount = c % 3;
         for (int p = 1; p <= Points; ++p) {
             const int collection = 100 * c + p;
@@ -63,12 +71,12 @@ std::shared_ptr<game::EpisodeData> MakeEpisode(int id) {
             episode->collections.push_back({collection,
                                             {{1,
                                               game::CollectionItemType::Photo,
-                                              {"pictures/" + ep + "/photo" + item + ".png"},
-                                              "gallery/" + ep + "/photo" + item + ".png"},
+                                              {Join({"pictures/", ep, "/photo", item, ".png"})},
+                                              Join({"gallery/", ep, "/photo", item, ".png"})},
                                              {2,
                                               game::CollectionItemType::Video,
-                                              {"pictures/" + ep + "/video" + item + ".png"},
-                                              "gallery/" + ep + "/video" + item + ".mp4"}}});
+                                              {Join({"pictures/", ep, "/video", item, ".png"})},
+                                              Join({"gallery/", ep, "/video", item, ".mp4"})}}});
         }
         episode->chapters.push_back(std::move(chapter));
     }

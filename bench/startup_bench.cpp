@@ -2,7 +2,6 @@
 // audio, video), the launcher (settings, scenes, project context, Bootstrap, LoadProgress), then frames
 // until the lobby is loaded and its main-menu view is shown.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/views/ViewManager.h"
 #include "game/Scenes/GameLauncher.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -20,14 +20,13 @@ void StartupToMainMenu(benchmark::State& state) {
     const char* override = std::getenv("REELPLAY_CONTENT");
     const std::filesystem::path content =
         override ? std::filesystem::path(override) : std::filesystem::path(REELPLAY_SOURCE_DIR) / "content";
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("reelplay-startup-" + std::to_string(::getpid()));
     int frames = 0;
     for (auto _ : state) {
-        std::filesystem::remove_all(data);
+        // A first start every time: no store, no saved progress.
+        const engine::test::TempFolder data("startup-bench");
         const auto started = std::chrono::steady_clock::now();
         engine::ApplicationConfig config = engine::test::HeadlessConfig(content);
-        config.engine.dataDir = data;
+        config.engine.dataDir = data.Path();
         engine::Application app(std::move(config));
         engine::Engine& engine = app.GetEngine();
         game::GameLauncher launcher(engine, content);
@@ -48,7 +47,6 @@ void StartupToMainMenu(benchmark::State& state) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
     state.counters["frames"] = frames;
-    std::filesystem::remove_all(data);
 }
 BENCHMARK(StartupToMainMenu)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -29,9 +29,8 @@ constexpr int kPictures = 4;
 // Gradient pictures written once into a temporary content folder.
 class PictureFolder {
 public:
-    PictureFolder()
-        : _dir(std::filesystem::temp_directory_path() / ("reelplay-ui-bench-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(_dir / "pictures");
+    PictureFolder() {
+        std::filesystem::create_directories(Dir() / "pictures");
         for (int n = 0; n < kPictures; ++n) {
             SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_RGBA32));
             if (!surface)
@@ -42,22 +41,16 @@ public:
                     pixels[y * (surface->pitch / 4) + x] =
                         SDL_MapRGBA(surface->format, static_cast<Uint8>(x), static_cast<Uint8>(y),
                                     static_cast<Uint8>(n * 60), 255);
-            const std::filesystem::path file = _dir / "pictures" / (std::to_string(n) + ".png");
+            const std::filesystem::path file = Dir() / "pictures" / (std::to_string(n) + ".png");
             if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0)
                 throw std::runtime_error("cannot write bench picture '" + file.string() +
                                          "': " + IMG_GetError());
         }
     }
-    PictureFolder(const PictureFolder&) = delete;
-    PictureFolder& operator=(const PictureFolder&) = delete;
-    ~PictureFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_dir, ignored);
-    }
-    const std::filesystem::path& Dir() const { return _dir; }
+    const std::filesystem::path& Dir() const { return _folder.Path(); }
 
 private:
-    std::filesystem::path _dir;
+    test::TempFolder _folder{"ui-bench"};
 };
 
 class Screen {
@@ -109,7 +102,8 @@ private:
         // Twelve cards in nested groups (two of them mid-fade): panel, picture, badges in a sub-group, two
         // labels, a bar.
         for (int i = 0; i < 12; ++i) {
-            const float x = 40 + static_cast<float>(i % 2) * 520, y = 260 + static_cast<float>(i / 2) * 230;
+            const int column = i % 2, row = i / 2;
+            const float x = 40 + static_cast<float>(column) * 520, y = 260 + static_cast<float>(row) * 230;
             Image& card = Solid(root, "Card", {x, y, 480, 210}, 0x303848);
             card.gameObject().AddComponent<CanvasGroup>().alpha = i >= 10 ? 0.6f : 1.0f;
             Image& picture = Solid(card.gameObject(), "Picture", {10, 10, 190, 190}, 0xffffff);

@@ -37,7 +37,8 @@ PcmStream::PcmStream(AudioSystem& system) : _system(&system), _systemAlive(syste
     _format = {device->Frequency(), device->OutputChannels(), device->Format() == AUDIO_F32SYS};
     _state->bytesPerFrame = _format.BytesPerFrame();
     _state->floatSamples = _format.floatSamples;
-    _silence.assign(static_cast<std::size_t>(SilenceFrames * _format.BytesPerFrame()), 0);
+    _silence.assign(
+        static_cast<std::size_t>(SilenceFrames) * static_cast<std::size_t>(_format.BytesPerFrame()), 0);
     _chunk.reset(Mix_QuickLoad_RAW(_silence.data(), static_cast<Uint32>(_silence.size())));
     if (!_chunk)
         throw std::runtime_error(std::string("a PCM stream cannot make its chunk: ") + Mix_GetError());

@@ -53,7 +53,7 @@ bool EndsWithPath(const GameObject& object, const std::vector<std::string_view>&
 std::string Describe(const GameObject& object) {
     std::string path = object.Name();
     for (const GameObject* at = object.Parent(); at != nullptr; at = at->Parent())
-        path = at->Name() + "/" + path;
+        path.insert(0, "/").insert(0, at->Name());
     return path + " in scene " + object.GetScene().Name();
 }
 

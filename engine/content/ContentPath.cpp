@@ -14,7 +14,7 @@ std::string NormalizeContentPath(std::string_view contentPath) {
         throw AssetError(given, "a content path must be relative to the content folder");
     if (given.back() == '/') throw AssetError(given, "a content path must name a file, not a folder");
     const std::filesystem::path normal = path.lexically_normal();
-    const std::string text = normal.generic_string();
+    std::string text = normal.generic_string();
     if (text.empty() || text == "." || text.back() == '/')
         throw AssetError(given, "a content path must name a file, not a folder");
     if (*normal.begin() == "..")

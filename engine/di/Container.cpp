@@ -99,7 +99,7 @@ std::shared_ptr<void> Container::ResolveErased(std::type_index type, const std::
         if (bindings.size() > 1) {
             std::string list;
             for (const DiBinding* binding : bindings)
-                list += (list.empty() ? "'" : ", '") + *binding->implName + "'";
+                list.append(list.empty() ? "'" : ", '").append(*binding->implName).append("'");
             throw DiError("'" + name + "' has " + std::to_string(bindings.size()) +
                           " bindings in one container (" + list +
                           "); use ResolveAll or bind it once (required by '" + Requester() + "')");
@@ -221,6 +221,7 @@ std::vector<DiBinding*> Container::SortedRoleBindings() const {
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<DiBinding*> sorted;
+    sorted.reserve(keyed.size());
     for (const auto& entry : keyed) sorted.push_back(entry.second);
     return sorted;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-typedef struct _SDL_Haptic SDL_Haptic;
+// SDL's own name for its haptic type, declared here so the header does not pull in SDL.
+typedef struct _SDL_Haptic SDL_Haptic;  // NOLINT(bugprone-reserved-identifier)
 
 namespace engine {
 

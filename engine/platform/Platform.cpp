@@ -83,66 +83,72 @@ Platform::~Platform() {
 
 bool Platform::PumpEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-            case SDL_QUIT:
-                _closed = true;
-                _engine.Quit();
-                break;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) _engine.SetApplicationFocus(true);
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) _engine.SetApplicationFocus(false);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-                _pointerInput.Invoke({event.type == SDL_MOUSEBUTTONDOWN ? PlatformPointer::Kind::Down
-                                                                        : PlatformPointer::Kind::Up,
-                                      0,
-                                      WindowToOutput(event.button.x, event.button.y),
-                                      {}});
-                break;
-            case SDL_MOUSEMOTION:
-                if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-                _pointerInput.Invoke(
-                    {PlatformPointer::Kind::Move, 0, WindowToOutput(event.motion.x, event.motion.y), {}});
-                break;
-            case SDL_MOUSEWHEEL: {
-                int mx = 0, my = 0;
-                SDL_GetMouseState(&mx, &my);
-                _pointerInput.Invoke(
-                    {PlatformPointer::Kind::Wheel,
-                     0,
-                     WindowToOutput(mx, my),
-                     {static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)}});
-                break;
-            }
-            case SDL_FINGERDOWN:
-            case SDL_FINGERUP:
-            case SDL_FINGERMOTION: {
-                int ow = 0, oh = 0;
-                if (_renderer) SDL_GetRendererOutputSize(_renderer.get(), &ow, &oh);
-                Vec2 out{event.tfinger.x * static_cast<float>(ow), event.tfinger.y * static_cast<float>(oh)};
-                auto kind = event.type == SDL_FINGERDOWN ? PlatformPointer::Kind::Down
-                            : event.type == SDL_FINGERUP ? PlatformPointer::Kind::Up
-                                                         : PlatformPointer::Kind::Move;
-                _pointerInput.Invoke({kind, 1 + static_cast<int>(event.tfinger.fingerId % 1000), out, {}});
-                break;
-            }
-            case SDL_KEYDOWN:
-                if (!event.key.repeat) _keyDown.Invoke(event.key.keysym.sym);
-                break;
-            case SDL_APP_DIDENTERFOREGROUND:
-                _engine.SetApplicationFocus(true);
-                break;
-            case SDL_APP_WILLENTERBACKGROUND:
-                _engine.SetApplicationFocus(false);
-                break;
-            default:
-                break;
-        }
-    }
+    while (SDL_PollEvent(&event)) HandleEvent(event);
     return !_closed;
+}
+
+void Platform::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            _closed = true;
+            _engine.Quit();
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) _engine.SetApplicationFocus(true);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) _engine.SetApplicationFocus(false);
+            break;
+        case SDL_KEYDOWN:
+            if (!event.key.repeat) _keyDown.Invoke(event.key.keysym.sym);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            _engine.SetApplicationFocus(true);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            _engine.SetApplicationFocus(false);
+            break;
+        default:
+            if (auto pointer = ToPointer(event)) _pointerInput.Invoke(*pointer);
+            break;
+    }
+}
+
+std::optional<PlatformPointer> Platform::ToPointer(const SDL_Event& event) const {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches also arrive as synthesized mouse events; the finger events carry them.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return {};
+            return PlatformPointer{
+                event.type == SDL_MOUSEBUTTONDOWN ? PlatformPointer::Kind::Down : PlatformPointer::Kind::Up,
+                0,
+                WindowToOutput(event.button.x, event.button.y),
+                {}};
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return {};
+            return PlatformPointer{
+                PlatformPointer::Kind::Move, 0, WindowToOutput(event.motion.x, event.motion.y), {}};
+        case SDL_MOUSEWHEEL: {
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            return PlatformPointer{PlatformPointer::Kind::Wheel,
+                                   0,
+                                   WindowToOutput(mx, my),
+                                   {static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)}};
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            int ow = 0, oh = 0;
+            if (_renderer) SDL_GetRendererOutputSize(_renderer.get(), &ow, &oh);
+            Vec2 out{event.tfinger.x * static_cast<float>(ow), event.tfinger.y * static_cast<float>(oh)};
+            auto kind = event.type == SDL_FINGERDOWN ? PlatformPointer::Kind::Down
+                        : event.type == SDL_FINGERUP ? PlatformPointer::Kind::Up
+                                                     : PlatformPointer::Kind::Move;
+            return PlatformPointer{kind, 1 + static_cast<int>(event.tfinger.fingerId % 1000), out, {}};
+        }
+        default:
+            return {};
+    }
 }
 
 void Platform::Present() {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/events/Event.h"
@@ -17,6 +18,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+union SDL_Event;
 
 namespace engine {
 
@@ -76,6 +78,9 @@ private:
         void operator()(SDL_Surface* s) const;
     };
     Vec2 WindowToOutput(int x, int y) const;
+    void HandleEvent(const SDL_Event& event);
+    // The pointer event an SDL mouse or touch event stands for, if any.
+    std::optional<PlatformPointer> ToPointer(const SDL_Event& event) const;
 
     Engine& _engine;
     PlatformConfig _config;

@@ -262,19 +262,7 @@ public:
                 result.Resolve({});
             return result;
         }
-        struct Gather {
-            AllResult result;
-            std::size_t remaining;
-            std::vector<float> progress;
-            [[no_unique_address]] std::conditional_t<IsVoid, detail::NoValue, std::vector<Stored>> values;
-
-            void ReportMean() {
-                float sum = 0.0f;
-                for (float p : progress) sum += p;
-                result.ReportProgress(sum / static_cast<float>(progress.size()));
-            }
-        };
-        auto gather = std::make_shared<Gather>();
+        auto gather = std::make_shared<AllGather>();
         gather->result = result;
         gather->remaining = promises.size();
         gather->progress.assign(promises.size(), 0.0f);
@@ -288,32 +276,48 @@ public:
                     gather->ReportMean();
                 });
             }
-            promises[i].AddContinuation([gather, i](const Shared& shared) {
-                if (gather->result.CurState() != PromiseState::Pending) return;
-                if (shared.state == PromiseState::Rejected) {
-                    gather->result.Reject(shared.error);
-                    return;
-                }
-                if constexpr (!IsVoid) gather->values[i] = shared.value;
-                gather->progress[i] = 1.0f;
-                if (--gather->remaining > 0) {
-                    gather->ReportMean();
-                    return;
-                }
-                if constexpr (IsVoid) {
-                    gather->result.Resolve();
-                } else {
-                    std::vector<T> values;
-                    values.reserve(gather->values.size());
-                    for (auto& value : gather->values) values.push_back(std::move(*value));
-                    gather->result.Resolve(std::move(values));
-                }
-            });
+            promises[i].AddContinuation([gather, i](const Shared& shared) { gather->Settle(i, shared); });
         }
         return result;
     }
 
 private:
+    // What All shares with the continuations of its members.
+    struct AllGather {
+        AllResult result;
+        std::size_t remaining = 0;
+        std::vector<float> progress;
+        [[no_unique_address]] std::conditional_t<IsVoid, detail::NoValue, std::vector<Stored>> values;
+
+        void ReportMean() {
+            float sum = 0.0f;
+            for (float p : progress) sum += p;
+            result.ReportProgress(sum / static_cast<float>(progress.size()));
+        }
+
+        void Settle(std::size_t i, const Shared& shared) {
+            if (result.CurState() != PromiseState::Pending) return;
+            if (shared.state == PromiseState::Rejected) {
+                result.Reject(shared.error);
+                return;
+            }
+            if constexpr (!IsVoid) values[i] = shared.value;
+            progress[i] = 1.0f;
+            if (--remaining > 0) {
+                ReportMean();
+                return;
+            }
+            if constexpr (IsVoid) {
+                result.Resolve();
+            } else {
+                std::vector<T> all;
+                all.reserve(values.size());
+                for (auto& value : values) all.push_back(std::move(*value));
+                result.Resolve(std::move(all));
+            }
+        }
+    };
+
     template <typename F>
     static decltype(auto) CallResolved(F& callback, const Shared& shared) {
         if constexpr (IsVoid) {

@@ -34,7 +34,8 @@ bool IsOpaque(SDL_Surface& surface) {
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) return false;
     for (int y = 0; y < rgba->h; ++y) {
-        const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        const Uint8* row =
+            static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x)
             if (row[x * 4 + 3] != 255) return false;
     }
@@ -230,7 +231,8 @@ Color Renderer::ReadCanvasPixel(Vec2 canvasPoint) const {
     SDL_Rect r{static_cast<int>(o.x), static_cast<int>(o.y), 1, 1};
     Uint8 px[4] = {0, 0, 0, 0};
     SDL_RenderReadPixels(_renderer, &r, SDL_PIXELFORMAT_RGBA32, px, 4);
-    return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, px[3] / 255.0f};
+    const auto unit = [](Uint8 channel) { return static_cast<float>(channel) / 255.0f; };
+    return {unit(px[0]), unit(px[1]), unit(px[2]), unit(px[3])};
 }
 
 }  // namespace engine

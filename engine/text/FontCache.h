@@ -10,7 +10,8 @@
 
 #include "engine/text/TtfLibrary.h"
 
-typedef struct _TTF_Font TTF_Font;
+// SDL_ttf's own name for its font type, declared here so the header does not pull in SDL_ttf.
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier)
 
 namespace engine {
 

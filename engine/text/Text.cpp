@@ -157,7 +157,7 @@ void Text::Draw(Renderer& renderer, const Rect& canvasRect, float alpha) {
 
 std::string Text::Describe() const {
     std::string path = gameObject().Name();
-    for (GameObject* p = gameObject().Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    for (GameObject* p = gameObject().Parent(); p; p = p->Parent()) path.insert(0, "/").insert(0, p->Name());
     std::string shown = text;
     if (shown.size() > 40) {
         std::size_t cut = 40;

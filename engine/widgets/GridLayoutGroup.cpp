@@ -72,10 +72,11 @@ void GridLayoutGroup::Place(const std::vector<GameObject*>& children, Vec2 ownSi
     const Vec2 origin{padding.left + (area.x - block.x) * align.x,
                       padding.top + (area.y - block.y) * align.y};
     for (std::size_t i = 0; i < children.size(); ++i) {
-        const auto column = static_cast<float>(static_cast<int>(i) % shape.columns);
-        const auto row = static_cast<float>(static_cast<int>(i) / shape.columns);
+        const int column = static_cast<int>(i) % shape.columns;
+        const int row = static_cast<int>(i) / shape.columns;
         PlaceChild(*children[i],
-                   {origin.x + column * (cellSize.x + spacing.x), origin.y + row * (cellSize.y + spacing.y)},
+                   {origin.x + static_cast<float>(column) * (cellSize.x + spacing.x),
+                    origin.y + static_cast<float>(row) * (cellSize.y + spacing.y)},
                    cellSize);
     }
 }

@@ -8,8 +8,10 @@
 namespace engine {
 
 Vec2 LayoutGroup::AlignmentFactor() const {
+    // The alignments run row by row through a 3 x 3 grid: upper left, upper centre, ... lower right.
     const int index = static_cast<int>(childAlignment);
-    return {static_cast<float>(index % 3) / 2, static_cast<float>(index / 3) / 2};
+    const int column = index % 3, row = index / 3;
+    return {static_cast<float>(column) / 2, static_cast<float>(row) / 2};
 }
 
 std::string LayoutGroup::Describe() const {

@@ -22,6 +22,19 @@ T Number(const std::string& key, const std::string& text) {
     return value;
 }
 
+void Set(engine::PreferenceStore& store, const std::string& key, const std::string& type,
+         const std::string& value) {
+    if (type == "int") {
+        store.SetInt(key, Number<std::int32_t>(key, value));
+    } else if (type == "float") {
+        store.SetFloat(key, Number<float>(key, value));
+    } else if (type == "string") {
+        store.SetString(key, value);
+    } else {
+        throw std::invalid_argument("type '" + type + "' of " + key + " is not int, float or string");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,20 +48,7 @@ int main(int argc, char** argv) {
         log.AddSink(std::make_shared<engine::StreamLogSink>(stderr));
         const std::filesystem::path file = std::filesystem::path(args.front()) / "prefs.sqlite3";
         engine::PreferenceStore store(file, log);
-        for (std::size_t i = 1; i < args.size(); i += 3) {
-            const std::string& key = args[i];
-            const std::string& type = args[i + 1];
-            const std::string& value = args[i + 2];
-            if (type == "int") {
-                store.SetInt(key, Number<std::int32_t>(key, value));
-            } else if (type == "float") {
-                store.SetFloat(key, Number<float>(key, value));
-            } else if (type == "string") {
-                store.SetString(key, value);
-            } else {
-                throw std::invalid_argument("type '" + type + "' of " + key + " is not int, float or string");
-            }
-        }
+        for (std::size_t i = 1; i < args.size(); i += 3) Set(store, args[i], args[i + 1], args[i + 2]);
         if (!store.Flush()) return 1;
         return 0;
     } catch (const std::exception& e) {

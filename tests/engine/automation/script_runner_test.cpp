@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +9,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
 
 namespace engine {
@@ -58,17 +57,12 @@ private:
 
 class Runner : public ::testing::Test {
 protected:
-    static ApplicationConfig Headless() {
-        ApplicationConfig config =
-            engine::test::HeadlessConfig(std::filesystem::temp_directory_path(), 108, 192);
+    ApplicationConfig Headless() const {
+        ApplicationConfig config = engine::test::HeadlessConfig(folder.Path(), 108, 192);
         config.runtime.screenshotDir = ShotDir();
         return config;
     }
-    static std::filesystem::path ShotDir() {
-        return std::filesystem::temp_directory_path() /
-               ("reelplay-script-shots-" + std::to_string(::getpid()));
-    }
-    void TearDown() override { std::filesystem::remove_all(ShotDir()); }
+    std::filesystem::path ShotDir() const { return folder.Path() / "shots"; }
 
     GameObject& Box(GameObject* parent, const std::string& name, Rect r) {
         GameObject& go = parent ? parent->CreateChild(name) : scene.CreateObject(name);
@@ -83,6 +77,7 @@ protected:
     }
     ScriptResult Run(const std::string& text) { return runner.Run(Script::Parse(text, "t.txt")); }
 
+    const test::TempFolder folder{"script-runner"};
     std::shared_ptr<MemoryLogSink> log = std::make_shared<MemoryLogSink>();
     Application app{Headless()};
     Engine& engine = app.GetEngine();

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
 
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptError.h"
@@ -140,11 +137,10 @@ TEST(ScriptParse, TheFirstBadLineStopsTheWholeScript) {
 }
 
 TEST(ScriptLoad, ReadsAFileAndNamesOneThatCannotBeRead) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("reelplay-script-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const test::TempFolder temp("script");
+    const std::filesystem::path& folder = temp.Path();
     const auto file = folder / "ok.txt";
-    std::ofstream(file) << "frames 2\nquit\n";
+    temp.Write("ok.txt", "frames 2\nquit\n");
     const Script script = Script::Load(file);
     EXPECT_EQ(script.Source(), file.string());
     EXPECT_EQ(script.Commands().size(), 2u);
@@ -159,7 +155,6 @@ TEST(ScriptLoad, ReadsAFileAndNamesOneThatCannotBeRead) {
                 << e.what();
         }
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST(ScriptLoad, RefusesAScriptAboveOneMegabyteWithoutReadingItAll) {

@@ -1,11 +1,8 @@
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,6 +13,7 @@
 #include "engine/content/SpriteRef.h"
 #include "engine/json/Json.h"
 #include "engine/log/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace content_test {
 
@@ -72,21 +70,9 @@ using testing::HasSubstr;
 
 class AssetDatabaseTest : public testing::Test {
 protected:
-    AssetDatabaseTest()
-        : _dir(std::filesystem::temp_directory_path() /
-               ("content-test-" + std::to_string(getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        std::filesystem::remove_all(_dir);
-        std::filesystem::create_directories(_dir);
-        _log.AddSink(_sink);
-    }
-    ~AssetDatabaseTest() override { std::filesystem::remove_all(_dir); }
+    AssetDatabaseTest() { _log.AddSink(_sink); }
 
-    void Write(const std::string& contentPath, const std::string& text) {
-        const auto file = _dir / contentPath;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
+    void Write(const std::string& contentPath, const std::string& text) { _folder.Write(contentPath, text); }
 
     // The AssetError message of a load expected to fail.
     template <class T>
@@ -100,7 +86,8 @@ protected:
         return {};
     }
 
-    std::filesystem::path _dir;
+    const test::TempFolder _folder{"asset-database"};
+    const std::filesystem::path& _dir = _folder.Path();
     Log _log;
     std::shared_ptr<MemoryLogSink> _sink = std::make_shared<MemoryLogSink>();
 };
@@ -205,6 +192,7 @@ TEST_F(AssetDatabaseTest, CollectProblemsReportsEveryProblemWithoutLoading) {
     const auto problems = database.CollectProblems<Pack>("pack.json");
 
     std::vector<std::string> texts;
+    texts.reserve(problems.size());
     for (const auto& p : problems) texts.push_back(json::FormatJsonProblem(p.pointer, p.message));
     EXPECT_THAT(texts,
                 testing::ElementsAre(

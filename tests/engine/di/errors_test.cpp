@@ -37,7 +37,7 @@ struct ProgressScreen {
     explicit ProgressScreen(ISaveLoadService*) {}
 };
 struct Game {
-    void Construct(std::shared_ptr<LoadProgressState>) {}
+    void Construct(const std::shared_ptr<LoadProgressState>&) {}
 };
 
 TEST(DiErrors, AnUnboundTypeIsNamedWithWhoAskedForIt) {

@@ -1,7 +1,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 #include "engine/feedback/ParticleBurstFeedback.h"
 #include "engine/runtime/Application.h"
 #include "engine/ui/Image.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
 
 namespace engine {
@@ -48,8 +48,8 @@ protected:
         return runtime.GetRenderer().ReadCanvasPixel(at);
     }
 
-    static inline const std::filesystem::path contentDir =
-        std::filesystem::temp_directory_path() / ("reelplay-feedback-" + std::to_string(::getpid()));
+    const test::TempFolder folder{"feedback"};
+    const std::filesystem::path& contentDir = folder.Path();
     std::shared_ptr<MemoryLogSink> sink = std::make_shared<MemoryLogSink>();
     Application app{engine::test::HeadlessConfig(contentDir)};
     Engine& engine = app.GetEngine();
@@ -145,7 +145,6 @@ TEST_F(FeedbackTest, BurstGoesUnderTheAuthoredParentWhileItLives) {
 }
 
 TEST_F(FeedbackTest, BurstDrawsTheAuthoredSprite) {
-    std::filesystem::create_directories(contentDir);
     SDL_Surface* square = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(square, nullptr);
     SDL_FillRect(square, nullptr, SDL_MapRGBA(square->format, 0, 0, 255, 255));
@@ -158,7 +157,6 @@ TEST_F(FeedbackTest, BurstDrawsTheAuthoredSprite) {
     player.Play({540, 960}, 1);
     EXPECT_TRUE(Near(Pixel({540, 960}), Color::Hex(0x0000ff)));
     EXPECT_TRUE(sink->Find(LogLevel::Error).empty());
-    std::filesystem::remove_all(contentDir);
 }
 
 TEST_F(FeedbackTest, HapticPulsesAreRecordedWithTheIntensity) {

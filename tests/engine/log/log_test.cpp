@@ -11,11 +11,10 @@ namespace engine {
 namespace {
 
 TEST(Log, EveryLevelReachesEverySink) {
+    const test::TempFolder folder("log");
     Log log;
     auto memory = std::make_shared<MemoryLogSink>();
-    auto path =
-        std::filesystem::temp_directory_path() / ("reelplay-log-test-" + std::to_string(::getpid()) + ".log");
-    std::filesystem::remove(path);
+    const auto path = folder.Path() / "run.log";
     log.AddSink(memory);
     log.AddSink(std::make_shared<FileLogSink>(path.string()));
     log.Info("0.5");
@@ -35,7 +34,6 @@ TEST(Log, EveryLevelReachesEverySink) {
     text << file.rdbuf();
     EXPECT_EQ(text.str(),
               "[info] 0.5\n[warning] careful\n[error] broken 'x'\n[exception] std::out_of_range: index 3\n");
-    std::filesystem::remove(path);
 }
 
 TEST(Log, RemovedSinkHearsNothingAndBadFileIsNamed) {

@@ -353,7 +353,7 @@ TEST_F(PreferenceStoreTest, UnreadableFileIsMovedAsideAndAFreshStoreIsUsed) {
              }
              std::string bytes = ReadFile(file);
              ASSERT_GT(bytes.size(), 4u * 4096u);
-             std::fill(bytes.begin() + 3 * 4096, bytes.begin() + 4 * 4096, '\x77');
+             std::fill(bytes.begin() + 3L * 4096, bytes.begin() + 4L * 4096, '\x77');
              WriteFile(file, bytes);
          },
          "quick_check failed"},

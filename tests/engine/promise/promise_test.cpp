@@ -232,12 +232,13 @@ TEST_F(PromiseTest, FailingContinuationDoesNotCostTheOthersTheirTurn) {
 TEST_F(PromiseTest, CopiesShareOneState) {
     Promise<int> a;
     Promise<int> b = a;
-    Promise<int> moved = std::move(b);
+    Promise<int> assigned;
+    assigned = b;
     int seen = 0;
-    moved.Then([&](int v) { seen = v; });
+    assigned.Then([&](int v) { seen = v; });
     a.Resolve(4);
     EXPECT_EQ(seen, 4);
-    EXPECT_TRUE(a == moved);
+    EXPECT_TRUE(a == assigned);
     EXPECT_FALSE(a == Promise<int>{});
 }
 

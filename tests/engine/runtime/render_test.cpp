@@ -2,6 +2,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 
 #include "engine/audio/AudioSystem.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/VideoSurface.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
 
 namespace engine {
@@ -17,10 +19,9 @@ namespace {
 
 class Rendering : public ::testing::Test {
 protected:
-    static ApplicationConfig Headless(int w, int h) {
-        ApplicationConfig config = engine::test::HeadlessConfig(std::filesystem::temp_directory_path(), w, h);
-        config.runtime.screenshotDir =
-            std::filesystem::temp_directory_path() / ("reelplay-shots-" + std::to_string(::getpid()));
+    ApplicationConfig Headless(int w, int h) const {
+        ApplicationConfig config = engine::test::HeadlessConfig(folder.Path(), w, h);
+        config.runtime.screenshotDir = folder.Path() / "shots";
         return config;
     }
     GameObject& Panel(GameObject* parent, const std::string& name, Rect r, Color c) {
@@ -39,6 +40,7 @@ protected:
         EXPECT_NEAR(got.b, want.b, 0.02) << "at " << at.x << "," << at.y;
     }
 
+    const test::TempFolder folder{"render"};
     std::shared_ptr<MemoryLogSink> sink = std::make_shared<MemoryLogSink>();
     Application app{Headless(540, 960)};
     Engine& engine = app.GetEngine();
@@ -101,12 +103,14 @@ TEST_F(Rendering, LetterboxedScreenshotOfAWideWindow) {
     EXPECT_EQ(png->w, 1000);
     EXPECT_EQ(png->h, 960);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
-    auto pixel = [&](int x, int y) { return static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4; };
+    auto pixel = [&](int x, int y) {
+        Uint8* row = static_cast<Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        return row + static_cast<std::ptrdiff_t>(x) * 4;
+    };
     EXPECT_EQ(pixel(100, 480)[0], 0);    // bar
     EXPECT_EQ(pixel(500, 480)[0], 255);  // canvas
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(png);
-    std::filesystem::remove_all(file.parent_path());
 }
 
 TEST_F(Rendering, VideoSurfaceFitsThePictureWithBars) {

@@ -9,6 +9,7 @@
 #include "engine/text/Text.h"
 #include "engine/text/TextSystem.h"
 #include "engine/ui/CanvasGroup.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
 
 namespace engine {
@@ -38,8 +39,9 @@ protected:
     bool RedAt(Vec2 p) { return Near(runtime.GetRenderer().ReadCanvasPixel(p), kRed); }
     void Draw() { runtime.Ui().DrawFrame(); }
 
+    const test::TempFolder folder{"text"};
     std::shared_ptr<MemoryLogSink> sink = std::make_shared<MemoryLogSink>();
-    Application app{engine::test::HeadlessConfig(std::filesystem::temp_directory_path(), 540, 960)};
+    Application app{engine::test::HeadlessConfig(folder.Path(), 540, 960)};
     Engine& engine = app.GetEngine();
     Runtime& runtime = app.GetRuntime();
     Scene& scene = engine::test::LoadEmptyScene(engine);
@@ -171,7 +173,7 @@ TEST_F(TextTest, EmptyOrBlankTextDrawsNothing) {
 
 TEST_F(TextTest, MissingFontIsReportedOnceAndDrawsNothingUntilFixed) {
     engine.GetLog().AddSink(sink);
-    const std::string missing = "/nonexistent/fonts/NoSuchFace.ttf";
+    const std::string missing = (folder.Path() / "fonts" / "NoSuchFace.ttf").string();
     TextSystem::Of(engine).SetFontFile(false, missing);
     Text& first = Label("First", {100, 200, 880, 400}, kBlocks);
     Text& second = Label("Second", {100, 800, 880, 400}, kBlocks);
@@ -191,7 +193,8 @@ TEST_F(TextTest, MissingFontIsReportedOnceAndDrawsNothingUntilFixed) {
 
 TEST_F(TextTest, MissingBoldFaceOnlyAffectsBoldText) {
     engine.GetLog().AddSink(sink);
-    TextSystem::Of(engine).SetFontFile(true, "/nonexistent/Bold.ttf");
+    const std::string missing = (folder.Path() / "Bold.ttf").string();
+    TextSystem::Of(engine).SetFontFile(true, missing);
     Text& plain = Label("Plain", {100, 200, 880, 400}, kBlocks);
     Text& strong = Label("Strong", {100, 800, 880, 400}, kBlocks);
     strong.bold = true;
@@ -199,7 +202,7 @@ TEST_F(TextTest, MissingBoldFaceOnlyAffectsBoldText) {
     EXPECT_TRUE(RedAt({130, 260}));
     EXPECT_FALSE(RedAt({130, 860}));
     EXPECT_EQ(plain.RenderCount(), 1);
-    EXPECT_EQ(sink->Find(LogLevel::Error, "/nonexistent/Bold.ttf").size(), 1u);
+    EXPECT_EQ(sink->Find(LogLevel::Error, missing).size(), 1u);
 }
 
 TEST_F(TextTest, ReleasedRendererTexturesAreRenderedAgain) {

@@ -81,7 +81,7 @@ TEST_F(LayoutTest, AlignmentPlacesTheBlockInTheFreeSpace) {
         group.LayoutNow();
         ExpectRect(In(first), {c.x, c.y, 100, 100});
         // Across the row each child aligns on its own.
-        const float secondY = c.y == 0 ? 0 : (c.y == 350 ? 370 : 740);
+        const float secondY = c.y == 0 ? 0.0f : (c.y == 350 ? 370.0f : 740.0f);
         ExpectRect(In(second), {c.x + 110, secondY, 100, 60});
     }
 }
@@ -142,6 +142,7 @@ TEST_F(LayoutTest, GridColumnsComeFromTheConstraint) {
     grid.cellSize = {100, 50};
     grid.spacing = {10, 20};
     std::vector<GameObject*> cells;
+    cells.reserve(7);
     for (int i = 0; i < 7; ++i) cells.push_back(&Child("Cell" + std::to_string(i), {30, 30}));
     struct Case {
         GridLayoutGroup::Constraint constraint;
@@ -159,9 +160,11 @@ TEST_F(LayoutTest, GridColumnsComeFromTheConstraint) {
         grid.constraint = c.constraint;
         grid.constraintCount = c.count;
         grid.LayoutNow();
-        for (int i = 0; i < 7; ++i)
-            ExpectRect(In(*cells[i]), {static_cast<float>(i % c.columns) * 110,
-                                       static_cast<float>(i / c.columns) * 70, 100, 50});
+        for (int i = 0; i < 7; ++i) {
+            const int column = i % c.columns, row = i / c.columns;
+            ExpectRect(In(*cells[i]),
+                       {static_cast<float>(column) * 110, static_cast<float>(row) * 70, 100, 50});
+        }
     }
 
     // Width that fits exactly four columns still gets four.

@@ -1,25 +1,24 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "WidgetFixture.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/widgets/VerticalLayoutGroup.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 class WidgetRenderTest : public WidgetFixture {
 protected:
-    static RuntimeConfig Headless() {
+    RuntimeConfig Headless() const {
         RuntimeConfig config;
         config.platform.headless = true;
         config.platform.windowWidth = 540;
         config.platform.windowHeight = 960;
-        config.contentDir = std::filesystem::temp_directory_path();
-        config.screenshotDir =
-            std::filesystem::temp_directory_path() / ("reelplay-widget-shots-" + std::to_string(::getpid()));
+        config.contentDir = folder.Path();
+        config.screenshotDir = folder.Path() / "shots";
         return config;
     }
     void ExpectColor(Vec2 at, Color want) {
@@ -30,6 +29,7 @@ protected:
         EXPECT_NEAR(got.b, want.b, 0.02) << "at " << at.x << "," << at.y;
     }
 
+    const test::TempFolder folder{"widget-render"};
     Runtime runtime{engine, Headless()};
 };
 

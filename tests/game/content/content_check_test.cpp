@@ -29,6 +29,7 @@ const std::string Int32 = "an integer from -2147483648 to 2147483647";
 
 std::vector<std::string> Described(const std::vector<ContentProblem>& problems) {
     std::vector<std::string> lines;
+    lines.reserve(problems.size());
     for (const auto& problem : problems) lines.push_back(Describe(problem));
     return lines;
 }

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,6 +21,7 @@
 #include "game/Kernel/Services/SaveLoad/ISaveLoadService.h"
 #include "game/Scenes/GameLauncher.h"
 #include "game/UI/LoadingScreen/SimpleLoadingScreen.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
 
 namespace game {
@@ -37,9 +37,7 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
 // A minimal content folder: settings, one episode, a sound table with a music clip.
 class ContentFolder {
 public:
-    explicit ContentFolder(const std::string& firstScene = "Initial")
-        : dir(std::filesystem::temp_directory_path() /
-              ("reelplay-boot-" + std::to_string(::getpid()) + "-" + std::to_string(++counter))) {
+    explicit ContentFolder(const std::string& firstScene = "Initial") {
         WriteFile(
             dir / "settings/game-settings.json",
             R"({"gameSettings":{"mainSettings":{"firstSceneName":")" + firstScene +
@@ -54,15 +52,11 @@ public:
         engine::test::WriteLevelWav(dir / "audio/music/back.wav", 0.5);
         engine::test::WriteLevelWav(dir / "audio/sfx/tap.wav", 0.1);
     }
-    ~ContentFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
     static std::string Episode() {
         return R"({"episodeData":{"episodeTitle":"One","id":1,"chapters":[{"id":1,"backVideoPath":"ep1/bg.mp4","points":[{"id":1,"screenPos":{"x":300,"y":900},"girlAreaId":1,"collectionsId":1}]}],"collections":[{"id":1,"items":[]}],"girlAreas":[{"name":"Hand","id":1,"pathIdleVideo":"a.mp4","pathSmileVideo":"b.mp4","pathFinalVideo":"c.mp4","icon":"","showFace":false}]}})";
     }
-    std::filesystem::path dir;
-    static inline int counter = 0;
+    const engine::test::TempFolder folder{"boot"};
+    const std::filesystem::path& dir = folder.Path();
 };
 
 class Boot : public ::testing::Test {

@@ -64,7 +64,7 @@ TEST_F(PlayerProgressTest, NewProgressSharesTheListsEpisodeRecords) {
     const std::string missingPath = "episodes/ep9/episode.json";
     unresolved.episodeAssets.emplace_back(missingPath);
     try {
-        PlayerProgress{unresolved};
+        static_cast<void>(PlayerProgress{unresolved});
         FAIL() << "an entry the asset database never bound";
     } catch (const std::invalid_argument& e) {
         EXPECT_THAT(e.what(), HasSubstr("'episodes/ep9/episode.json' at index 1"));
