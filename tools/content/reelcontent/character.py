@@ -203,10 +203,10 @@ def hair_front_path(ctx, look, pose):
         ctx.curve_to(hx - 0.86 * R, hy + 0.85 * R, hx - 1.0 * R + sw, hy + 0.95 * R, hx - 1.12 * R, hy + 0.85 * R)
         ctx.close_path()
     elif style == "curly":
-        ellipse(ctx, hx, hy - 0.42 * R, 1.0 * R, 0.62 * R)
+        ellipse(ctx, hx, hy - 0.6 * R, 1.0 * R, 0.5 * R)
         for i in range(7):
             x = -0.78 + 1.56 * i / 6
-            y = -0.32 + 0.12 * abs(x)
+            y = -0.5 + 0.2 * abs(x)
             ctx.new_sub_path()
             ctx.arc(hx + x * R + sw, hy + y * R, (0.2 if i % 2 else 0.24) * R, 0, 2 * math.pi)
         for s in (-1, 1):
@@ -229,7 +229,7 @@ def hair_front(ctx, look, pose):
         ctx.set_line_width(7)
         for i in (1, 3, 5):
             x = -0.78 + 1.56 * i / 6
-            ctx.arc(hx + x * R, hy + (-0.32 + 0.12 * abs(x)) * R, 0.12 * R, math.radians(200), math.radians(280))
+            ctx.arc(hx + x * R, hy + (-0.5 + 0.2 * abs(x)) * R, 0.12 * R, math.radians(200), math.radians(280))
             ctx.stroke()
         _shine(ctx, look, hx, hy - 0.2 * R, 0.78 * R, 215, 320, 0.35)
     else:

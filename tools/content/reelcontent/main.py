@@ -4,10 +4,12 @@
   make PATH PART        makes PATH (relative to the content folder), written to the file PART
   points                the chapters' area point positions that follow the art
   check-points DIR      whether DIR's episode files place their area points on the art
+  place-points DIR      moves the area points in DIR's episode files onto the art
   screenshots DIR       the README's pictures
 """
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -161,6 +163,29 @@ def check_points(content):
     return problems
 
 
+def place_points(content):
+    """Rewrites each point's screenPos where its part is drawn, keeping the files' layout."""
+    pattern = re.compile(r'"screenPos":\s*\{\s*"x":\s*-?[0-9.]+,\s*"y":\s*-?[0-9.]+\s*\}')
+    changed = []
+    for d in load_characters():
+        path = os.path.join(content, "episodes", f"ep{d['episode']}", "episode.json")
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        episode = json.loads(text)["episodeData"]
+        parts = {a["id"]: a["part"] for a in d["areas"]}
+        expected = chapter_points(d)
+        places = [expected[c["id"]][parts[p["girlAreaId"]]] for c in episode["chapters"] for p in c["points"]]
+        found = list(pattern.finditer(text))
+        if len(found) != len(places):
+            raise DescriptionError(f"{path}: expected {len(places)} screenPos fields in the chapters, found {len(found)}")
+        for match, (x, y) in reversed(list(zip(found, places))):
+            text = text[:match.start()] + f'"screenPos": {{"x": {x}, "y": {y}}}' + text[match.end():]
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        changed.append(path)
+    return changed
+
+
 def screenshots(folder):
     """Small stills for the README: each character's idle and smile, and one each of laughter,
     a chapter background and a gallery photo."""
@@ -221,6 +246,9 @@ def main(argv):
             for p in problems:
                 print(p, file=sys.stderr)
             return 1 if problems else 0
+        elif command == "place-points" and len(args) == 1:
+            for path in place_points(args[0]):
+                print(path)
         elif command == "screenshots" and len(args) == 1:
             for path in screenshots(args[0]):
                 print(path)

@@ -13,8 +13,8 @@ TAU = 2 * math.pi
 # Named hand placements in stage space (the viewer's left and right).
 POSES = {
     "rest": {"hand_l": (205.0, 1005.0), "hand_r": (515.0, 1005.0)},
-    "open": {"hand_l": (110.0, 905.0), "hand_r": (610.0, 905.0), "hand_l_rot": -0.5, "hand_r_rot": 0.5},
-    "wave": {"hand_l": (215.0, 1045.0), "hand_r": (610.0, 520.0), "hand_r_rot": -0.3, "tilt": -0.04},
+    "open": {"hand_l": (92.0, 985.0), "hand_r": (628.0, 985.0), "hand_l_rot": 0.5, "hand_r_rot": -0.5},
+    "wave": {"hand_l": (210.0, 1005.0), "hand_r": (585.0, 505.0), "hand_r_rot": -0.3, "tilt": -0.04},
     "cheer": {"hand_l": (130.0, 330.0), "hand_r": (590.0, 330.0), "hand_l_rot": 0.4, "hand_r_rot": -0.4},
     "cheeks": {"hand_l": (240.0, 560.0), "hand_r": (480.0, 560.0), "hand_l_rot": -1.2, "hand_r_rot": 1.2, "tilt": 0.05},
     "heart": {"hand_l": (318.0, 880.0), "hand_r": (402.0, 880.0), "hand_l_rot": 0.9, "hand_r_rot": -0.9},
