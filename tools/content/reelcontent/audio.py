@@ -165,6 +165,18 @@ def _phrase(rnd, tonic, progression, bars):
     return notes
 
 
+def _section(progression):
+    return 2 * len(progression) if len(progression) <= 4 else len(progression)
+
+
+def track_length(description):
+    """(bars, seconds): whole sections of the progression, at least a minute."""
+    bar = 240.0 / float(description["tempo"])
+    section = _section(description["progression"])
+    bars = section * max(1, math.ceil(60.0 / (bar * section)))
+    return bars, bars * bar
+
+
 def compose(description):
     key = description["key"]
     tonic = 48 + NOTE_NAMES[key] + (12 if NOTE_NAMES[key] < 5 else 0)
@@ -175,11 +187,9 @@ def compose(description):
     beat = 60.0 / tempo
     bar = 4 * beat
     eighth = beat / 2
-    section = 2 * len(progression) if len(progression) <= 4 else len(progression)
-    bars = section * max(1, math.ceil(60.0 / (bar * section)))
-    while bars * bar < 60.0:
-        bars += section
-    n = int(round(bars * bar * RATE))
+    section = _section(progression)
+    bars, seconds = track_length(description)
+    n = int(round(seconds * RATE))
     lead, harmony, low, drums = [0.0] * n, [0.0] * n, [0.0] * n, [0.0] * n
     at = lambda b, e=0.0: int(round((b * bar + e * eighth) * RATE))
 

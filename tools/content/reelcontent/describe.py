@@ -139,6 +139,10 @@ def load_clips():
                 seconds = c.get(clip, "seconds", field, float)
                 if not 0.5 <= seconds <= 20:
                     c.fail(f"{field}.seconds", f"expected 0.5 to 20, found {seconds}")
+                c.get(clip, "loop", field, bool, optional=True)
+                entry = c.get(clip, "entry", field, float, optional=True, default=0.0)
+                if not 0 <= entry < seconds:
+                    c.fail(f"{field}.entry", f"expected 0 up to the clip's {seconds} s, found {entry}")
             else:
                 c.get(clip, "size", field, list)
                 c.get(clip, "at", field, float)

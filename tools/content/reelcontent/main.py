@@ -47,7 +47,8 @@ def _scene(d, clip, area_part=None, chapter=None):
         motion = render.AREA_MOTIONS[area_part]
     period = float(clip.get("seconds", 4.0))
     return render.Scene(Look(d), d["palette"], backdrop, light, camera, clip["expression"], motion, pose, period,
-                        seed=zlib.crc32(clip["file"].encode()), particles=bool(clip.get("particles")))
+                        seed=zlib.crc32(clip["file"].encode()), particles=bool(clip.get("particles")),
+                        entry=float(clip.get("entry", 0.0)))
 
 
 def table():

@@ -176,7 +176,10 @@ def motion(name, t, period, level, base):
         body["tilt"] += 0.03 * wave(t, period, period)
     elif name == "calm":
         # Slow and symmetric, so the clip reads as well backwards.
-        body = {"breath": body["breath"], "tilt": 0.03 * level, "hair_swing": 4 * level}
+        body = _idle_body(0.0, period)
+        body["breath"] = 0.5 - 0.5 * math.cos(TAU * t / period)
+        body["tilt"] += 0.03 * level
+        body["hair_swing"] += 4 * level
     elif name == "pose":
         # Cycles through poses and back to the first.
         order = ["rest", "wave", "cheeks", "heart", "rest"]
@@ -195,11 +198,12 @@ def motion(name, t, period, level, base):
     return pose
 
 
-def pose_at(expression_name, motion_name, t, period, base_pose="rest"):
+def pose_at(expression_name, motion_name, t, period, base_pose="rest", body_time=None):
+    """The pose at clip time t; the body moves on `body_time` (t unless the clip has an entry point)."""
     base = dict(REST_POSE)
     base.update(POSES[base_pose])
     face, level = expression(expression_name, t, period)
-    pose = motion(motion_name, t, period, level, base)
+    pose = motion(motion_name, t if body_time is None else body_time, period, level, base)
     pose.update(face)
     if expression_name == "wink":
         pose["blink_r"] = 0.0

@@ -33,11 +33,14 @@ class Scene:
     """Everything one clip or picture needs: who, where, in which light, doing what."""
 
     def __init__(self, look, palette, backdrop, light, camera, expression, motion, pose="rest", period=4.0, seed=1,
-                 particles=False):
+                 particles=False, entry=0.0):
         self.look, self.palette = look, palette
         self.backdrop, self.light, self.camera = backdrop, light, camera
         self.expression, self.motion, self.pose = expression, motion, pose
         self.period, self.seed, self.particles = period, seed, particles
+        # The clip is entered at `entry` seconds: there the body and the scene are where an idle
+        # clip starts, so a cross-fade from idle does not jump.
+        self.entry = entry
 
 
 def apply_camera(ctx, width, height, camera, parallax=1.0):
@@ -70,8 +73,9 @@ def draw_backdrop(ctx, scene, t, width, height):
 
 
 def draw_frame(ctx, scene, t, width, height):
-    draw_backdrop(ctx, scene, t, width, height)
-    pose, level = pose_at(scene.expression, scene.motion, t, scene.period, scene.pose)
+    tau = (t - scene.entry) % scene.period
+    draw_backdrop(ctx, scene, tau, width, height)
+    pose, level = pose_at(scene.expression, scene.motion, t, scene.period, scene.pose, tau)
     ctx.save()
     apply_camera(ctx, width, height, scene.camera)
     # A soft shadow behind the figure grounds it in the scene.
