@@ -292,6 +292,8 @@ def face_path(ctx):
 def eye(ctx, look, cx, cy, side, openness, pose):
     rx, ry = 0.26 * R * look.eye_size, 0.32 * R * look.eye_size
     squint, happy = pose["squint"], pose["happy_eyes"]
+    if side < 0 and pose.get("wink", 0.0) > 0.5:
+        happy = 1.0
     ink = look.line
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
     ctx.set_line_join(cairo.LINE_JOIN_ROUND)
@@ -568,7 +570,24 @@ def torso(ctx, look, pose):
             for col in range(-6, 7):
                 ctx.arc(hx + col * 56 + (28 if row % 2 else 0), y + 120 + row * 52, 8, 0, 2 * math.pi)
                 ctx.fill()
+        # A ribbon at the waist with a bow.
+        ctx.rectangle(hx - 300, y + 300, 600, 34)
+        ctx.set_source(linear(0, y + 300, 0, y + 334, [(0, lighter(look.accent, 0.2)), (1, darker(look.accent, 0.85))]))
+        ctx.fill()
         ctx.restore()
+        for s in (-1, 1):
+            ctx.move_to(hx, y + 317)
+            ctx.curve_to(hx + s * 30, y + 280, hx + s * 62, y + 292, hx + s * 56, y + 318)
+            ctx.curve_to(hx + s * 62, y + 344, hx + s * 30, y + 354, hx, y + 317)
+            ctx.close_path()
+            fill_stroke(ctx, look.accent, darker(look.accent, 0.6), 3.5)
+            ctx.move_to(hx + s * 6, y + 322)
+            ctx.line_to(hx + s * 22, y + 382)
+            ctx.line_to(hx + s * 36, y + 372)
+            ctx.close_path()
+            fill_stroke(ctx, darker(look.accent, 0.9), darker(look.accent, 0.6), 3)
+        ctx.arc(hx, y + 317, 11, 0, 2 * math.pi)
+        fill_stroke(ctx, lighter(look.accent, 0.15), darker(look.accent, 0.6), 3)
         # A rounded two-piece collar.
         for s in (-1, 1):
             ctx.move_to(hx, y + 6)
@@ -577,6 +596,18 @@ def torso(ctx, look, pose):
             fill_stroke(ctx, look.trim, look.outfit_line, 4)
         ctx.arc(hx, y + 30, 12, 0, 2 * math.pi)
         fill_stroke(ctx, look.accent, darker(look.accent, 0.6), 3)
+
+
+def torso_volume(ctx, look, pose):
+    """Soft shade down both sides, so the body reads round rather than flat."""
+    hx = HEAD[0]
+    ctx.save()
+    torso_path(ctx, pose)
+    ctx.clip()
+    ctx.set_source(linear(hx - 1.3 * R, 0, hx + 1.3 * R, 0, [(0, darker(look.outfit_shade, 0.5), 0.35), (0.3, look.outfit_shade, 0.0),
+                                                             (0.72, look.outfit_shade, 0.0), (1, darker(look.outfit_shade, 0.5), 0.4)]))
+    ctx.paint()
+    ctx.restore()
 
 
 def arm(ctx, look, pose, side):
@@ -637,6 +668,7 @@ def draw(ctx, look, pose):
     ctx.restore()
     _with(ctx, body_matrix(pose))
     torso(ctx, look, pose)
+    torso_volume(ctx, look, pose)
     ctx.restore()
     _with(ctx, head_matrix(pose))
     face(ctx, look, pose)

@@ -207,7 +207,7 @@ def screenshots(folder):
     d = characters[-1]
     laughter = by_file["StreamingAssets/ep{e}/split-laughter.mp4"]
     extra = (("laughter", _scene(d, laughter), 0.3),
-             ("chapter", _scene(characters[1], dict(clips["perChapter"][0]), chapter=characters[1]["chapters"][-1]), 1.0),
+             ("chapter", _scene(characters[0], dict(clips["perChapter"][0]), chapter=characters[0]["chapters"][1]), 1.0),
              ("photo", _scene(characters[0], dict(characters[0]["photos"][2], file="photo", seconds=4)), 1.0))
     for name, scene, at in extra:
         path = os.path.join(folder, name + ".png")

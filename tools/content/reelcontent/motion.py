@@ -13,7 +13,7 @@ TAU = 2 * math.pi
 # Named hand placements in stage space (the viewer's left and right).
 POSES = {
     "rest": {"hand_l": (205.0, 1005.0), "hand_r": (515.0, 1005.0)},
-    "open": {"hand_l": (92.0, 985.0), "hand_r": (628.0, 985.0), "hand_l_rot": 0.5, "hand_r_rot": -0.5},
+    "open": {"hand_l": (72.0, 1028.0), "hand_r": (648.0, 1028.0), "hand_l_rot": 0.35, "hand_r_rot": -0.35},
     "wave": {"hand_l": (210.0, 1005.0), "hand_r": (585.0, 505.0), "hand_r_rot": -0.3, "tilt": -0.04},
     "cheer": {"hand_l": (130.0, 330.0), "hand_r": (590.0, 330.0), "hand_l_rot": 0.4, "hand_r_rot": -0.4},
     "cheeks": {"hand_l": (240.0, 560.0), "hand_r": (480.0, 560.0), "hand_l_rot": -1.2, "hand_r_rot": 1.2, "tilt": 0.05},
@@ -103,8 +103,7 @@ def expression(name, t, period):
     if face.get("happy_eyes", 0) < 0.5 and name != "smile-grow":
         b = blinks(t, period, (0.23, 0.74) if period >= 3 else (0.5,))
         face["blink_l"] = face["blink_r"] = b * (1 - 0.5 * level)
-    if name == "wink":
-        face["blink_l"] = bump(t / period, 0.35, 0.6, 0.08)
+    face["wink"] = 1.0 if name == "wink" else 0.0
     return face, level
 
 
@@ -205,6 +204,4 @@ def pose_at(expression_name, motion_name, t, period, base_pose="rest", body_time
     face, level = expression(expression_name, t, period)
     pose = motion(motion_name, t if body_time is None else body_time, period, level, base)
     pose.update(face)
-    if expression_name == "wink":
-        pose["blink_r"] = 0.0
     return pose, level
