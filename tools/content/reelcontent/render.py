@@ -78,16 +78,17 @@ def draw_frame(ctx, scene, t, width, height):
     pose, level = pose_at(scene.expression, scene.motion, t, scene.period, scene.pose, tau)
     ctx.save()
     apply_camera(ctx, width, height, scene.camera)
-    # A soft shadow behind the figure grounds it in the scene.
-    ctx.save()
-    ctx.translate(14, 10)
+    # Drawn once into a group, which also casts a soft shadow that grounds the figure in the scene.
     ctx.push_group()
     character.draw(ctx, scene.look, pose)
-    shape = ctx.pop_group()
+    figure = ctx.pop_group()
+    ctx.save()
+    ctx.translate(14, 10)
     ctx.set_source_rgba(0.12, 0.06, 0.16, 0.22)
-    ctx.mask(shape)
+    ctx.mask(figure)
     ctx.restore()
-    character.draw(ctx, scene.look, pose)
+    ctx.set_source(figure)
+    ctx.paint()
     if scene.expression in ("laughter",) or (scene.expression == "hard-smile" and scene.motion != "idle"):
         scenes.giggle_marks(ctx, 0.9, t, character.head_matrix(pose).transform_point(*character.HEAD))
     if scene.particles:
