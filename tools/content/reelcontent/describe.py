@@ -146,7 +146,7 @@ def load_clips():
             else:
                 c.get(clip, "size", field, list)
                 c.get(clip, "at", field, float)
-    for group in ("perPhoto", "perAreaIcon"):
+    for group in ("perPhoto", "perPhotoThumb", "perAreaIcon"):
         c.get(c.get(d, group, "", dict), "file", group, str)
     for group in ("tools", "icons"):
         for i, icon in enumerate(c.get(d, group, "", list)):

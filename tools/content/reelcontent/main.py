@@ -98,6 +98,11 @@ def table():
         for k, shot in enumerate(d["photos"], start=1):
             spec = dict(shot, file=_fmt(photo["file"], e=e, k=k), size=photo["size"], at=photo["at"], seconds=4)
             add_clip(spec["file"], _scene(d, spec), spec)
+            # The gallery's square tile: the same photo, framed on the face and shoulders.
+            thumb = dict(spec, file=_fmt(clips["perPhotoThumb"]["file"], e=e, k=k), size=clips["perPhotoThumb"]["size"])
+            scene = _scene(d, thumb)
+            scene.camera = (scene.camera[0], 540.0, min(scene.camera[2], 560.0))
+            add_clip(thumb["file"], scene, thumb)
         for tool in clips["tools"]:
             w = tool.get("size", [256, 256])[0]
             colour = mix(rgb(d["palette"]["accent"]), rgb(d["palette"]["outfit"]), 0.35)

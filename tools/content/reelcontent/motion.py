@@ -12,7 +12,7 @@ TAU = 2 * math.pi
 
 # Named hand placements in stage space (the viewer's left and right).
 POSES = {
-    "rest": {"hand_l": (205.0, 1005.0), "hand_r": (515.0, 1005.0)},
+    "rest": {"hand_l": (180.0, 1030.0), "hand_r": (540.0, 1030.0)},
     "open": {"hand_l": (72.0, 1028.0), "hand_r": (648.0, 1028.0), "hand_l_rot": 0.35, "hand_r_rot": -0.35},
     "wave": {"hand_l": (210.0, 1005.0), "hand_r": (585.0, 505.0), "hand_r_rot": -0.3, "tilt": -0.04},
     "cheer": {"hand_l": (130.0, 330.0), "hand_r": (590.0, 330.0), "hand_l_rot": 0.4, "hand_r_rot": -0.4},
