@@ -335,7 +335,7 @@ def eye(ctx, look, cx, cy, side, openness, pose):
     ctx.paint_with_alpha(0)
     ctx.set_source(linear(0, cy - ry, 0, cy + ry, [(0, (0.86, 0.88, 0.95)), (0.5, (1, 1, 1)), (1, (0.97, 0.97, 1))]))
     ctx.paint()
-    ix, iy = cx + pose["gaze_x"] * 0.26 * rx, cy + 0.1 * ry + pose["gaze_y"] * 0.16 * ry
+    ix, iy = cx + pose["gaze_x"] * 0.36 * rx, cy + 0.1 * ry + pose["gaze_y"] * 0.18 * ry
     irx, iry = 0.74 * rx, 0.84 * ry
     ellipse(ctx, ix, iy, irx, iry)
     fill_stroke(ctx, linear(0, iy - iry, 0, iy + iry, [(0, darker(look.eyes, 0.35)), (0.55, look.eyes), (1, lighter(look.eyes, 0.55))]),

@@ -122,7 +122,7 @@ def _idle_body(t, period, strength=1.0):
 
 def _glance(t, period):
     g = bump(t / period, 0.52, 0.66, 0.06)
-    return {"gaze_x": 0.75 * g, "gaze_y": -0.2 * g}
+    return {"gaze_x": 0.9 * g, "gaze_y": -0.25 * g, "head_dx": 6.0 * g}
 
 
 def motion(name, t, period, level, base):
@@ -131,7 +131,9 @@ def motion(name, t, period, level, base):
     body = _idle_body(t, period)
     giggle = level * abs(wave(t, period, 0.34))
     if name == "idle":
-        body.update(_glance(t, period))
+        glance = _glance(t, period)
+        body["head_dx"] += glance.pop("head_dx")
+        body.update(glance)
         for side, ph in (("l", 0.0), ("r", 0.5)):
             x, y = pose["hand_" + side]
             pose["hand_" + side] = (x + 3 * wave(t, period, period, ph), y - 5 * body["breath"])

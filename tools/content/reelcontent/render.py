@@ -94,11 +94,26 @@ def draw_frame(ctx, scene, t, width, height):
     if scene.particles:
         scenes.celebration(ctx, t, level, scene.seed, scene.palette)
     ctx.restore()
-    scenes.tint(ctx, scene.light)
-    ctx.rectangle(0, 0, width, height)
-    ctx.set_source(radial(width / 2, height * 0.45, min(width, height) * 0.45, max(width, height) * 0.75,
-                          [(0, (0, 0, 0), 0.0), (1, (0.08, 0.05, 0.12), 0.28)]))
-    ctx.fill()
+    ctx.set_source_surface(_overlay(width, height, scene.light), 0, 0)
+    ctx.paint()
+
+
+_overlays = {}
+
+
+def _overlay(width, height, light):
+    """The light's tint and a soft vignette, drawn once per size and light."""
+    key = (width, height, light)
+    if key not in _overlays:
+        surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, width, height)
+        ctx = cairo.Context(surface)
+        scenes.tint(ctx, light)
+        ctx.rectangle(0, 0, width, height)
+        ctx.set_source(radial(width / 2, height * 0.45, min(width, height) * 0.45, max(width, height) * 0.75,
+                              [(0, (0, 0, 0), 0.0), (1, (0.08, 0.05, 0.12), 0.28)]))
+        ctx.fill()
+        _overlays[key] = surface
+    return _overlays[key]
 
 
 def picture(scene, t, width, height, path):
@@ -111,7 +126,7 @@ def video(scene, seconds, path, width=720, height=1280):
     frames = round(seconds * FPS)
     command = ["ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
                "-f", "rawvideo", "-pix_fmt", "bgra", "-s", f"{width}x{height}", "-r", str(FPS), "-i", "-",
-               "-frames:v", str(frames), "-c:v", "libx264", "-preset", "veryfast", "-crf", "22", "-pix_fmt", "yuv420p",
+               "-frames:v", str(frames), "-c:v", "libx264", "-preset", "superfast", "-crf", "21", "-pix_fmt", "yuv420p",
                "-threads", "1", "-g", "30", "-an", "-map_metadata", "-1", "-fflags", "+bitexact", "-flags:v", "+bitexact",
                "-movflags", "+faststart", "-f", "mp4", path]
     process = subprocess.Popen(command, stdin=subprocess.PIPE)
