@@ -233,6 +233,8 @@ def hair_front(ctx, look, pose):
             ctx.stroke()
         _shine(ctx, look, hx, hy - 0.2 * R, 0.78 * R, 215, 320, 0.35)
     else:
+        if look.hair_style == "long":
+            side_locks(ctx, look, pose)
         hair_front_path(ctx, look, pose)
         fill_stroke(ctx, _hair_fill(look, hy), look.hair_line, 5)
         ctx.save()
@@ -241,6 +243,28 @@ def hair_front(ctx, look, pose):
         _shine(ctx, look, hx, hy - 0.05 * R, 0.9 * R)
         ctx.restore()
     accessory(ctx, look, pose)
+
+
+def side_locks(ctx, look, pose):
+    """Long hair falls in front of the shoulders in two locks that swing a little behind the head."""
+    hx, hy = HEAD
+    sw = pose["hair_swing"]
+    for s in (-1, 1):
+        ctx.move_to(hx + s * 1.02 * R, hy - 0.2 * R)
+        ctx.curve_to(hx + s * 1.22 * R + sw * 0.5, hy + 0.6 * R, hx + s * 1.0 * R + sw, hy + 1.3 * R,
+                     hx + s * 1.12 * R + sw * 1.4, hy + 2.05 * R)
+        ctx.curve_to(hx + s * 0.98 * R + sw * 1.2, hy + 1.95 * R, hx + s * 0.9 * R + sw, hy + 1.9 * R,
+                     hx + s * 0.84 * R + sw, hy + 1.98 * R)
+        ctx.curve_to(hx + s * 0.9 * R + sw * 0.6, hy + 1.3 * R, hx + s * 0.98 * R, hy + 0.5 * R,
+                     hx + s * 0.8 * R, hy - 0.1 * R)
+        ctx.close_path()
+        fill_stroke(ctx, _hair_fill(look, hy), look.hair_line, 5)
+        ctx.move_to(hx + s * 1.04 * R + sw * 0.4, hy + 0.5 * R)
+        ctx.curve_to(hx + s * 1.08 * R + sw * 0.6, hy + 0.9 * R, hx + s * 0.98 * R + sw, hy + 1.3 * R, hx + s * 1.02 * R + sw * 1.2, hy + 1.7 * R)
+        ctx.set_source_rgba(*look.hair_shine, 0.45)
+        ctx.set_line_width(6)
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        ctx.stroke()
 
 
 def accessory(ctx, look, pose):
@@ -365,6 +389,10 @@ def eye(ctx, look, cx, cy, side, openness, pose):
     ctx.move_to(cx + side * 1.0 * rx, end_y - 0.05 * ry)
     ctx.line_to(cx + side * 1.28 * rx, end_y - 0.32 * ry)
     ctx.set_line_width(6)
+    ctx.stroke()
+    ctx.move_to(cx + side * 0.82 * rx, end_y - 0.42 * ry * openness)
+    ctx.line_to(cx + side * 1.02 * rx, end_y - 0.68 * ry * openness)
+    ctx.set_line_width(4.5)
     ctx.stroke()
     if squint > 0.15:
         ctx.move_to(cx - 0.6 * rx, yb - lift * 0.9 + 0.02 * ry)
@@ -629,12 +657,12 @@ def arm(ctx, look, pose, side):
         ctx.stroke()
     else:
         limb(ctx, [s_pt, e_pt, wrist], look.skin, look.skin_line, 46, 5)
-        mx, my = s_pt[0] + (e_pt[0] - s_pt[0]) * 0.32, s_pt[1] + (e_pt[1] - s_pt[1]) * 0.32
+        mx, my = s_pt[0] + (e_pt[0] - s_pt[0]) * 0.2, s_pt[1] + (e_pt[1] - s_pt[1]) * 0.2
         a = math.atan2(e_pt[1] - s_pt[1], e_pt[0] - s_pt[0])
-        ellipse(ctx, mx, my, 74, 46, a)
+        ellipse(ctx, mx, my, 70, 50, a)
         fill_stroke(ctx, linear(0, my - 40, 0, my + 40, [(0, lighter(sleeve, 0.15)), (1, look.outfit_shade)]), look.outfit_line, 5)
         ctx.set_line_cap(cairo.LINE_CAP_ROUND)
-        ex, ey = mx + math.cos(a) * 62, my + math.sin(a) * 62
+        ex, ey = mx + math.cos(a) * 58, my + math.sin(a) * 58
         ctx.move_to(ex - math.sin(a) * 34, ey + math.cos(a) * 34)
         ctx.line_to(ex + math.sin(a) * 34, ey - math.cos(a) * 34)
         ctx.set_source_rgb(*look.trim)

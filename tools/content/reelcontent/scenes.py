@@ -410,12 +410,17 @@ def night(ctx, t, period, light, palette):
     ctx.arc(560, 220, 240, 0, TAU)
     ctx.set_source(radial(560, 220, 30, 240, [(0, (1, 0.95, 0.8), 0.5), (1, (1, 0.9, 0.8), 0)]))
     ctx.fill()
+    # A crescent: the moon's disc with an offset disc cut away.
+    ctx.push_group()
     ctx.arc(560, 220, 70, 0, TAU)
     ctx.set_source_rgb(1, 0.97, 0.86)
     ctx.fill()
-    ctx.arc(590, 200, 62, 0, TAU)
-    ctx.set_source_rgb(*rgb("#2A2158"))
+    ctx.set_operator(cairo.OPERATOR_CLEAR)
+    ctx.arc(592, 198, 60, 0, TAU)
     ctx.fill()
+    ctx.set_operator(cairo.OPERATOR_OVER)
+    ctx.pop_group_to_source()
+    ctx.paint()
     _string_lights(ctx, t, period, -60, 860, 780, 900, "evening")
 
 
