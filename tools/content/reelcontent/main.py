@@ -96,10 +96,10 @@ def table():
                 add_clip(path, _scene(d, clip), clip)
         photo = clips["perPhoto"]
         for k, shot in enumerate(d["photos"], start=1):
-            spec = dict(shot, file=_fmt(photo["file"], e=e, k=k), size=photo["size"], at=photo["at"], seconds=4)
-            add_clip(spec["file"], _scene(d, spec), spec)
+            shot_clip = dict(shot, file=_fmt(photo["file"], e=e, k=k), size=photo["size"], at=photo["at"], seconds=4)
+            add_clip(shot_clip["file"], _scene(d, shot_clip), shot_clip)
             # The gallery's square tile: the same photo, framed on the face and shoulders.
-            thumb = dict(spec, file=_fmt(clips["perPhotoThumb"]["file"], e=e, k=k), size=clips["perPhotoThumb"]["size"])
+            thumb = dict(shot_clip, file=_fmt(clips["perPhotoThumb"]["file"], e=e, k=k), size=clips["perPhotoThumb"]["size"])
             scene = _scene(d, thumb)
             scene.camera = (scene.camera[0], 540.0, min(scene.camera[2], 560.0))
             add_clip(thumb["file"], scene, thumb)
