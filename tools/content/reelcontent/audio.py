@@ -148,19 +148,29 @@ RHYTHMS = (
 
 
 def _phrase(rnd, tonic, progression, bars):
-    """A melody as (bar, eighth, length in eighths, midi) notes, stepping mostly, landing on chord tones."""
-    notes, step = [], 9
+    """A melody as (bar, eighth, length in eighths, midi) notes: flowing lines that rise and fall,
+    landing on chord tones on the strong beats and resting at the end of every four bars."""
+    notes, step, direction = [], 7, 1
+    low, high = 3, 13
     for bar in range(bars):
         chord = _chord(tonic, progression[bar % len(progression)])
+        tones = {(c - tonic) % 12 for c in chord}
         rhythm = RHYTHMS[rnd.randrange(len(RHYTHMS))] if bar % 4 != 3 else (0, 2, 4)
+        if rnd.random() < 0.3:
+            direction = -direction
         for j, slot in enumerate(rhythm):
             end = rhythm[j + 1] if j + 1 < len(rhythm) else 8
             if slot == 0 or end - slot >= 2:
-                # Strong beats take the chord tone nearest the line.
-                targets = [s for s in range(4, 16) if (_scale_note(tonic, s) - chord[0]) % 12 in [(c - chord[0]) % 12 for c in chord]]
-                step = min(targets, key=lambda s: abs(s - step) + rnd.random() * 1.5)
+                targets = [s for s in range(low, high + 1) if (_scale_note(tonic, s) - tonic) % 12 in tones]
+                aim = step + 2 * direction
+                step = min(targets, key=lambda s: abs(s - aim) + (2.5 if s == step else 0) + rnd.random() * 1.5)
             else:
-                step = max(4, min(15, step + rnd.choice((-2, -1, -1, 1, 1, 2))))
+                step += direction * rnd.choice((1, 1, 1, 2))
+            if step >= high - 1:
+                direction = -1
+            elif step <= low + 1:
+                direction = 1
+            step = max(low, min(high, step))
             notes.append((bar, slot, end - slot, _scale_note(tonic, step) + 12))
     return notes
 
