@@ -430,7 +430,7 @@ BACKDROPS = {"studio": studio, "meadow": meadow, "night": night}
 
 def tint(ctx, light, strength=1.0):
     """Warm or cool light over the whole picture, so the character sits in the scene."""
-    colour, alpha = {"day": ((1, 1, 1), 0.0), "golden": ((1, 0.62, 0.3), 0.13), "evening": ((0.42, 0.32, 0.75), 0.16)}[light]
+    colour, alpha = {"day": ((1, 1, 1), 0.0), "golden": ((1, 0.62, 0.3), 0.11), "evening": ((0.42, 0.32, 0.75), 0.11)}[light]
     if alpha:
         ctx.set_source_rgba(*colour, alpha * strength)
         ctx.paint()
