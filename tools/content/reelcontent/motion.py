@@ -18,6 +18,7 @@ POSES = {
     "cheer": {"hand_l": (130.0, 330.0), "hand_r": (590.0, 330.0), "hand_l_rot": 0.4, "hand_r_rot": -0.4},
     "cheeks": {"hand_l": (240.0, 560.0), "hand_r": (480.0, 560.0), "hand_l_rot": -1.2, "hand_r_rot": 1.2, "tilt": 0.05},
     "heart": {"hand_l": (318.0, 880.0), "hand_r": (402.0, 880.0), "hand_l_rot": 0.9, "hand_r_rot": -0.9},
+    "belly": {"hand_l": (262.0, 960.0), "hand_r": (458.0, 960.0), "hand_l_rot": 1.1, "hand_r_rot": -1.1},
     "think": {"hand_l": (205.0, 1045.0), "hand_r": (430.0, 640.0), "hand_r_rot": -1.6, "tilt": 0.07, "gaze_x": 0.6, "gaze_y": -0.5},
 }
 
@@ -156,8 +157,11 @@ def motion(name, t, period, level, base):
             body["hair_swing"] += 20 * level * wave(t, period, 0.5)
     elif name == "laugh":
         bounce = abs(wave(t, period, 0.5))
-        body["bob"] = -14 * bounce
-        body["tilt"] += 0.07 * wave(t, period, 1.0)
+        body["bob"] = -18 * bounce
+        body["tilt"] += 0.1 * wave(t, period, 1.0)
+        for side in ("l", "r"):
+            x, y = pose["hand_" + side]
+            pose["hand_" + side] = (x, y - 16 * bounce)
         body["shrug"] = 10 * bounce
         body["hair_swing"] += 12 * wave(t, period, 1.0, 0.1)
         body["lean"] += 0.02 * wave(t, period, 1.0)
