@@ -672,19 +672,21 @@ def arm(ctx, look, pose, side):
 
 
 def draw_hand(ctx, look, at, angle, side):
+    """A chubby cartoon hand: palm, four fingertips and a thumb, outlined as one shape."""
     ctx.save()
     ctx.translate(*at)
     ctx.rotate(angle)
-    ellipse(ctx, -2, side * 24, 15, 10, -side * 0.9)
-    fill_stroke(ctx, look.skin, look.skin_line, 4)
-    ellipse(ctx, 6, 0, 34, 29)
-    fill_stroke(ctx, radial(0, -6, 4, 36, [(0, lighter(look.skin, 0.2)), (1, look.skin)]), look.skin_line, 4.5)
+    shapes = [lambda: ellipse(ctx, 4, 0, 30, 27),
+              lambda: ellipse(ctx, -4, side * 24, 17, 10, -side * 0.8)]
+    for k, (fy, fl) in enumerate(((-17, 12), (-6, 14), (6, 14), (17, 11))):
+        shapes.append(lambda fy=fy, fl=fl: ellipse(ctx, 28 + fl * 0.6, fy * 0.95, fl, 7.5))
+    _union(ctx, shapes, radial(0, -6, 4, 44, [(0, lighter(look.skin, 0.22)), (1, look.skin)]), look.skin_line, 4)
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
-    ctx.set_source_rgb(*look.skin_line)
-    ctx.set_line_width(3)
-    for k in (-1, 1):
-        ctx.move_to(30, k * 9)
-        ctx.line_to(40, k * 10)
+    ctx.set_source_rgba(*look.skin_line, 0.7)
+    ctx.set_line_width(2.5)
+    for fy in (-11.5, 0, 11.5):
+        ctx.move_to(26, fy)
+        ctx.line_to(38, fy)
         ctx.stroke()
     ctx.restore()
 
