@@ -197,7 +197,7 @@ def hair_front_path(ctx, look, pose):
         n = 6
         for i in range(n + 1):
             x = 0.8 - 1.6 * i / n
-            y = -0.3 + (0.03 if i % 2 else -0.02) + 0.05 * (1 - (x / 0.8) ** 2) * 0
+            y = -0.3 + (0.03 if i % 2 else -0.02)
             ctx.line_to(hx + x * R + sw, hy + y * R + (6 if i % 2 else 0))
         ctx.curve_to(hx - 0.9 * R, hy - 0.1 * R, hx - 0.84 * R, hy + 0.2 * R, hx - 0.82 * R, hy + 0.7 * R)
         ctx.curve_to(hx - 0.86 * R, hy + 0.85 * R, hx - 1.0 * R + sw, hy + 0.95 * R, hx - 1.12 * R, hy + 0.85 * R)
@@ -561,7 +561,7 @@ def torso(ctx, look, pose):
         for band, colour in ((y + 150, look.trim), (y + 190, look.accent), (y + 230, look.trim)):
             ctx.move_to(hx - 300, band)
             for i in range(30):
-                ctx.line_to(hx - 300 + i * 22 + 11, band + (10 if i % 2 == 0 else -10) * 0 + (12 if i % 2 == 0 else 0))
+                ctx.line_to(hx - 300 + i * 22 + 11, band + (12 if i % 2 == 0 else 0))
             ctx.set_source_rgb(*colour)
             ctx.set_line_width(10)
             ctx.stroke()
@@ -586,7 +586,7 @@ def torso(ctx, look, pose):
         fill_stroke(ctx, look.accent, darker(look.accent, 0.55), 5)
         ctx.set_source_rgb(*look.trim)
         for k in range(3):
-            ctx.rectangle(hx + 0.24 * R + k * 0.003 * R, y + 110 + k * 45, 0.26 * R + k * 0.006 * R, 14)
+            ctx.rectangle(hx + 0.24 * R, y + 110 + k * 45, 0.26 * R, 14)
             ctx.fill()
     else:
         fill_stroke(ctx, shirt, look.outfit_line, 5)

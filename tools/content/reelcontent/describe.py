@@ -7,6 +7,7 @@ import json
 import os
 import re
 
+from .audio import NOTE_NAMES, NUMERALS
 from .motion import FACES, POSES
 from .render import AREA_CAMERAS, CAMERAS
 from . import scenes
@@ -159,7 +160,6 @@ def load_sounds():
     path = os.path.join(HERE, "sounds.json")
     c = _Checker(path)
     d = _load(path)
-    from .audio import NOTE_NAMES, NUMERALS
     for i, track in enumerate(c.get(d, "music", "", list)):
         field = f"music[{i}]"
         c.get(track, "file", field, str)
