@@ -11,11 +11,11 @@ from .paint import (darker, ellipse, fill_stroke, heart, lighter, limb, linear, 
 
 HEAD = (360.0, 440.0)
 R = 160.0
-SHOULDER_Y = 672.0
+SHOULDER_Y = 652.0
 UPPER_ARM = 178.0
 FOREARM = 168.0
 HIP_PIVOT = (360.0, 1400.0)
-NECK_PIVOT = (360.0, 610.0)
+NECK_PIVOT = (360.0, 600.0)
 
 REST_POSE = {
     "bob": 0.0, "breath": 0.0, "lean": 0.0, "tilt": 0.0, "head_dx": 0.0, "head_dy": 0.0,
