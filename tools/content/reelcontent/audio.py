@@ -200,7 +200,7 @@ def compose(description):
     section = _section(progression)
     bars, seconds = track_length(description)
     n = int(round(seconds * RATE))
-    lead, harmony, low, drums = [0.0] * n, [0.0] * n, [0.0] * n, [0.0] * n
+    lead, harmony, keys, low, drums = [0.0] * n, [0.0] * n, [0.0] * n, [0.0] * n, [0.0] * n
     at = lambda b, e=0.0: int(round((b * bar + e * eighth) * RATE))
 
     # Two phrases, A and B, each played twice with the A's ending varied.
@@ -224,12 +224,12 @@ def compose(description):
         if feel == "play":
             for e in (1, 3, 5, 7):
                 for m in chord:
-                    _add(harmony, at(b, e), voice("keys", m + 12, eighth * 0.6, 0.22))
+                    _add(keys, at(b, e), voice("keys", m + 12, eighth * 0.6, 0.22))
             for e, m in zip(range(8), (0, 0, 7, 0, 12, 0, 7, 0)):
                 _add(low, at(b, e), voice("bass", chord[0] - 12 + m - (12 if chord[0] - tonic > 5 else 0), eighth * 0.8, 0.55))
         else:
             for e, idx in ((0, 0), (2, 1), (4, 2), (6, 1)):
-                _add(harmony, at(b, e), voice("keys", chord[idx] + 12, eighth * 1.8, 0.2))
+                _add(keys, at(b, e), voice("keys", chord[idx] + 12, eighth * 1.8, 0.2))
             for e in (0, 4):
                 _add(low, at(b, e), voice("bass", chord[0] - 12 - (12 if chord[0] - tonic > 5 else 0), beat * 1.8, 0.6))
         # Drums; a short fill closes each section.
@@ -251,22 +251,36 @@ def compose(description):
             if fill and e >= 5:
                 _add(drums, at(b, e + 0.5), [x * 0.3 for x in drum("snare")])
 
-    # A light echo on the lead, wrapped round the loop too.
+    # Stereo: an echo on the lead that bounces between the sides, and a small room of short
+    # delays on the melodic parts. Every delay wraps round the loop, so the seam stays clean.
     delay = int(round(3 * eighth * RATE))
-    for _ in range(2):
-        echo = lead[-delay:] + lead[:-delay]
-        lead = list(map(lambda x, y: x + 0.28 * y, lead, echo))
-    mix = [0.0] * n
-    for bus, gain in ((lead, 0.33), (harmony, 0.3), (low, 0.4), (drums, 0.45)):
-        mix = list(map(lambda m, x, g=gain: m + g * x, mix, bus))
-    return _normalise(mix)
+    left = _sum(n, (lead, 0.3), (_rotate(lead, delay), 0.12), (harmony, 0.15), (keys, 0.2), (low, 0.4), (drums, 0.45))
+    right = _sum(n, (lead, 0.36), (_rotate(lead, 2 * delay), 0.1), (harmony, 0.15), (keys, 0.12), (low, 0.4), (drums, 0.45))
+    melodic = _sum(n, (lead, 0.3), (harmony, 0.15), (keys, 0.16))
+    for channel, taps in ((left, ((0.029, 0.22), (0.047, 0.18), (0.071, 0.14), (0.109, 0.1))),
+                          (right, ((0.037, 0.22), (0.059, 0.18), (0.083, 0.14), (0.127, 0.1)))):
+        room = _sum(n, *((_rotate(melodic, int(seconds * RATE)), gain) for seconds, gain in taps))
+        channel[:] = list(map(operator.add, channel, room))
+    return _normalise(left, right)
 
 
-def _normalise(samples, peak=0.89):
-    top = max(1e-9, max(abs(x) for x in samples))
+def _rotate(samples, delay):
+    """The samples delayed by `delay`, the end wrapping round to the start."""
+    return samples[-delay:] + samples[:-delay]
+
+
+def _sum(n, *parts):
+    out = [0.0] * n
+    for bus, gain in parts:
+        out = list(map(lambda m, x, g=gain: m + g * x, out, bus))
+    return out
+
+
+def _normalise(*channels, peak=0.89):
+    top = max(1e-9, max(max(abs(x) for x in c) for c in channels))
     # Soft saturation keeps the loudest hits from dominating.
-    g = 1.6 / top
-    return [peak * math.tanh(x * g) / math.tanh(1.6) for x in samples]
+    g = 1.1 / top
+    return tuple([peak * math.tanh(x * g) / math.tanh(1.1) for x in c] for c in channels)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -340,9 +354,13 @@ def effect(kind):
 
 
 def write_wav(samples, path):
-    data = array.array("h", (int(max(-1.0, min(1.0, x)) * 32767) for x in samples))
+    """Mono from a list of samples, stereo from a (left, right) pair."""
+    channels = samples if isinstance(samples, tuple) else (samples,)
+    frames = array.array("h", [0] * (len(channels[0]) * len(channels)))
+    for k, channel in enumerate(channels):
+        frames[k::len(channels)] = array.array("h", (int(max(-1.0, min(1.0, x)) * 32767) for x in channel))
     with wave.open(path, "wb") as w:
-        w.setnchannels(1)
+        w.setnchannels(len(channels))
         w.setsampwidth(2)
         w.setframerate(RATE)
-        w.writeframes(data.tobytes())
+        w.writeframes(frames.tobytes())
