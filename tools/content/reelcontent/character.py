@@ -509,9 +509,12 @@ def torso_path(ctx, pose):
     ctx.move_to(hx - sw + 48, y)
     ctx.curve_to(hx - 0.3 * R, y - 18, hx + 0.3 * R, y - 18, hx + sw - 48, y)
     ctx.curve_to(hx + sw - 8, y + 4, hx + sw, y + 30, hx + sw + 2, y + 80)
-    ctx.curve_to(hx + sw + 10, y + 300, hx + sw + 30, y + 500, hx + sw + 40, 1500)
-    ctx.line_to(hx - sw - 40, 1500)
-    ctx.curve_to(hx - sw - 30, y + 500, hx - sw - 10, y + 300, hx - sw - 2, y + 80)
+    # A gentle waist, then the hem flares out.
+    ctx.curve_to(hx + sw - 4, y + 200, hx + sw - 26, y + 280, hx + sw - 24, y + 340)
+    ctx.curve_to(hx + sw - 20, y + 450, hx + sw + 40, y + 600, hx + sw + 60, 1500)
+    ctx.line_to(hx - sw - 60, 1500)
+    ctx.curve_to(hx - sw - 40, y + 600, hx - sw + 20, y + 450, hx - sw + 24, y + 340)
+    ctx.curve_to(hx - sw + 26, y + 280, hx - sw + 4, y + 200, hx - sw - 2, y + 80)
     ctx.curve_to(hx - sw, y + 30, hx - sw + 8, y + 4, hx - sw + 48, y)
     ctx.close_path()
 
