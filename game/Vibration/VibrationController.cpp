@@ -18,7 +18,8 @@ void VibrationController::Start() {
 }
 
 void VibrationController::OnDestroy() {
-    if (engine::Toggle* toggle = _subscribed.Get()) toggle->OnValueChanged().Remove(this, &VibrationController::IsChanged);
+    if (engine::Toggle* toggle = _subscribed.Get())
+        toggle->OnValueChanged().Remove(this, &VibrationController::IsChanged);
 }
 
 void VibrationController::IsChanged(bool status) {

@@ -14,15 +14,24 @@ engine::GameObject& ScaleRectTransform::Target() const {
 }
 
 void ScaleRectTransform::OnEnable() {
-    engine::GameObject& target = Target();
-    target.Rect().localScale = {1, 1, 1};
+    Target().Rect().localScale = {1, 1, 1};
+    if (_started) Pulse();
+}
+
+void ScaleRectTransform::Start() {
+    _started = true;
+    Target().Rect().localScale = {1, 1, 1};
+    Pulse();
+}
+
+void ScaleRectTransform::Pulse() {
     _scaleTween.Kill();
     if (!(_duration > 0)) {
         engine().GetLog().Error("ScaleRectTransform on '" + gameObject().Name() +
                                 "': _duration must be above 0 to pulse, got " + std::to_string(_duration));
         return;
     }
-    _scaleTween = engine::TweenScale(target, _maxSize, _duration)
+    _scaleTween = engine::TweenScale(Target(), _maxSize, _duration)
                       .SetEase(engine::Ease::Linear)
                       .SetLoops(-1, engine::LoopType::Yoyo);
 }

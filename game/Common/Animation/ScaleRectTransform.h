@@ -12,7 +12,8 @@ class GameObject;
 namespace game {
 
 // Makes an element breathe: while enabled, its scale swings linearly from 1 to _maxSize and back, each leg
-// _duration seconds, without end. Enabling snaps it to 1 first; disabling stops it where it is.
+// _duration seconds, without end. Enabling snaps it to 1 first; disabling stops it where it is. The first
+// pulse starts on the first frame, so values set after the component is added are the ones used.
 class ScaleRectTransform : public engine::Component {
 public:
     // Authored; empty: the component's own object.
@@ -24,12 +25,15 @@ public:
 
 protected:
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
 
 private:
     engine::GameObject& Target() const;
+    void Pulse();
 
     engine::Tween _scaleTween;
+    bool _started = false;
 };
 
 }  // namespace game

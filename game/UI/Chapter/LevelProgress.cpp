@@ -27,7 +27,8 @@ engine::Promise<void> LevelProgress::Setup(int count, int lastMarkedId) {
 engine::Promise<bool> LevelProgress::MarkNext(int id) {
     engine::Promise<bool> result;
     const int count = static_cast<int>(_segments.size());
-    LevelProgressSegment* segment = id >= 0 && id < count ? _segments[static_cast<std::size_t>(id)].Get() : nullptr;
+    LevelProgressSegment* segment =
+        id >= 0 && id < count ? _segments[static_cast<std::size_t>(id)].Get() : nullptr;
     if (!segment) {
         result.Reject(std::out_of_range("LevelProgress on '" + gameObject().Name() + "': no segment " +
                                         std::to_string(id) + " among " + std::to_string(count)));

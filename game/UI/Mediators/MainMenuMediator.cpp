@@ -98,9 +98,9 @@ void MainMenuMediator::UpdateChapterView() {
     if (index >= 0 && static_cast<std::size_t>(index) < audioKeys.size())
         _audioService->PlayMusic(audioKeys[static_cast<std::size_t>(index)]);
     else
-        engine().GetLog().Error("MainMenuMediator on '" + gameObject().Name() + "': audioKeys has no track for episode " +
-                                std::to_string(_selectedEpisodeId) + " (" + std::to_string(audioKeys.size()) +
-                                " entries)");
+        engine().GetLog().Error(
+            "MainMenuMediator on '" + gameObject().Name() + "': audioKeys has no track for episode " +
+            std::to_string(_selectedEpisodeId) + " (" + std::to_string(audioKeys.size()) + " entries)");
     if (ChapterView* view = _chapterView.Get())
         view->UpdateView(*episode);
     else
@@ -109,7 +109,8 @@ void MainMenuMediator::UpdateChapterView() {
 
 engine::ViewManager& MainMenuMediator::Views() const {
     engine::ViewManager* views = engine::ViewManager::Find(engine());
-    if (!views) throw std::runtime_error("MainMenuMediator on '" + gameObject().Name() + "': no view manager");
+    if (!views)
+        throw std::runtime_error("MainMenuMediator on '" + gameObject().Name() + "': no view manager");
     return *views;
 }
 

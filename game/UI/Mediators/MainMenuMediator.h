@@ -31,7 +31,9 @@ struct PlayerProgress;
 //
 // A selected episode that the progress lacks, or one without an entry in audioKeys, is logged as an
 // error naming the id; the lobby goes on without the missing part.
-class MainMenuMediator : public engine::Component, public engine::IInitializable, public IWritePlayerProgress {
+class MainMenuMediator : public engine::Component,
+                         public engine::IInitializable,
+                         public IWritePlayerProgress {
 public:
     static constexpr std::string_view PLAYED_ID_EPISODE = "PLAYED_ID_EPISODE";
     static constexpr std::string_view Category = "Lobby";

@@ -31,7 +31,8 @@ void ChapterPanel::Initialize() {
 
 void ChapterPanel::Dispose() {
     if (engine::Button* button = _btnBack.Get()) button->OnClick().Remove(this, &ChapterPanel::BackClicked);
-    if (engine::Button* button = _btnSettings.Get()) button->OnClick().Remove(this, &ChapterPanel::SettingsClicked);
+    if (engine::Button* button = _btnSettings.Get())
+        button->OnClick().Remove(this, &ChapterPanel::SettingsClicked);
     if (engine::UiView* view = _subscribedView.Get()) {
         view->ShowStarted().Remove(this, &ChapterPanel::OnShowStart);
         view->BecameVisible().Remove(this, &ChapterPanel::OnShowEnd);

@@ -18,8 +18,10 @@ void EpisodePanel::Initialize() {
 
 void EpisodePanel::Dispose() {
     if (engine::Button* button = _btnBack.Get()) button->OnClick().Remove(this, &EpisodePanel::BackClicked);
-    if (engine::Button* button = _btnSettings.Get()) button->OnClick().Remove(this, &EpisodePanel::SettingsClicked);
-    if (engine::Button* button = _btnChapter.Get()) button->OnClick().Remove(this, &EpisodePanel::ChapterClicked);
+    if (engine::Button* button = _btnSettings.Get())
+        button->OnClick().Remove(this, &EpisodePanel::SettingsClicked);
+    if (engine::Button* button = _btnChapter.Get())
+        button->OnClick().Remove(this, &EpisodePanel::ChapterClicked);
 }
 
 void EpisodePanel::BackClicked() {

@@ -20,15 +20,20 @@ void LobbySettingsPanel::Initialize() {
     const engine::PreferenceStore& store = engine().Prefs();
     _music = store.HasKey(_musicKey) ? store.GetFloat(_musicKey) : DefaultMusic;
     _sfx = store.HasKey(_sfxKey) ? store.GetFloat(_sfxKey) : DefaultSfx;
-    AuthoredLink(_mainMusic, *this, "_mainMusic").Setup("Music:", _music, [this](float v) { MusicValueChanged(v); });
-    AuthoredLink(_soundFX, *this, "_soundFX").Setup("Sound FX:", _sfx, [this](float v) { SoundFxValueChanged(v); });
+    AuthoredLink(_mainMusic, *this, "_mainMusic").Setup("Music:", _music, [this](float v) {
+        MusicValueChanged(v);
+    });
+    AuthoredLink(_soundFX, *this, "_soundFX").Setup("Sound FX:", _sfx, [this](float v) {
+        SoundFxValueChanged(v);
+    });
     if (engine::AudioSource* swipe = swipeSound.Get()) swipe->SetVolume(_sfx);
     _audioService->UpdateSoundFxValue(_sfx);
     _audioService->UpdateMusicValue(_music);
 }
 
 void LobbySettingsPanel::Dispose() {
-    if (engine::Button* button = _btnBack.Get()) button->OnClick().Remove(this, &LobbySettingsPanel::BackClicked);
+    if (engine::Button* button = _btnBack.Get())
+        button->OnClick().Remove(this, &LobbySettingsPanel::BackClicked);
 }
 
 void LobbySettingsPanel::BackClicked() {

@@ -21,7 +21,9 @@ class SliderWithLabel;
 // The lobby's settings: reads the two stored levels when the lobby starts (0.8 and 0.5 when absent) and
 // applies them; each slider move is stored and applied at once. The store is not flushed for them: the
 // levels reach disk with its next flush, at the latest when the game quits.
-class LobbySettingsPanel : public engine::Component, public engine::IInitializable, public engine::IDisposable {
+class LobbySettingsPanel : public engine::Component,
+                           public engine::IInitializable,
+                           public engine::IDisposable {
 public:
     static constexpr float DefaultMusic = 0.8f;
     static constexpr float DefaultSfx = 0.5f;

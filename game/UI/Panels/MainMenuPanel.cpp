@@ -24,7 +24,8 @@ void MainMenuPanel::Initialize() {
 }
 
 void MainMenuPanel::Dispose() {
-    if (engine::Button* button = _btnEpisode.Get()) button->OnClick().Remove(this, &MainMenuPanel::EpisodeClicked);
+    if (engine::Button* button = _btnEpisode.Get())
+        button->OnClick().Remove(this, &MainMenuPanel::EpisodeClicked);
     if (engine::Button* button = _btnSettings.Get())
         button->OnClick().Remove(this, &MainMenuPanel::SettingsClicked);
     if (EpisodeSelectorView* selector = _subscribedSelector.Get())
@@ -33,7 +34,8 @@ void MainMenuPanel::Dispose() {
 
 void MainMenuPanel::OnEpisodeItemChanged(const EpisodeItemModel& episodeItemModel) {
     _episodeItemModel = &episodeItemModel;
-    AuthoredLink(_lblTitleInfo, *this, "_lblTitleInfo").text = "Episode " + std::to_string(episodeItemModel.EpisodeId);
+    AuthoredLink(_lblTitleInfo, *this, "_lblTitleInfo").text =
+        "Episode " + std::to_string(episodeItemModel.EpisodeId);
     AuthoredLink(_lblTitle, *this, "_lblTitle").text = episodeItemModel.Title;
     AuthoredLink(_btnEpisode, *this, "_btnEpisode").interactable = !episodeItemModel.IsLocked;
 }

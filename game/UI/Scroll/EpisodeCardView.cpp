@@ -62,7 +62,8 @@ void EpisodeCardView::ShowOnCentered(bool show) {
 void EpisodeCardView::PlayMedia() {
     if (_mediaPath.empty()) return;
     if (!_mediaScreen)
-        throw std::runtime_error("EpisodeCardView on '" + gameObject().Name() + "' was given no media viewer");
+        throw std::runtime_error("EpisodeCardView on '" + gameObject().Name() +
+                                 "' was given no media viewer");
     _mediaScreen->Show(_mediaPath, {});
 }
 

@@ -11,8 +11,12 @@ void SettingsPanel::Construct(AudioService& audioService) {
 }
 
 void SettingsPanel::Initialize() {
-    AuthoredLink(_mainMusic, *this, "_mainMusic").Setup("Music:", StartMusic, [this](float v) { MusicValueChanged(v); });
-    AuthoredLink(_soundFX, *this, "_soundFX").Setup("Sound FX:", StartSfx, [this](float v) { SoundFxValueChanged(v); });
+    AuthoredLink(_mainMusic, *this, "_mainMusic").Setup("Music:", StartMusic, [this](float v) {
+        MusicValueChanged(v);
+    });
+    AuthoredLink(_soundFX, *this, "_soundFX").Setup("Sound FX:", StartSfx, [this](float v) {
+        SoundFxValueChanged(v);
+    });
 }
 
 void SettingsPanel::MusicValueChanged(float value) {

@@ -6,7 +6,8 @@
 
 namespace game {
 
-void SliderWithLabel::Setup(const std::string& title, float value, std::function<void(float)> onValueChanged) {
+void SliderWithLabel::Setup(const std::string& title, float value,
+                            std::function<void(float)> onValueChanged) {
     engine::Slider& slider = AuthoredLink(_slider, *this, "_slider");
     AuthoredLink(_label, *this, "_label").text = title;
     slider.SetValueWithoutNotify(value);

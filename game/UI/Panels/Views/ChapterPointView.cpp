@@ -9,8 +9,9 @@
 
 namespace game {
 
-void ChapterPointView::Setup(std::int32_t pointId, engine::Vec2 anchorPos, const GirlAreaVideoData& girlAreaData,
-                             ChapterView& chapterView, bool pointCompleted) {
+void ChapterPointView::Setup(std::int32_t pointId, engine::Vec2 anchorPos,
+                             const GirlAreaVideoData& girlAreaData, ChapterView& chapterView,
+                             bool pointCompleted) {
     _chapterView = &chapterView;
     _id = pointId;
     AuthoredLink(_imgIcon, *this, "_imgIcon").sprite = girlAreaData.icon.path;
@@ -18,14 +19,19 @@ void ChapterPointView::Setup(std::int32_t pointId, engine::Vec2 anchorPos, const
     _selfRT->Rect().anchorMin = anchorPos;
     _selfRT->Rect().anchorMax = anchorPos;
     if (pointCompleted) AuthoredLink(_btnUse, *this, "_btnUse").interactable = false;
+    if (IsActiveAndEnabled()) Hook();
 }
 
 void ChapterPointView::OnEnable() {
-    // A template's button may be linked only after the component is added, so look again here.
-    if (engine::Button* button = _btnUse.Get()) {
-        button->OnClick().Add(this, &ChapterPointView::Use);
-        _subscribed = button;
-    }
+    Hook();
+}
+
+void ChapterPointView::Hook() {
+    engine::Button* button = _btnUse.Get();
+    if (!button || _subscribed == button) return;
+    if (engine::Button* old = _subscribed.Get()) old->OnClick().Remove(this, &ChapterPointView::Use);
+    button->OnClick().Add(this, &ChapterPointView::Use);
+    _subscribed = button;
 }
 
 void ChapterPointView::OnDisable() {

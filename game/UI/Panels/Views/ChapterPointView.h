@@ -37,6 +37,9 @@ protected:
     void OnDisable() override;
 
 private:
+    // A template links its button after adding the component, so Setup hooks it too.
+    void Hook();
+
     std::int32_t _id = 0;
     ChapterView* _chapterView = nullptr;
     engine::GameObject* _selfRT = nullptr;
