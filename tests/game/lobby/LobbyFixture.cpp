@@ -206,11 +206,12 @@ LobbyTest::LobbyTest() {
     stripContainer = &stripObject.CreateChild("Pieces");
     strip->_container = stripContainer;
     auto piece = [](const char* name) {
-        return engine::Template<GameObject>(name, [name](engine::Scene& s, GameObject* parent) -> GameObject& {
-            GameObject& object = parent ? parent->CreateChild(name) : s.CreateObject(name);
-            object.AddComponent<engine::Image>();
-            return object;
-        });
+        return engine::Template<GameObject>(
+            name, [name](engine::Scene& s, GameObject* parent) -> GameObject& {
+                GameObject& object = parent ? parent->CreateChild(name) : s.CreateObject(name);
+                object.AddComponent<engine::Image>();
+                return object;
+            });
     };
     strip->_startSegmentTemplate = piece("Start");
     strip->_endSegmentTemplate = piece("End");
@@ -348,7 +349,8 @@ bool LobbyTest::Visible(const std::string& view) {
 
 std::vector<std::string> LobbyTest::PointNames() const {
     std::vector<std::string> names;
-    for (game::ChapterPointView* point : chapterView->PointViews()) names.push_back(std::to_string(point->Id()));
+    for (game::ChapterPointView* point : chapterView->PointViews())
+        names.push_back(std::to_string(point->Id()));
     return names;
 }
 

@@ -34,8 +34,11 @@ TEST(EpisodeListBank, FetchesAllocateNothing) {
     auto& bank = scene.CreateObject("Bank").AddComponent<EpisodeListBank>();
     std::vector<EpisodeItemModel> items;
     for (int i = 1; i <= 5; ++i)
-        items.push_back({i, {"pictures/ep" + std::to_string(i) + "/a-rather-long-card-picture-name.png"},
-                         std::string(static_cast<std::size_t>(20 * i), 't'), std::string(40, 'i'), i == 5,
+        items.push_back({i,
+                         {"pictures/ep" + std::to_string(i) + "/a-rather-long-card-picture-name.png"},
+                         std::string(static_cast<std::size_t>(20 * i), 't'),
+                         std::string(40, 'i'),
+                         i == 5,
                          i % 2 ? "video/preview-with-a-long-enough-name-" + std::to_string(i) + ".mp4" : ""});
     bank.SetContents(items);
 

@@ -5,13 +5,13 @@
 #include "engine/text/Text.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "game/UI/Panels/ChapterPanel.h"
+#include "engine/widgets/Button.h"
 #include "game/UI/Chapter/LevelProgress.h"
 #include "game/UI/Chapter/LevelProgressSegment.h"
 #include "game/UI/Mediators/MainMenuMediator.h"
+#include "game/UI/Panels/ChapterPanel.h"
 #include "game/UI/Panels/Views/ChapterPointView.h"
 #include "game/UI/Panels/Views/ChapterView.h"
-#include "engine/widgets/Button.h"
 #include "tests/game/lobby/LobbyFixture.h"
 
 namespace lobby_test {

@@ -24,8 +24,8 @@ TEST_F(Device, VibrationControllerReadsRewritesAndSavesTheSetting) {
         std::optional<int> stored;
         bool on;
     };
-    for (const Case& c : {Case{"absent", std::nullopt, true}, Case{"1", 1, true}, Case{"0", 0, false},
-                          Case{"2", 2, false}}) {
+    for (const Case& c :
+         {Case{"absent", std::nullopt, true}, Case{"1", 1, true}, Case{"0", 0, false}, Case{"2", 2, false}}) {
         SCOPED_TRACE(c.what);
         engine.Prefs().DeleteAll();
         if (c.stored) engine.Prefs().SetInt(VibrationController::VIBRATION_ON, *c.stored);

@@ -89,7 +89,9 @@ TEST_F(LobbyTest, ChapterShowPlaysTheBackgroundAndEpisodeMusicAndBackStopsItFirs
     ASSERT_TRUE(Visible("Chapter"));
 
     bool playingWhenHideStarted = true;
-    views->GetView("Lobby", "Chapter")->HideStarted().Add([&] { playingWhenHideStarted = !lobbyPlayer->MediaPath().empty(); });
+    views->GetView("Lobby", "Chapter")->HideStarted().Add([&] {
+        playingWhenHideStarted = !lobbyPlayer->MediaPath().empty();
+    });
     btnChapterBack->OnClick().Invoke();
     EXPECT_FALSE(playingWhenHideStarted);
     EXPECT_EQ(MusicPath(*music), "music/back.wav");

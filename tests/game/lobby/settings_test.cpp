@@ -68,7 +68,8 @@ TEST_F(Settings, ThePlainPanelStartsAtFixedLevelsAndStoresNothing) {
     engine::Slider* plainSfx = nullptr;
     engine::Text* musicLabel = nullptr;
     engine::Text* sfxLabel = nullptr;
-    auto row = [&](const char* name, engine::Slider*& slider, engine::Text*& label) -> game::SliderWithLabel& {
+    auto row = [&](const char* name, engine::Slider*& slider,
+                   engine::Text*& label) -> game::SliderWithLabel& {
         engine::GameObject& r = object.CreateChild(name);
         auto& component = r.AddComponent<game::SliderWithLabel>();
         component._slider = slider = &r.CreateChild("Slider").AddComponent<engine::Slider>();
