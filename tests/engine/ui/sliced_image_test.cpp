@@ -35,8 +35,8 @@ protected:
         auto fill = [&](int x, int y, int w, int h, Color c) {
             SDL_Rect r{x, y, w, h};
             SDL_FillRect(surface.get(), &r,
-                         SDL_MapRGBA(surface->format, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
-                                     static_cast<Uint8>(c.b * 255), 255));
+                         SDL_MapRGBA(surface->format, static_cast<Uint8>(c.r * 255),
+                                     static_cast<Uint8>(c.g * 255), static_cast<Uint8>(c.b * 255), 255));
         };
         fill(0, 0, 30, 30, kEdge);
         fill(10, 10, 10, 10, kMiddle);
@@ -106,6 +106,8 @@ TEST_F(SlicedImage, TheScaleFactorSizesTheCorners) {
 TEST_F(SlicedImage, ASmallRectangleShrinksTheBordersInProportion) {
     Sliced({100, 100, 40, 80}, 3);  // 60 units of border across 40: each corner 20 wide; 60 down fits in 80
     ExpectColor({108, 110}, kTopLeft);
+    ExpectColor({115, 110}, kTopLeft);  // unshrunk, the right corner would cover it; stretched, the edge
+    ExpectColor({108, 128}, kTopLeft);  // 30 units down still fits
     ExpectColor({132, 110}, kTopRight);
     ExpectColor({108, 170}, kBottomLeft);
     ExpectColor({132, 170}, kBottomRight);
@@ -117,6 +119,7 @@ TEST_F(SlicedImage, TheFillAmountClipsIt) {
     image.filled = true;
     image.SetFillAmount(0.5f);
     ExpectColor({115, 115}, kTopLeft);
+    ExpectColor({160, 115}, kEdge);  // the kept half is sliced, not the picture's half stretched
     ExpectColor({380, 300}, kMiddle);
     ExpectColor({420, 300}, kBack);
     ExpectColor({685, 115}, kBack);
@@ -124,6 +127,7 @@ TEST_F(SlicedImage, TheFillAmountClipsIt) {
     image.fillOrigin = FillOrigin::End;
     ExpectColor({115, 485}, kBottomLeft);
     ExpectColor({685, 485}, kBottomRight);
+    ExpectColor({160, 485}, kEdge);
     ExpectColor({115, 115}, kBack);
     image.SetFillAmount(0);
     ExpectColor({400, 400}, kBack);
