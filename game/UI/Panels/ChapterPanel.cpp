@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/views/UiView.h"
 #include "engine/widgets/Button.h"
+#include "game/DataStorage/LookupError.h"
 #include "game/DataStorage/PlayerProgress.h"
 #include "game/Kernel/Services/SaveLoad/IProgressProcessor.h"
 #include "game/UI/AuthoredLink.h"
@@ -56,8 +57,15 @@ void ChapterPanel::UpdateLevelProgress() {
         engine().GetLog().Error("ChapterPanel on '" + gameObject().Name() + "': no progress to show");
         return;
     }
-    AuthoredLink(_levelProgress, *this, "_levelProgress")
-        .Setup(_playerProgress->GetAreaCountForChapter(), _playerProgress->GetLastMarked());
+    LevelProgress& strip = AuthoredLink(_levelProgress, *this, "_levelProgress");
+    try {
+        strip.Setup(_playerProgress->GetAreaCountForChapter(), _playerProgress->GetLastMarked());
+    } catch (const LookupError& error) {
+        // The mediator logs the missing episode too; the screen stays usable without a strip.
+        strip.Cleanup();
+        engine().GetLog().Error("ChapterPanel on '" + gameObject().Name() +
+                                "': no strip to show: " + error.what());
+    }
 }
 
 void ChapterPanel::SetCover(bool covering) {
@@ -69,8 +77,15 @@ void ChapterPanel::SetCover(bool covering) {
 
 void ChapterPanel::OnShowEnd() {
     SetCover(false);
-    if (_playerProgress && _playerProgress->IsChapterCompleted())
-        _menuMediator->ShowChapterCompletePopup([this] { AdvanceChapter(); });
+    if (!_playerProgress) return;
+    bool completed = false;
+    try {
+        completed = _playerProgress->IsChapterCompleted();
+    } catch (const LookupError& error) {
+        engine().GetLog().Error("ChapterPanel on '" + gameObject().Name() +
+                                "': cannot check the chapter: " + error.what());
+    }
+    if (completed) _menuMediator->ShowChapterCompletePopup([this] { AdvanceChapter(); });
 }
 
 void ChapterPanel::AdvanceChapter() {

@@ -136,6 +136,8 @@ TEST_F(LobbyTest, AMissingEpisodeOrTrackIsLoggedByIdAndTheLobbyGoesOn) {
     StartAsChapter();
     EXPECT_FALSE(log->Find(engine::LogLevel::Error, "selected episode 9").empty());
     EXPECT_TRUE(PointNames().empty());
+    EXPECT_FALSE(log->Find(engine::LogLevel::Error, "no strip to show").empty());
+    EXPECT_EQ(stripContainer->ChildCount(), 0u);
     mediator->StartGameplay(1);  // cannot start: logged, the lobby stays
     EXPECT_EQ(fsm.CurrentState(), GameState::None);
     btnChapterBack->OnClick().Invoke();
