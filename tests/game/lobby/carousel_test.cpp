@@ -68,6 +68,19 @@ TEST_F(Carousel, AfterAScrollTheCentredCardIsTheLargeOneAndTheLabelsFollow) {
     EXPECT_EQ(titleInfo->text, "Episode 4");
 }
 
+TEST_F(Carousel, DuringADragTheCardUnderTheCentreIsTheLargeOne) {
+    StartAsMainMenu();
+    Settle(0.3f);
+    engine::PointerEventData drag;
+    list->OnBeginDrag(drag);
+    drag.delta = {-0.6f * list->boxSpacing, 0};  // the right neighbour passes the centre
+    list->OnDrag(drag);
+    Settle(0.3f);  // still held: the list has not reordered its boxes
+    ASSERT_EQ(list->CurrentMotion(), engine::CircularScrollList::Motion::Dragging);
+    ASSERT_NE(list->CenteredBox(), &boxes->Child(1));
+    ExpectOnlyCentredLarge();
+}
+
 TEST_F(Carousel, ALockedItemIsDimmedAndItsButtonDoesNothing) {
     StartAsMainMenu();
     Settle(0.3f);
