@@ -11,6 +11,10 @@ void Image::Draw(Renderer& renderer, const Rect& canvasRect, float alpha) {
     if (tint.a <= 0) return;
     Rect dst = canvasRect;
     const Picture* picture = sprite.empty() ? nullptr : &renderer.LoadPicture(sprite);
+    if (picture && IsSliced() && !renderer.IsPlaceholder(*picture)) {
+        DrawSliced(renderer, *picture, dst, tint);
+        return;
+    }
     Rect src{0, 0, picture ? static_cast<float>(picture->width) : 0,
              picture ? static_cast<float>(picture->height) : 0};
     if (picture && preserveAspect && picture->width > 0 && picture->height > 0) {
@@ -52,6 +56,68 @@ void Image::Draw(Renderer& renderer, const Rect& canvasRect, float alpha) {
     } else {
         renderer.DrawPicture(*picture, &src, dst, tint);
     }
+}
+
+namespace {
+
+// The three spans of one axis: the two kept edges and the stretched middle. The edges shrink together
+// when the length cannot hold both.
+struct Spans {
+    float at[4];
+};
+
+Spans SourceSpans(float size, float first, float second) {
+    first = std::clamp(first, 0.0f, size);
+    second = std::clamp(second, 0.0f, size - first);
+    return {{0, first, size - second, size}};
+}
+
+Spans TargetSpans(float start, float length, float first, float second) {
+    const float both = first + second;
+    if (both > length && both > 0) {
+        const float shrink = length / both;
+        first *= shrink;
+        second *= shrink;
+    }
+    return {{start, start + first, start + length - second, start + length}};
+}
+
+}  // namespace
+
+void Image::DrawSliced(Renderer& renderer, const Picture& picture, const Rect& dst, Color tint) const {
+    if (dst.width <= 0 || dst.height <= 0) return;
+    Rect clip = dst;
+    if (filled) {
+        const float f = _fillAmount;
+        if (f <= 0) return;
+        if (fillMethod == FillMethod::Horizontal) {
+            clip.width = dst.width * f;
+            if (fillOrigin == FillOrigin::End) clip.x = dst.x + dst.width - clip.width;
+        } else {
+            clip.height = dst.height * f;
+            if (fillOrigin == FillOrigin::End) clip.y = dst.y + dst.height - clip.height;
+        }
+    }
+    const float scale = borderScale > 0 ? borderScale : 0;
+    const Spans sx = SourceSpans(static_cast<float>(picture.width), border.left, border.right);
+    const Spans sy = SourceSpans(static_cast<float>(picture.height), border.top, border.bottom);
+    const Spans dx =
+        TargetSpans(dst.x, dst.width, (sx.at[1] - sx.at[0]) * scale, (sx.at[3] - sx.at[2]) * scale);
+    const Spans dy =
+        TargetSpans(dst.y, dst.height, (sy.at[1] - sy.at[0]) * scale, (sy.at[3] - sy.at[2]) * scale);
+    const bool clipped = clip.width < dst.width || clip.height < dst.height;
+    if (clipped) renderer.PushClip(clip);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const Rect source{sx.at[column], sy.at[row], sx.at[column + 1] - sx.at[column],
+                              sy.at[row + 1] - sy.at[row]};
+            const Rect target{dx.at[column], dy.at[row], dx.at[column + 1] - dx.at[column],
+                              dy.at[row + 1] - dy.at[row]};
+            if (source.width <= 0 || source.height <= 0 || target.width <= 0 || target.height <= 0) continue;
+            renderer.DrawPicture(picture, &source, target, tint);
+        }
+    }
+    if (clipped) renderer.PopClip();
 }
 
 }  // namespace engine

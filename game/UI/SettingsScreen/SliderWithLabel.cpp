@@ -1,0 +1,23 @@
+#include "game/UI/SettingsScreen/SliderWithLabel.h"
+
+#include "engine/text/Text.h"
+#include "engine/widgets/Slider.h"
+#include "game/UI/AuthoredLink.h"
+
+namespace game {
+
+void SliderWithLabel::Setup(const std::string& title, float value,
+                            std::function<void(float)> onValueChanged) {
+    engine::Slider& slider = AuthoredLink(_slider, *this, "_slider");
+    AuthoredLink(_label, *this, "_label").text = title;
+    slider.SetValueWithoutNotify(value);
+    if (onValueChanged) _handlers.push_back(slider.OnValueChanged().Add(std::move(onValueChanged)));
+}
+
+void SliderWithLabel::OnDestroy() {
+    if (engine::Slider* slider = _slider.Get())
+        for (engine::EventToken token : _handlers) slider->OnValueChanged().Remove(token);
+    _handlers.clear();
+}
+
+}  // namespace game
