@@ -120,18 +120,34 @@ void CountingSaves::SaveProgress() {
     saved.push_back(_progress->lastGameInfo);
 }
 
-LobbyTest::LobbyTest() {
+namespace {
+
+// The sounds the lobby plays, made once for the test program.
+const std::filesystem::path& AudioFolder() {
+    static const engine::test::TempFolder folder{"lobby-audio"};
+    static const bool made = [] {
+        std::filesystem::create_directories(folder.Path() / "music");
+        std::filesystem::create_directories(folder.Path() / "sfx");
+        for (const char* clip : {"music/back.wav", "music/ep1.wav", "music/ep2.wav", "music/ep3.wav"})
+            engine::test::WriteLevelWav(folder.Path() / clip, 2.0);
+        for (const char* clip : {"sfx/default.wav", "sfx/click.wav"})
+            engine::test::WriteLevelWav(folder.Path() / clip, 0.2);
+        return true;
+    }();
+    static_cast<void>(made);
+    return folder.Path();
+}
+
+engine::ApplicationConfig LobbyConfig() {
+    engine::ApplicationConfig config = engine::test::MediaTest::Headless();
+    config.audio.contentDir = AudioFolder();
+    return config;
+}
+
+}  // namespace
+
+LobbyTest::LobbyTest() : MediaTest(LobbyConfig()) {
     // Project scene: the run-long services.
-    std::filesystem::create_directories(audioFolder.Path() / "music");
-    std::filesystem::create_directories(audioFolder.Path() / "sfx");
-    for (const char* clip : {"music/back.wav", "music/ep1.wav", "music/ep2.wav", "music/ep3.wav"})
-        engine::test::WriteLevelWav(audioFolder.Path() / clip, 2.0);
-    for (const char* clip : {"sfx/default.wav", "sfx/click.wav"})
-        engine::test::WriteLevelWav(audioFolder.Path() / clip, 0.2);
-    engine::AudioConfig audioConfig;
-    audioConfig.contentDir = audioFolder.Path();
-    audioConfig.headless = true;
-    engine::AudioSystem::Open(engine, audioConfig);
     GameObject& audioRoot = engine.ProjectScene().CreateObject("Audio");
     music = &audioRoot.CreateChild("Music").AddComponent<engine::AudioSource>();
     music->SetLoop(true);

@@ -97,7 +97,6 @@ protected:
 
     std::vector<game::EpisodeItemModel> Items() const;
 
-    engine::test::TempFolder audioFolder{"lobby-audio"};
     // Project scene.
     game::AudioService* audio = nullptr;
     engine::AudioSource* music = nullptr;
