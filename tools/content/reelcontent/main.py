@@ -15,7 +15,7 @@ import sys
 import tempfile
 import zlib
 
-from . import audio, icons, render, scenes
+from . import audio, icons, render, scenes, ui
 from .character import Look, anchors, REST_POSE
 from .describe import DescriptionError, load_characters, load_clips, load_sounds
 from .motion import POSES
@@ -110,6 +110,8 @@ def table():
     for icon in clips["icons"]:
         w = icon.get("size", [128, 128])[0]
         add(icon["file"], 1, lambda part, g=icon["glyph"], w=w: icons.badge(part, w, g, rgb(UI_ACCENT), (1, 1, 1)))
+    for path, maker in ui.pictures().items():
+        add(path, 1, maker)
     for track in sounds["music"]:
         add(track["file"], 120, lambda part, t=track: _encode(audio.compose(t), part, 4))
     for fx in sounds["effects"]:
