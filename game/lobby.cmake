@@ -12,7 +12,9 @@ add_library(reelplay_game_lobby
   ${CMAKE_CURRENT_LIST_DIR}/UI/Panels/MainMenuPanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UI/Panels/Views/ChapterPointView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UI/Panels/Views/ChapterView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UI/BackKey.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UI/Panels/Views/CollectionView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UI/Popups/PopupFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UI/Scroll/EpisodeCardView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UI/Scroll/EpisodeListBank.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UI/Scroll/EpisodeListBox.cpp

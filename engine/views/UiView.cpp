@@ -83,7 +83,7 @@ void UiView::Show(bool animated) {
         return;
     }
     // A later change kills this fade without completing it, so completion always belongs to this show.
-    _fade = TweenAlpha(group, 1.f, kFadeSeconds).OnComplete([this] { FinishShow(); });
+    _fade = TweenAlpha(group, 1.f, fadeSeconds).OnComplete([this] { FinishShow(); });
 }
 
 void UiView::FinishShow() {
@@ -111,7 +111,7 @@ void UiView::Hide(bool animated) {
         FinishHide();
         return;
     }
-    _fade = TweenAlpha(Group(), 0.f, kFadeSeconds).OnComplete([this] { FinishHide(); });
+    _fade = TweenAlpha(Group(), 0.f, fadeSeconds).OnComplete([this] { FinishHide(); });
 }
 
 void UiView::FinishHide() {

@@ -33,6 +33,8 @@ public:
     std::string name;
     // The view's state when its scene starts: shown (active, alpha 1) or hidden (inactive, alpha 0).
     bool startVisible = true;
+    // Length of an animated show or hide.
+    float fadeSeconds = kFadeSeconds;
 
     UiView() = default;
     UiView(std::string category, std::string name, bool startVisible = true);

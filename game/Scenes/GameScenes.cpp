@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/views/UiView.h"
 #include "engine/views/ViewManager.h"
+#include "game/Scenes/LobbyScene.h"
 #include "game/Scenes/SceneKit.h"
 #include "game/UI/LoadingScreen/SimpleLoadingScreen.h"
 
@@ -33,28 +34,9 @@ engine::GameObject& BuildLoadingScreen(engine::Scene& scene, engine::GameObject*
     return root;
 }
 
-// A view of the lobby: a panel with a title that later work fills with its real content.
-engine::GameObject& LobbyView(engine::GameObject& canvas, const std::string& name, const std::string& title) {
-    engine::GameObject& view = SceneKit::Fill(canvas, name);
-    view.AddComponent<engine::Image>().color = SceneKit::kBackground;
-    view.AddComponent<engine::UiView>("Lobby", name, false);
-    Label(view, "Title", title, {0, 120, 1080, 140}, 72, true);
-    return view;
-}
-
 void BuildInitial(engine::Scene& scene) {
     engine::GameObject& root = CanvasRoot(scene, "Canvas", SceneKit::kBackground);
     Label(root, "Title", "Reelplay", {0, 820, 1080, 160}, 110, true);
-}
-
-void BuildLobby(engine::Scene& scene) {
-    engine::GameObject& canvas = CanvasRoot(scene, "Canvas", SceneKit::kBackground);
-    canvas.AddComponent<engine::ViewManager>();
-    LobbyView(canvas, "MainMenu", "Episodes");
-    LobbyView(canvas, "Episode", "Episode");
-    LobbyView(canvas, "Chapter", "Chapter");
-    LobbyView(canvas, "Collection", "Gallery");
-    LobbyView(canvas, "Settings", "Settings");
 }
 
 void BuildGameplay(engine::Scene& scene, const std::string& title) {
@@ -68,7 +50,7 @@ void BuildGameplay(engine::Scene& scene, const std::string& title) {
 void RegisterGameScenes(engine::Engine& engine) {
     auto& scenes = engine.Scenes();
     scenes.Register(kStartSceneName, BuildInitial);
-    scenes.Register(kLobbySceneName, BuildLobby);
+    scenes.Register(kLobbySceneName, LobbyScene::Build);
     for (std::string_view view : kGameplaySceneNames) {
         std::string name(view);
         scenes.Register(name, [name](engine::Scene& scene) { BuildGameplay(scene, name); });

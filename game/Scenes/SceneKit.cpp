@@ -4,6 +4,7 @@
 #include "engine/text/Text.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/widgets/Button.h"
 
 namespace game::SceneKit {
 
@@ -35,6 +36,54 @@ engine::Text& Label(engine::GameObject& parent, const std::string& name, const s
     label.wrap = true;
     label.alignment = engine::TextAlignment::MiddleCenter;
     return label;
+}
+
+engine::GameObject& Place(engine::GameObject& parent, const std::string& name, engine::Rect rect) {
+    engine::GameObject& go = parent.CreateChild(name);
+    go.Rect().anchorMin = go.Rect().anchorMax = go.Rect().pivot = {0, 0};
+    go.Rect().anchoredPosition = {rect.x, rect.y};
+    go.Rect().sizeDelta = {rect.width, rect.height};
+    return go;
+}
+
+engine::Image& Picture(engine::GameObject& parent, const std::string& name, const std::string& sprite,
+                       engine::Rect rect, float border) {
+    auto& image = Place(parent, name, rect).AddComponent<engine::Image>();
+    image.sprite = sprite;
+    image.border = {border, border, border, border};
+    return image;
+}
+
+engine::Image& Panel(engine::GameObject& parent, const std::string& name, engine::Rect rect) {
+    return Picture(parent, name, kPanelPicture, rect, kPanelBorder);
+}
+
+namespace {
+
+engine::Button& Pressable(engine::Image& image) {
+    auto& button = image.gameObject().AddComponent<engine::Button>();
+    button.pressedColor = kAccentLight;
+    button.disabledColor = engine::Color::White().WithAlpha(0.4f);
+    return button;
+}
+
+}  // namespace
+
+engine::Button& TextButton(engine::GameObject& parent, const std::string& name, const std::string& caption,
+                           engine::Rect rect, bool primary) {
+    engine::Image& image =
+        Picture(parent, name, primary ? kPrimaryButtonPicture : kSecondaryButtonPicture, rect, kPanelBorder);
+    engine::Text& label =
+        Label(image.gameObject(), "Caption", caption, {0, 0, rect.width, rect.height}, 44, true);
+    label.raycastTarget = false;
+    return Pressable(image);
+}
+
+engine::Button& IconButton(engine::GameObject& parent, const std::string& name, const std::string& icon,
+                           engine::Vec2 topLeft) {
+    engine::Image& image = Picture(parent, name, kIconButtonPicture, {topLeft.x, topLeft.y, 120, 120});
+    Picture(image.gameObject(), "Icon", icon, {12, 12, 96, 96}).raycastTarget = false;
+    return Pressable(image);
 }
 
 }  // namespace game::SceneKit

@@ -7,6 +7,8 @@
 #include "engine/render/Color.h"
 
 namespace engine {
+class Button;
+class Image;
 class Scene;
 class Text;
 }  // namespace engine
@@ -20,6 +22,18 @@ inline constexpr engine::Color kBackground = engine::Color::Hex(0x1b1426);
 inline constexpr engine::Color kPanel = engine::Color::Hex(0x2a2038);
 inline constexpr engine::Color kAccent = engine::Color::Hex(0xe85d8a);
 inline constexpr engine::Color kTextColor = engine::Color::Hex(0xf4eef8);
+inline constexpr engine::Color kNight = engine::Color::Hex(0x140f1e);
+inline constexpr engine::Color kAccentLight = engine::Color::Hex(0xff8fb3);
+inline constexpr engine::Color kGold = engine::Color::Hex(0xf5c04a);
+inline constexpr engine::Color kTextDim = engine::Color::Hex(0xa89bb8);
+inline constexpr engine::Color kBackdrop{0, 0, 0, 0.6f};
+
+// The generated UI art (tools/content/reelcontent/ui.py): sliced pictures keep this many pixels a side.
+inline constexpr float kPanelBorder = 32;
+inline constexpr const char* kPanelPicture = "pictures/ui/panel.png";
+inline constexpr const char* kPrimaryButtonPicture = "pictures/ui/button-primary.png";
+inline constexpr const char* kSecondaryButtonPicture = "pictures/ui/button-secondary.png";
+inline constexpr const char* kIconButtonPicture = "pictures/ui/icon-button.png";
 
 // A root that fills the canvas, drawn at `sortingOrder`, with a solid background.
 engine::GameObject& CanvasRoot(engine::Scene& scene, const std::string& name, engine::Color background,
@@ -29,6 +43,20 @@ engine::GameObject& Fill(engine::GameObject& parent, const std::string& name);
 // A label placed by its top-left corner and size in the parent's space.
 engine::Text& Label(engine::GameObject& parent, const std::string& name, const std::string& text,
                     engine::Rect rect, float fontSize, bool bold = false);
+// A child placed by its top-left corner and size in the parent's space.
+engine::GameObject& Place(engine::GameObject& parent, const std::string& name, engine::Rect rect);
+// A picture placed like Place; `border` above 0 slices it.
+engine::Image& Picture(engine::GameObject& parent, const std::string& name, const std::string& sprite,
+                       engine::Rect rect, float border = 0);
+// A sliced panel placed like Place.
+engine::Image& Panel(engine::GameObject& parent, const std::string& name, engine::Rect rect);
+// A sliced button with a centred caption (44 bold); secondary ones are outlined. Pressed, it tints to
+// accent light.
+engine::Button& TextButton(engine::GameObject& parent, const std::string& name, const std::string& caption,
+                           engine::Rect rect, bool primary = true);
+// A round 120-unit button with a white icon (`icon` is a content path).
+engine::Button& IconButton(engine::GameObject& parent, const std::string& name, const std::string& icon,
+                           engine::Vec2 topLeft);
 
 }  // namespace SceneKit
 

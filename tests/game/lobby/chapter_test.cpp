@@ -46,13 +46,14 @@ TEST_F(Chapter, ShowsTheOpenPointsAndAStripWithTheWonOnesMarked) {
     EXPECT_FALSE(cover->blocksRaycasts);
 }
 
-TEST_F(Chapter, APointSitsAtItsFractionOfTheContainerWithTheTemplatesOffset) {
+TEST_F(Chapter, APointSitsWhereItsCanvasPositionFallsInTheContainerNamedByItsId) {
     game::ChapterPoint& point = progress->GetEpisodeById(1).GetChapter().points[0];
-    point.screenPos = {0.5f, 0.5f};
+    point.screenPos = {270, 1440};  // authored in canvas units, 1080 x 1920
     StartAsChapter();
     engine::GameObject& first = chapterView->PointViews().at(0)->gameObject();
-    EXPECT_EQ(first.Rect().anchorMin, (engine::Vec2{0.5f, 0.5f}));
-    EXPECT_EQ(first.Rect().anchorMax, (engine::Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(first.Name(), "ChapterPoint_" + std::to_string(point.id));
+    EXPECT_EQ(first.Rect().anchorMin, (engine::Vec2{0.25f, 0.75f}));
+    EXPECT_EQ(first.Rect().anchorMax, (engine::Vec2{0.25f, 0.75f}));
     EXPECT_EQ(first.Rect().anchoredPosition, (engine::Vec2{0, 10}));
     EXPECT_EQ(first.Parent(), pointContainer);
 }

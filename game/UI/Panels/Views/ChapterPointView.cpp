@@ -1,5 +1,7 @@
 #include "game/UI/Panels/Views/ChapterPointView.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/widgets/Button.h"
@@ -16,8 +18,11 @@ void ChapterPointView::Setup(std::int32_t pointId, engine::Vec2 anchorPos,
     _id = pointId;
     AuthoredLink(_imgIcon, *this, "_imgIcon").sprite = girlAreaData.icon.path;
     _selfRT = &gameObject();
-    _selfRT->Rect().anchorMin = anchorPos;
-    _selfRT->Rect().anchorMax = anchorPos;
+    // Named for scripts; placed where the art shows the area (authored in canvas units).
+    _selfRT->SetName("ChapterPoint_" + std::to_string(pointId));
+    const engine::Vec2 anchor{anchorPos.x / CanvasWidth, anchorPos.y / CanvasHeight};
+    _selfRT->Rect().anchorMin = anchor;
+    _selfRT->Rect().anchorMax = anchor;
     if (pointCompleted) AuthoredLink(_btnUse, *this, "_btnUse").interactable = false;
     if (IsActiveAndEnabled()) Hook();
 }

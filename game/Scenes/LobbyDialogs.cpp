@@ -1,0 +1,163 @@
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+
+#include "engine/text/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/views/Popup.h"
+#include "engine/views/UiView.h"
+#include "engine/views/ViewManager.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/WidgetFactory.h"
+#include "game/Scenes/LobbyLayout.h"
+#include "game/Scenes/LobbyScene.h"
+#include "game/Scenes/SceneKit.h"
+#include "game/UI/Mediators/MainMenuMediator.h"
+#include "game/UI/Panels/EpisodePanel.h"
+#include "game/UI/Panels/LobbySettingsPanel.h"
+#include "game/UI/Panels/Views/CollectionView.h"
+#include "game/UI/Popups/PopupFrame.h"
+#include "game/UI/SettingsScreen/SliderWithLabel.h"
+#include "game/Vibration/VibrationController.h"
+
+namespace game::LobbyScene {
+
+namespace {
+
+constexpr float kSheetLeft = 60;
+constexpr float kSheetWidth = 960;
+constexpr float kRowLeft = 72;
+constexpr float kRowWidth = kSheetWidth - 144;
+constexpr float kKnob = 64;
+
+void SetBorder(engine::Image& image, float border) {
+    image.border = {border, border, border, border};
+}
+
+// The view's dark layer: it takes the touches meant for what lies below.
+void Backdrop(engine::GameObject& parent, engine::Rect rect) {
+    SceneKit::Place(parent, "Backdrop", rect).AddComponent<engine::Image>().color = SceneKit::kBackdrop;
+}
+
+// Caption on the left, slider below it, drawn with the generated track, fill and knob.
+SliderWithLabel& SliderRow(engine::GameObject& sheet, const std::string& name, const std::string& sliderName,
+                           float top) {
+    engine::GameObject& row = SceneKit::Place(sheet, name, {kRowLeft, top, kRowWidth, 150});
+    auto& component = row.AddComponent<SliderWithLabel>();
+    engine::Text& caption = SceneKit::Label(row, "Caption", "", {0, 0, kRowWidth, 56}, 36);
+    caption.alignment = engine::TextAlignment::MiddleLeft;
+    engine::Slider& slider = engine::MakeSlider(row, sliderName, {0, 72, kRowWidth, kKnob});
+    engine::GameObject& object = slider.gameObject();
+    object.GetComponent<engine::Image>()->color = engine::Color::Clear();  // the track below is the picture
+    engine::Image& track = SceneKit::Picture(object, "Track", "pictures/ui/slider-track.png",
+                                             {0, (kKnob - 24) / 2, kRowWidth, 24}, 12);
+    track.raycastTarget = false;
+    track.gameObject().SetSiblingIndex(0);
+    engine::GameObject& fill = *slider.fillRect.Get();
+    fill.Rect().anchorMin.y = (kKnob - 24) / 2 / kKnob;
+    fill.Rect().anchorMax.y = 1 - fill.Rect().anchorMin.y;
+    engine::Image& fillImage = *fill.GetComponent<engine::Image>();
+    fillImage.sprite = "pictures/ui/slider-fill.png";
+    fillImage.color = engine::Color::White();
+    SetBorder(fillImage, 12);
+    engine::Image& knob = *slider.handleRect->GetComponent<engine::Image>();
+    knob.sprite = "pictures/ui/slider-knob.png";
+    knob.color = engine::Color::White();
+    slider.pressedColor = SceneKit::kAccentLight;
+    component._slider = slider;
+    component._label = caption;
+    return component;
+}
+
+engine::Toggle& VibrationRow(engine::GameObject& sheet, float top) {
+    engine::GameObject& row = SceneKit::Place(sheet, "Vibration", {kRowLeft, top, kRowWidth, 88});
+    engine::Text& caption = SceneKit::Label(row, "Caption", "Vibration", {0, 0, kRowWidth - 180, 88}, 36);
+    caption.alignment = engine::TextAlignment::MiddleLeft;
+    engine::Toggle& toggle = engine::MakeToggle(row, "ToggleVibration", {kRowWidth - 160, 0, 160, 88});
+    engine::Image& off = *toggle.gameObject().GetComponent<engine::Image>();
+    off.sprite = "pictures/ui/toggle-off.png";
+    off.color = engine::Color::White();
+    engine::GameObject& mark = toggle.gameObject().Child(0);
+    mark.Rect().StretchToParent();
+    auto* on = mark.GetComponent<engine::Image>();
+    on->sprite = "pictures/ui/toggle-on.png";
+    on->color = engine::Color::White();
+    return toggle;
+}
+
+// A popup: the centred panel (the popup's own object, so it grows as one), over a backdrop that reaches
+// past the canvas at any scale, with a header, a body line and one primary button named "Button".
+void Popup(engine::GameObject& canvas, Parts& parts, const std::string& name, const std::string& header,
+           const std::string& body, const std::string& action, engine::Color headerColour) {
+    constexpr float width = 860;
+    constexpr float height = 600;
+    engine::GameObject& popup = canvas.CreateChild(name);
+    popup.Rect().SetSize({width, height});
+    Backdrop(popup, {-1200, -1600, width + 2400, height + 3200});
+    SceneKit::Panel(popup, "Panel", {0, 0, width, height});
+    engine::Text& title = SceneKit::Label(popup, "Header", header, {48, 64, width - 96, 80}, 56, true);
+    title.color = headerColour;
+    engine::Text& text = SceneKit::Label(popup, "Body", body, {72, 170, width - 144, 200}, 36);
+    text.color = SceneKit::kTextDim;
+    engine::Button& button = SceneKit::TextButton(popup, "Button", action, {110, height - 72 - 120, width - 220, 120});
+    auto& component = popup.AddComponent<engine::Popup>(name);
+    popup.AddComponent<PopupFrame>()._panel = &popup;
+    parts.backKey->entries.push_back({&component.View(), &button});
+}
+
+}  // namespace
+
+void BuildSettings(engine::GameObject& canvas, Parts& parts) {
+    engine::GameObject& view = View(canvas, "Settings");
+    Backdrop(view, {0, 0, 1080, 1920});
+    engine::GameObject& sheet = SceneKit::Panel(view, "Sheet", {kSheetLeft, 520, kSheetWidth, 880}).gameObject();
+    SceneKit::Label(sheet, "Header", "Settings", {0, 56, kSheetWidth, 80}, 56, true);
+    auto& panel = view.AddComponent<LobbySettingsPanel>();
+    panel._mainMusic = SliderRow(sheet, "Music", "SliderMusic", 200);
+    panel._soundFX = SliderRow(sheet, "SFX", "SliderSFX", 400);
+    engine::Toggle& toggle = VibrationRow(sheet, 620);
+    panel._btnBack = SceneKit::IconButton(sheet, "SettingsBack", "pictures/ui/icon-close.png", {kSheetWidth - 144, 32});
+    panel.swipeSound = parts.swipeSound;
+
+    // On the canvas, not on the hidden view, so the stored state is settled as the scene starts.
+    canvas.CreateChild("Vibration").AddComponent<VibrationController>().vibrationToggle = &toggle;
+    parts.settingsPanel = &panel;
+    parts.backKey->entries.push_back({view.GetComponent<engine::UiView>(), panel._btnBack});
+}
+
+void BuildEpisode(engine::GameObject& canvas, Parts& parts) {
+    engine::GameObject& view = View(canvas, "Episode");
+    view.AddComponent<engine::Image>().color = SceneKit::kNight;
+    SceneKit::Label(view, "Header", "Episode", {0, 200, 1080, 100}, 72, true);
+    auto& panel = view.AddComponent<EpisodePanel>();
+    panel._btnBack = SceneKit::IconButton(view, "EpisodeBack", "pictures/ui/icon-back.png", {24, 60});
+    panel._btnSettings = SceneKit::IconButton(view, "EpisodeSettings", "pictures/ui/icon-settings.png", {936, 60});
+    panel._btnChapter = SceneKit::TextButton(view, "EpisodeChapter", "Chapters", {220, 1420, 640, 120});
+    parts.episodePanel = &panel;
+    parts.backKey->entries.push_back({view.GetComponent<engine::UiView>(), panel._btnBack});
+}
+
+void BuildCollection(engine::GameObject& canvas, Parts& parts) {
+    engine::GameObject& view = View(canvas, "Collection");
+    view.AddComponent<engine::Image>().color = SceneKit::kNight;
+    engine::GameObject& sheet = SceneKit::Panel(view, "Sheet", {kSheetLeft, 240, kSheetWidth, 1440}).gameObject();
+    SceneKit::Label(sheet, "Header", "Gallery", {0, 56, kSheetWidth, 80}, 56, true);
+    engine::Text& soon = SceneKit::Label(sheet, "Body", "Photos and videos you unlock will be here.",
+                                         {72, 600, kSheetWidth - 144, 200}, 36);
+    soon.color = SceneKit::kTextDim;
+    view.AddComponent<CollectionView>();
+    engine::Button& close =
+        SceneKit::IconButton(sheet, "CollectionClose", "pictures/ui/icon-close.png", {kSheetWidth - 144, 32});
+    engine::ViewManager* views = parts.views;
+    close.OnClick().Add([views] { views->Hide(MainMenuMediator::Category, "Collection", true); });
+    parts.backKey->entries.push_back({view.GetComponent<engine::UiView>(), close});
+}
+
+void BuildPopups(engine::GameObject& canvas, Parts& parts) {
+    Popup(canvas, parts, "PopupChapterEnd", "Chapter complete",
+          "Every area of this chapter is done. A new chapter is waiting.", "Next chapter", SceneKit::kTextColor);
+    Popup(canvas, parts, "PopupEpisodeEnd", "Episode complete",
+          "You have finished every chapter. Play it again from the start.", "Start again", SceneKit::kGold);
+}
+
+}  // namespace game::LobbyScene

@@ -1,0 +1,114 @@
+#include "game/Scenes/LobbyScene.h"
+
+#include "engine/content/AssetDatabase.h"
+#include "engine/context/Context.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/media/MediaControls.h"
+#include "engine/media/StreamingPlayer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/VideoSurface.h"
+#include "engine/views/UiView.h"
+#include "engine/views/ViewManager.h"
+#include "game/Gameplay/Installers/LobbyInstaller.h"
+#include "game/Gameplay/Installers/MainMenuInstaller.h"
+#include "game/Gameplay/Video/Streaming/MediaControl.h"
+#include "game/Scenes/LobbyLayout.h"
+#include "game/Scenes/SceneKit.h"
+#include "game/UI/Chapter/LevelProgress.h"
+#include "game/UI/ContentShow/VideoPlayerScreen.h"
+#include "game/UI/Mediators/MainMenuMediator.h"
+#include "game/UI/Panels/ChapterPanel.h"
+#include "game/UI/Panels/EpisodePanel.h"
+#include "game/UI/Panels/LobbySettingsPanel.h"
+#include "game/UI/Panels/MainMenuPanel.h"
+#include "game/UI/Panels/Views/ChapterView.h"
+
+namespace game::LobbyScene {
+
+engine::GameObject& View(engine::GameObject& canvas, const std::string& name) {
+    engine::GameObject& view = SceneKit::Fill(canvas, name);
+    view.AddComponent<engine::UiView>(std::string(MainMenuMediator::Category), name, false);
+    return view;
+}
+
+void BuildMediaViewer(engine::GameObject& canvas, Parts& parts) {
+    // The carousel's preview player: a dark full-canvas layer, hidden until a preview plays.
+    engine::GameObject& viewer = SceneKit::Fill(canvas, "Viewer");
+    viewer.AddComponent<engine::Image>().color = engine::Color::Black().WithAlpha(0.92f);
+    auto& group = viewer.AddComponent<engine::CanvasGroup>();
+    engine::GameObject& video = SceneKit::Fill(viewer, "Video");
+    auto& surface = video.AddComponent<engine::VideoSurface>();
+    surface.scaleMode = engine::VideoScaleMode::Fit;
+    auto& player = video.AddComponent<engine::StreamingPlayer>();
+    player.SetTargetSurface(&surface);
+    auto& controls = video.AddComponent<engine::MediaControls>();
+    controls.SetPlayer(&player);
+    auto& media = video.AddComponent<MediaControl>();
+    media.SetMediaPlayer(&player);
+    auto& screen = viewer.AddComponent<VideoPlayerScreen>();
+    screen.SetMediaControl(&media);
+    screen.SetPlayerUI(&controls);
+    screen.SetScreenCanvasGroup(&group);
+    screen.videoCont = &video;
+    parts.mediaScreen = &screen;
+}
+
+namespace {
+
+void Install(engine::Scene& scene, const Parts& parts) {
+    engine::GameObject& mediatorObject = scene.CreateObject("MainMenuMediator");
+    auto& mediator = mediatorObject.AddComponent<MainMenuMediator>();
+    mediator._chapterView = parts.chapterView;
+    mediator.audioKeys = parts.layout->audioKeys;
+    mediator.mainMenuAudioKey = parts.layout->mainMenuAudioKey;
+
+    engine::GameObject& contextObject = scene.CreateObject("SceneContext");
+    auto& context = contextObject.AddComponent<engine::SceneContext>(scene.GetEngine());
+    auto& lobby = contextObject.AddComponent<LobbyInstaller>();
+    lobby._menuMediator = &mediator;
+    lobby._menuPanel = parts.menuPanel;
+    lobby._settingsPanel = parts.settingsPanel;
+    lobby._chapterPanel = parts.chapterPanel;
+    lobby._lobbyMediaControl = parts.lobbyMedia;
+    lobby._levelProgress = parts.strip;
+    lobby._mediaScreen = parts.mediaScreen;
+    lobby._episodePanel = parts.episodePanel;
+    auto& mainMenu = contextObject.AddComponent<MainMenuInstaller>();
+    context.AddInstaller(lobby);
+    context.AddInstaller(mainMenu);
+    context.Run();
+}
+
+}  // namespace
+
+void Build(engine::Scene& scene) {
+    engine::Engine& engine = scene.GetEngine();
+    auto& assets = engine::ProjectContext::Of(engine).GetContainer().Resolve<engine::AssetDatabase>();
+    const std::shared_ptr<LobbyLayout> layout = assets.Load<LobbyLayout>(std::string(LobbyLayout::File));
+
+    Parts parts;
+    parts.layout = layout.get();
+    engine::GameObject& canvas = SceneKit::CanvasRoot(scene, "Canvas", SceneKit::kNight);
+    parts.views = &canvas.AddComponent<engine::ViewManager>();
+    parts.backKey = &canvas.AddComponent<BackKey>();
+
+    // The lobby's own player shows the chapter backgrounds; it lives as long as the scene.
+    engine::GameObject& video = canvas.CreateChild("LobbyVideo");
+    parts.lobbyPlayer = &video.AddComponent<engine::StreamingPlayer>();
+    parts.lobbyMedia = &video.AddComponent<MediaControl>();
+    parts.lobbyMedia->SetMediaPlayer(parts.lobbyPlayer);
+
+    // Drawing order: later views over earlier ones, popups over every view.
+    BuildMainMenu(canvas, parts);
+    BuildEpisode(canvas, parts);
+    BuildChapter(canvas, parts);
+    BuildCollection(canvas, parts);
+    BuildSettings(canvas, parts);
+    BuildPopups(canvas, parts);
+    BuildMediaViewer(canvas, parts);
+    Install(scene, parts);
+}
+
+}  // namespace game::LobbyScene

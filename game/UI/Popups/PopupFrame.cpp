@@ -1,0 +1,45 @@
+#include "game/UI/Popups/PopupFrame.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/UiTweens.h"
+#include "engine/views/Popup.h"
+#include "engine/views/UiView.h"
+#include "engine/widgets/Button.h"
+
+namespace game {
+
+void PopupFrame::Start() {
+    engine::Popup* popup = gameObject().GetComponent<engine::Popup>();
+    if (!popup) return;
+    _popup = popup;
+    popup->View().fadeSeconds = OpenSeconds;
+    popup->View().ShowStarted().Add(this, &PopupFrame::Open);
+    for (engine::Button* button : popup->Buttons()) {
+        button->OnClick().Add(this, &PopupFrame::Close);
+        _buttons.emplace_back(button);
+    }
+    // Shown before this first frame: grow now.
+    if (popup->IsShown()) Open();
+}
+
+void PopupFrame::OnDestroy() {
+    _grow.Kill();
+    if (engine::Popup* popup = _popup.Get()) popup->View().ShowStarted().Remove(this, &PopupFrame::Open);
+    for (auto& button : _buttons)
+        if (engine::Button* b = button.Get()) b->OnClick().Remove(this, &PopupFrame::Close);
+    _buttons.clear();
+}
+
+void PopupFrame::Open() {
+    engine::GameObject* panel = _panel.Get();
+    if (!panel) return;
+    _grow.Kill();
+    panel->Rect().localScale = {StartScale, StartScale, 1};
+    _grow = engine::TweenScale(*panel, {1, 1, 1}, OpenSeconds);
+}
+
+void PopupFrame::Close() {
+    if (engine::Popup* popup = _popup.Get()) popup->Hide();
+}
+
+}  // namespace game

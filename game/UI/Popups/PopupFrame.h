@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/events/Event.h"
+#include "engine/tween/Tween.h"
+#include "engine/widgets/Link.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Popup;
+}  // namespace engine
+
+namespace game {
+
+// How a lobby popup opens and closes: its panel grows from StartScale to full size while the popup fades
+// in, and each of its buttons closes it after the button's own action has run.
+class PopupFrame : public engine::Component {
+public:
+    static constexpr float StartScale = 0.9f;
+    static constexpr float OpenSeconds = 0.25f;
+
+    // Authored: the panel that grows; the popup is the one on this object.
+    engine::Link<engine::GameObject> _panel;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Open();
+    void Close();
+
+    engine::Link<engine::Popup> _popup;
+    std::vector<engine::Link<engine::Button>> _buttons;
+    engine::Tween _grow;
+};
+
+}  // namespace game
