@@ -21,6 +21,7 @@
 #include "game/Kernel/Services/AudioKey.h"
 #include "game/Kernel/Services/SoundTable.h"
 #include "game/Scenes/GameScenes.h"
+#include "game/Scenes/LobbyLayout.h"
 
 namespace game {
 
@@ -99,6 +100,11 @@ std::vector<ContentProblem> ContentChecker::Run() {
         CheckSoundTable();
     } catch (const std::exception& e) {
         Add(std::string(SoundTableFile), "", std::string("the check stopped: ") + e.what());
+    }
+    try {
+        CheckLobby();
+    } catch (const std::exception& e) {
+        Add(std::string(LobbyLayout::File), "", std::string("the check stopped: ") + e.what());
     }
     _probe.reset();  // closes the mixer it may have opened
     return std::move(_problems);

@@ -91,6 +91,8 @@ private:
     // Run once the list's episodes are read; `listed` is the number of its entries.
     void CheckEpisodeIds(std::size_t listed);
     void CheckSoundTable();
+    // content/lobby/lobby.json: the carousel, its colours, and every picture, video and sound it names.
+    void CheckLobby();
 
     // The text of a file named by the member `referrerPointer` of `referrer` (by nothing for the
     // two starting files), with its normal path in `normalPath`. An invalid path or a file that is

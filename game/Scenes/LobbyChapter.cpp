@@ -37,7 +37,8 @@ engine::GameObject& Make(engine::Scene& scene, engine::GameObject* parent, const
 
 engine::Template<ChapterPointView> PointTemplate(const LobbyPointStyle& style, const LobbyPulse& pulse) {
     return engine::Template<ChapterPointView>(
-        "ChapterPoint", [style, pulse](engine::Scene& scene, engine::GameObject* parent) -> ChapterPointView& {
+        "ChapterPoint",
+        [style, pulse](engine::Scene& scene, engine::GameObject* parent) -> ChapterPointView& {
             engine::GameObject& point = Make(scene, parent, "ChapterPoint");
             point.Rect().SetSize({style.size, style.size});
             auto& glow = point.AddComponent<engine::Image>();
@@ -78,7 +79,8 @@ engine::Template<LevelProgressSegment> SegmentTemplate(const LobbyStripStyle& st
             object.Rect().SetSize({kSegmentWidth, kSegmentIcon});
             auto& segment = object.AddComponent<LevelProgressSegment>();
             const float lineTop = (kSegmentIcon - kLineHeight) / 2;
-            const engine::Rect line{-kLineBorder, lineTop, kSegmentWidth - kSegmentIcon + 2 * kLineBorder, kLineHeight};
+            const engine::Rect line{-kLineBorder, lineTop, kSegmentWidth - kSegmentIcon + 2 * kLineBorder,
+                                    kLineHeight};
             SceneKit::Picture(object, "Line", style.line.path, line, kLineBorder);
             engine::Image& fill = SceneKit::Picture(object, "LineFill", style.lineFill.path, line);
             fill.filled = true;
@@ -88,8 +90,8 @@ engine::Template<LevelProgressSegment> SegmentTemplate(const LobbyStripStyle& st
                                               {kSegmentWidth - kSegmentIcon, 0, kSegmentIcon, kSegmentIcon});
             segment._normalIcon = style.normalIcon.path;
             segment._markedIcon = style.markedIcon.path;
-            segment._label = SceneKit::Label(object, "Label", "",
-                                             {kSegmentWidth - kSegmentIcon, 0, kSegmentIcon, kSegmentIcon}, 34, true);
+            segment._label = SceneKit::Label(
+                object, "Label", "", {kSegmentWidth - kSegmentIcon, 0, kSegmentIcon, kSegmentIcon}, 34, true);
             return segment;
         });
 }

@@ -99,7 +99,8 @@ void Popup(engine::GameObject& canvas, Parts& parts, const std::string& name, co
     title.color = headerColour;
     engine::Text& text = SceneKit::Label(popup, "Body", body, {72, 170, width - 144, 200}, 36);
     text.color = SceneKit::kTextDim;
-    engine::Button& button = SceneKit::TextButton(popup, "Button", action, {110, height - 72 - 120, width - 220, 120});
+    engine::Button& button =
+        SceneKit::TextButton(popup, "Button", action, {110, height - 72 - 120, width - 220, 120});
     auto& component = popup.AddComponent<engine::Popup>(name);
     popup.AddComponent<PopupFrame>()._panel = &popup;
     parts.backKey->entries.push_back({&component.View(), &button});
@@ -110,13 +111,15 @@ void Popup(engine::GameObject& canvas, Parts& parts, const std::string& name, co
 void BuildSettings(engine::GameObject& canvas, Parts& parts) {
     engine::GameObject& view = View(canvas, "Settings");
     Backdrop(view, {0, 0, 1080, 1920});
-    engine::GameObject& sheet = SceneKit::Panel(view, "Sheet", {kSheetLeft, 520, kSheetWidth, 880}).gameObject();
+    engine::GameObject& sheet =
+        SceneKit::Panel(view, "Sheet", {kSheetLeft, 520, kSheetWidth, 880}).gameObject();
     SceneKit::Label(sheet, "Header", "Settings", {0, 56, kSheetWidth, 80}, 56, true);
     auto& panel = view.AddComponent<LobbySettingsPanel>();
     panel._mainMusic = SliderRow(sheet, "Music", "SliderMusic", 200);
     panel._soundFX = SliderRow(sheet, "SFX", "SliderSFX", 400);
     engine::Toggle& toggle = VibrationRow(sheet, 620);
-    panel._btnBack = SceneKit::IconButton(sheet, "SettingsBack", "pictures/ui/icon-close.png", {kSheetWidth - 144, 32});
+    panel._btnBack =
+        SceneKit::IconButton(sheet, "SettingsBack", "pictures/ui/icon-close.png", {kSheetWidth - 144, 32});
     panel.swipeSound = parts.swipeSound;
 
     // On the canvas, not on the hidden view, so the stored state is settled as the scene starts.
@@ -131,7 +134,8 @@ void BuildEpisode(engine::GameObject& canvas, Parts& parts) {
     SceneKit::Label(view, "Header", "Episode", {0, 200, 1080, 100}, 72, true);
     auto& panel = view.AddComponent<EpisodePanel>();
     panel._btnBack = SceneKit::IconButton(view, "EpisodeBack", "pictures/ui/icon-back.png", {24, 60});
-    panel._btnSettings = SceneKit::IconButton(view, "EpisodeSettings", "pictures/ui/icon-settings.png", {936, 60});
+    panel._btnSettings =
+        SceneKit::IconButton(view, "EpisodeSettings", "pictures/ui/icon-settings.png", {936, 60});
     panel._btnChapter = SceneKit::TextButton(view, "EpisodeChapter", "Chapters", {220, 1420, 640, 120});
     parts.episodePanel = &panel;
     parts.backKey->entries.push_back({view.GetComponent<engine::UiView>(), panel._btnBack});
@@ -140,7 +144,8 @@ void BuildEpisode(engine::GameObject& canvas, Parts& parts) {
 void BuildCollection(engine::GameObject& canvas, Parts& parts) {
     engine::GameObject& view = View(canvas, "Collection");
     view.AddComponent<engine::Image>().color = SceneKit::kNight;
-    engine::GameObject& sheet = SceneKit::Panel(view, "Sheet", {kSheetLeft, 240, kSheetWidth, 1440}).gameObject();
+    engine::GameObject& sheet =
+        SceneKit::Panel(view, "Sheet", {kSheetLeft, 240, kSheetWidth, 1440}).gameObject();
     SceneKit::Label(sheet, "Header", "Gallery", {0, 56, kSheetWidth, 80}, 56, true);
     engine::Text& soon = SceneKit::Label(sheet, "Body", "Photos and videos you unlock will be here.",
                                          {72, 600, kSheetWidth - 144, 200}, 36);
@@ -155,7 +160,8 @@ void BuildCollection(engine::GameObject& canvas, Parts& parts) {
 
 void BuildPopups(engine::GameObject& canvas, Parts& parts) {
     Popup(canvas, parts, "PopupChapterEnd", "Chapter complete",
-          "Every area of this chapter is done. A new chapter is waiting.", "Next chapter", SceneKit::kTextColor);
+          "Every area of this chapter is done. A new chapter is waiting.", "Next chapter",
+          SceneKit::kTextColor);
     Popup(canvas, parts, "PopupEpisodeEnd", "Episode complete",
           "You have finished every chapter. Play it again from the start.", "Start again", SceneKit::kGold);
 }

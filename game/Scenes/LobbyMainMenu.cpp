@@ -130,10 +130,12 @@ void BuildMainMenu(engine::GameObject& canvas, Parts& parts) {
     play.gameObject().Rect().pivot = {0.5f, 0.5f};
     play.gameObject().Rect().anchoredPosition = {220 + 320, 1420 + 60};
     panel._btnEpisode = play;
-    panel._btnSettings = SceneKit::IconButton(menu, "BtnSettings", "pictures/ui/icon-settings.png", {936, 60});
+    panel._btnSettings =
+        SceneKit::IconButton(menu, "BtnSettings", "pictures/ui/icon-settings.png", {936, 60});
 
     // The gallery opens from here; its view is a placeholder until the gallery is built.
-    engine::Button& gallery = SceneKit::IconButton(menu, "BtnGallery", "pictures/ui/icon-gallery.png", {24, 60});
+    engine::Button& gallery =
+        SceneKit::IconButton(menu, "BtnGallery", "pictures/ui/icon-gallery.png", {24, 60});
     engine::ViewManager* views = parts.views;
     gallery.OnClick().Add([views] { views->Show(MainMenuMediator::Category, "Collection", true); });
     parts.menuPanel = &panel;

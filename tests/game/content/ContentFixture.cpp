@@ -113,7 +113,7 @@ ContentFixture::ContentFixture() {
          {"ep1/face-idle.mp4", "ep1/face-light.mp4", "ep1/face-hard.mp4", "ep1/chapter-1.mp4",
           "ep1/chapter-2.mp4", "ep1/chapter-3.mp4", "ep1/area-1-idle.mp4", "ep1/area-1-smile.mp4",
           "ep1/area-1-final.mp4", "ep1/area-2-idle.mp4", "ep1/area-2-smile.mp4", "ep1/area-2-final.mp4",
-          "ep1/gallery-1.mp4"}) {
+          "ep1/gallery-1.mp4", "ep1/preview.mp4"}) {
         media[std::string("StreamingAssets/") + video] = MediaSamples::Get().video;
     }
     for (const char* picture :
@@ -121,6 +121,28 @@ ContentFixture::ContentFixture() {
           "pictures/ep1/photo-1-full.png", "pictures/ep1/video-1.png", "pictures/ep1/tool-1.png"}) {
         media[picture] = MediaSamples::Get().picture;
     }
+
+    // The lobby: one open card with a preview and a locked one, the point and strip pictures.
+    files["lobby/lobby.json"] = {
+        {"items",
+         {{{"EpisodeId", 1},
+           {"Icon", "pictures/ui/card.png"},
+           {"Title", "One"},
+           {"VideoPath", "ep1/preview.mp4"}},
+          {{"EpisodeId", 2}, {"Icon", "pictures/ui/card.png"}, {"Title", "Soon"}, {"IsLocked", true}}}},
+        {"audioKeys", {"Episode1"}},
+        {"card", {{"background", "pictures/ui/panel.png"}, {"lockedNameColor", "#A89BB8"}}},
+        {"point", {{"glow", "pictures/ui/glow.png"}}},
+        {"strip",
+         {{"start", "pictures/ui/panel.png"},
+          {"end", "pictures/ui/panel.png"},
+          {"line", "pictures/ui/panel.png"},
+          {"lineFill", "pictures/ui/panel.png"},
+          {"normalIcon", "pictures/ui/panel.png"},
+          {"markedIcon", "pictures/ui/panel.png"}}},
+        {"swipeSound", "audio/sfx/click.ogg"}};
+    for (const char* picture : {"pictures/ui/card.png", "pictures/ui/panel.png", "pictures/ui/glow.png"})
+        media[picture] = MediaSamples::Get().picture;
 }
 
 void ContentFixture::Write(const TempFolder& folder) const {

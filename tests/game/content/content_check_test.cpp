@@ -201,6 +201,24 @@ TEST(ContentCheckTest, EachFaultGivesExactlyItsProblem) {
          "audio/sounds.json: Sound table 'audio/sounds.json': /musicVolumeKey: names the same parameter as "
          "masterVolumeKey "
          "('MasterVolume')"},
+        {"empty carousel",
+         [](ContentFixture& c) { c.files["lobby/lobby.json"]["items"] = nlohmann::ordered_json::array(); },
+         "lobby/lobby.json: /items: the carousel needs at least one item"},
+        {"missing preview video",
+         [](ContentFixture& c) { c.files["lobby/lobby.json"]["items"][0]["VideoPath"] = "ep1/none.mp4"; },
+         "lobby/lobby.json: /items/0/VideoPath: video not found: StreamingAssets/ep1/none.mp4"},
+        {"missing strip picture",
+         [](ContentFixture& c) {
+             c.files["lobby/lobby.json"]["strip"]["markedIcon"] = "pictures/ui/none.png";
+         },
+         "lobby/lobby.json: /strip/markedIcon: picture not found: pictures/ui/none.png"},
+        {"card colour that is no colour",
+         [](ContentFixture& c) { c.files["lobby/lobby.json"]["card"]["lockedNameColor"] = "#GG0000"; },
+         "lobby/lobby.json: /card/lockedNameColor: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found "
+         "\"#GG0000\""},
+        {"missing swipe sound",
+         [](ContentFixture& c) { c.files["lobby/lobby.json"]["swipeSound"] = "audio/sfx/none.ogg"; },
+         "lobby/lobby.json: /swipeSound: sound clip not found: audio/sfx/none.ogg"},
     };
     for (const Case& c : cases) {
         ContentFixture content;
@@ -386,7 +404,8 @@ TEST(ContentCheckTest, FilesThatCannotBeReadBecomeProblems) {
 
     EXPECT_THAT(Described(CheckContent(folder.Path())),
                 ElementsAre("settings/game-settings.json: file not found in " + folder.Path().string(),
-                            "audio/sounds.json: file not found in " + folder.Path().string()));
+                            "audio/sounds.json: file not found in " + folder.Path().string(),
+                            "lobby/lobby.json: file not found in " + folder.Path().string()));
 
     ContentFixture content;
     content.Write(folder);
