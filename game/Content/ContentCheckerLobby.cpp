@@ -29,7 +29,8 @@ void ContentChecker::CheckLobby() {
     ReadRecord(file, *document, layout);
     const PointerScope scope(*this, layout);
 
-    if (layout.items.empty()) AddUnlessFaulty(file, Pointer(layout.items), "the carousel needs at least one item");
+    if (layout.items.empty())
+        AddUnlessFaulty(file, Pointer(layout.items), "the carousel needs at least one item");
     for (const EpisodeItemModel& item : layout.items)
         RequireVideo(file, Pointer(item.VideoPath), item.VideoPath, false);
     LobbyPictures collector;

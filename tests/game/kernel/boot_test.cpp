@@ -47,6 +47,11 @@ public:
         WriteFile(
             dir / "audio/sounds.json",
             R"({"sounds":[{"key":"Default","clip":"audio/sfx/tap.wav"},{"key":"BackMusic","clip":"audio/music/back.wav"}]})");
+        WriteFile(
+            dir / "lobby/lobby.json",
+            R"({"items":[{"EpisodeId":1,"Title":"One"}],"audioKeys":["BackMusic"],"point":{"glow":"g.png"},)"
+            R"("strip":{"start":"s.png","end":"e.png","line":"l.png","lineFill":"f.png","normalIcon":"n.png",)"
+            R"("markedIcon":"m.png"}})");
         std::filesystem::create_directories(dir / "audio/music");
         std::filesystem::create_directories(dir / "audio/sfx");
         engine::test::WriteLevelWav(dir / "audio/music/back.wav", 0.5);
