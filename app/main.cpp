@@ -1,3 +1,4 @@
+#include <SDL_keycode.h>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include "game/Content/ContentChecker.h"
 #include "game/Scenes/GameLauncher.h"
 #include "game/Scenes/ProblemScreen.h"
+#include "game/UI/BackKey.h"
 
 namespace {
 
@@ -57,6 +59,10 @@ int RunGame(const reelplay::Options& options) {
     engine::Runtime& runtime = application.GetRuntime();
     engine.InputStep().Add([&engine, &signals] {
         if (signals.Received() != 0) engine.Quit();
+    });
+    // The phone's back key: the top-most view's back button.
+    runtime.GetPlatform().KeyDown().Add([&engine](std::int32_t key) {
+        if (key == SDLK_ESCAPE) game::BackKey::PressIn(engine);
     });
 
     // Bad content is shown on screen and in the log rather than failing in the middle of play. The

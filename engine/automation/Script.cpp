@@ -175,6 +175,14 @@ ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_v
             parser.Fail("expect-visible needs CATEGORY/VIEW, not " + Quoted(path));
         command.name = path.substr(0, slash);
         command.value = path.substr(slash + 1);
+    } else if (name == "expect-text") {
+        command.kind = ScriptCommandKind::ExpectText;
+        std::string_view value = rest;
+        const std::string_view label = NextWord(value);
+        if (label.empty() || value.empty())
+            parser.Fail("expect-text needs NAME TEXT (\"\" for the empty text), found " + Arguments(args.size()));
+        command.name = std::string(label);
+        command.value = value == "\"\"" ? std::string() : std::string(value);
     } else if (name == "expect-pref") {
         command.kind = ScriptCommandKind::ExpectPref;
         std::string_view value = rest;

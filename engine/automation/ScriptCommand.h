@@ -18,6 +18,7 @@ enum class ScriptCommandKind {
     Focus,
     ExpectState,
     ExpectVisible,
+    ExpectText,
     ExpectPref,
     ExpectNoPref,
     Screenshot,
@@ -33,8 +34,8 @@ struct ScriptCommand {
     double seconds = 0;        // wait, drag
     std::int64_t count = 0;    // frames
     bool focus = false;        // focus: true for "gained"
-    std::string name;          // click target, state, view category, preference key, screenshot file
-    std::string value;         // view name, expected preference value
+    std::string name;          // click target, state, view category, preference key, label, screenshot file
+    std::string value;         // view name, expected preference value or label text
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/text/Text.h"
 #include "engine/core/Engine.h"
 #include "engine/runtime/Runtime.h"
 
@@ -208,6 +209,8 @@ std::optional<std::string> ScriptRunner::Execute(const ScriptCommand& command) {
             return ExpectState(command.name);
         case ScriptCommandKind::ExpectVisible:
             return ExpectVisible(command.name, command.value);
+        case ScriptCommandKind::ExpectText:
+            return ExpectText(command.name, command.value);
         case ScriptCommandKind::ExpectPref:
             return ExpectPref(command.name, command.value);
         case ScriptCommandKind::ExpectNoPref:
@@ -272,6 +275,28 @@ std::optional<std::string> ScriptRunner::Click(const ScriptCommand& command) {
                               (hit ? Describe(*hit->object) : std::string("nothing")));
     Tap(centre);
     return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::ExpectText(const std::string& name, const std::string& text) const {
+    const std::vector<std::string_view> parts = SplitPath(name);
+    Matches matches;
+    Collect(_engine.ProjectScene(), parts, matches);
+    for (const auto& scene : _engine.Scenes().LoadedScenes()) Collect(*scene, parts, matches);
+    std::vector<const Text*> labels;
+    for (const GameObject* object : matches.live)
+        if (const Text* label = object->GetComponent<Text>(); label != nullptr && label->Enabled()) labels.push_back(label);
+    if (labels.empty()) {
+        std::string problem = "no visible label is named " + Quoted(name);
+        if (!matches.hidden.empty()) problem += " (inactive: " + List(matches.hidden) + ")";
+        return problem;
+    }
+    if (labels.size() > 1)
+        return std::to_string(labels.size()) + " visible labels are named " + Quoted(name);
+    const std::string& shown = labels.front()->text;
+    const bool prefix = !text.empty() && text.back() == '*';
+    const std::string_view wanted = prefix ? std::string_view(text).substr(0, text.size() - 1) : text;
+    if (prefix ? shown.starts_with(wanted) : shown == wanted) return std::nullopt;
+    return "the label shows " + Quoted(shown);
 }
 
 std::optional<std::string> ScriptRunner::ExpectState(const std::string& state) const {
