@@ -180,7 +180,8 @@ ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_v
         std::string_view value = rest;
         const std::string_view label = NextWord(value);
         if (label.empty() || value.empty())
-            parser.Fail("expect-text needs NAME TEXT (\"\" for the empty text), found " + Arguments(args.size()));
+            parser.Fail("expect-text needs NAME TEXT (\"\" for the empty text), found " +
+                        Arguments(args.size()));
         command.name = std::string(label);
         command.value = value == "\"\"" ? std::string() : std::string(value);
     } else if (name == "expect-pref") {

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/text/Text.h"
 #include "engine/core/Engine.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/text/Text.h"
 
 namespace engine {
 namespace {
@@ -284,14 +284,14 @@ std::optional<std::string> ScriptRunner::ExpectText(const std::string& name, con
     for (const auto& scene : _engine.Scenes().LoadedScenes()) Collect(*scene, parts, matches);
     std::vector<const Text*> labels;
     for (const GameObject* object : matches.live)
-        if (const Text* label = object->GetComponent<Text>(); label != nullptr && label->Enabled()) labels.push_back(label);
+        if (const Text* label = object->GetComponent<Text>(); label != nullptr && label->Enabled())
+            labels.push_back(label);
     if (labels.empty()) {
         std::string problem = "no visible label is named " + Quoted(name);
         if (!matches.hidden.empty()) problem += " (inactive: " + List(matches.hidden) + ")";
         return problem;
     }
-    if (labels.size() > 1)
-        return std::to_string(labels.size()) + " visible labels are named " + Quoted(name);
+    if (labels.size() > 1) return std::to_string(labels.size()) + " visible labels are named " + Quoted(name);
     const std::string& shown = labels.front()->text;
     const bool prefix = !text.empty() && text.back() == '*';
     const std::string_view wanted = prefix ? std::string_view(text).substr(0, text.size() - 1) : text;

@@ -66,7 +66,8 @@ private:
     std::optional<std::string> Click(const ScriptCommand& command);
     std::optional<std::string> ExpectState(const std::string& state) const;
     std::optional<std::string> ExpectVisible(const std::string& category, const std::string& view) const;
-    // The one active object of that name (or path) shows `text` in its label; a trailing '*' matches a prefix.
+    // The one active object of that name (or path) shows `text` in its label; a trailing '*' matches a
+    // prefix.
     std::optional<std::string> ExpectText(const std::string& name, const std::string& text) const;
     std::optional<std::string> ExpectPref(const std::string& key, const std::string& value) const;
 
