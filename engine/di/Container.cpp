@@ -97,12 +97,17 @@ std::shared_ptr<void> Container::ResolveErased(std::type_index type, const std::
         if (found == container->_byContract.end() || found->second.empty()) continue;
         const std::vector<DiBinding*>& bindings = found->second;
         if (bindings.size() > 1) {
-            std::string list;
+            std::string message = "'";
+            message.append(name).append("' has ").append(std::to_string(bindings.size()));
+            message.append(" bindings in one container (");
             for (const DiBinding* binding : bindings)
-                list.append(list.empty() ? "'" : ", '").append(*binding->implName).append("'");
-            throw DiError("'" + name + "' has " + std::to_string(bindings.size()) +
-                          " bindings in one container (" + list +
-                          "); use ResolveAll or bind it once (required by '" + Requester() + "')");
+                message.append(binding == bindings.front() ? "'" : ", '")
+                    .append(*binding->implName)
+                    .append("'");
+            message.append("); use ResolveAll or bind it once (required by '")
+                .append(Requester())
+                .append("')");
+            throw DiError(message);
         }
         DiBinding& binding = *bindings.front();
         return binding.CastFor(type)(container->Instantiate(binding));

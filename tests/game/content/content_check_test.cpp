@@ -332,7 +332,9 @@ TEST(ContentCheckTest, ANullAnywhereIsOneProblemAtThatMember) {
             content.files.at(file)[nlohmann::ordered_json::json_pointer(pointer)] = nullptr;
             const auto problems = Check(content, ContentChecker::MediaCheck::Presence);
             ASSERT_EQ(problems.size(), 1u) << file << pointer << ": " << testing::PrintToString(problems);
-            EXPECT_THAT(problems[0], StartsWith(file + ": " + pointer + ": expected "));
+            std::string start = file;
+            start.append(": ").append(pointer).append(": expected ");
+            EXPECT_THAT(problems[0], StartsWith(start));
             ++members;
         }
     }
