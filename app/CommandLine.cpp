@@ -56,11 +56,10 @@ std::pair<int, int> WindowSize(const std::string& text) {
     } catch (const std::invalid_argument&) {
         throw std::invalid_argument("--window takes WIDTHxHEIGHT, each " + range + ", not '" + text + "'");
     }
-    for (int side : {size.first, size.second}) {
-        if (side < kMinWindowSide || side > kMaxWindowSide)
-            throw std::invalid_argument("--window width and height must each be " + range + ", not '" + text +
-                                        "'");
-    }
+    const auto outside = [](int side) { return side < kMinWindowSide || side > kMaxWindowSide; };
+    if (outside(size.first) || outside(size.second))
+        throw std::invalid_argument("--window width and height must each be " + range + ", not '" + text +
+                                    "'");
     return size;
 }
 
