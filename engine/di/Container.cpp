@@ -97,13 +97,12 @@ std::shared_ptr<void> Container::ResolveErased(std::type_index type, const std::
         if (found == container->_byContract.end() || found->second.empty()) continue;
         const std::vector<DiBinding*>& bindings = found->second;
         if (bindings.size() > 1) {
+            std::string list;
+            for (const DiBinding* binding : bindings)
+                list.append(list.empty() ? "'" : ", '").append(*binding->implName).append("'");
             std::string message = "'";
             message.append(name).append("' has ").append(std::to_string(bindings.size()));
-            message.append(" bindings in one container (");
-            for (const DiBinding* binding : bindings)
-                message.append(binding == bindings.front() ? "'" : ", '")
-                    .append(*binding->implName)
-                    .append("'");
+            message.append(" bindings in one container (").append(list);
             message.append("); use ResolveAll or bind it once (required by '")
                 .append(Requester())
                 .append("')");
