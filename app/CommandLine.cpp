@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 namespace reelplay {
 
@@ -41,6 +43,26 @@ const std::string& Named(const std::string& option, const std::string& text, con
     return text;
 }
 
+// WIDTHxHEIGHT, each side within the window bounds.
+std::pair<int, int> WindowSize(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        throw std::invalid_argument("--window takes WIDTHxHEIGHT, not '" + text + "'");
+    const std::string range =
+        "between " + std::to_string(kMinWindowSide) + " and " + std::to_string(kMaxWindowSide) + " pixels";
+    std::pair<int, int> size;
+    try {
+        size = {Number<int>("--window", text.substr(0, x)), Number<int>("--window", text.substr(x + 1))};
+    } catch (const std::invalid_argument&) {
+        throw std::invalid_argument("--window takes WIDTHxHEIGHT, each " + range + ", not '" + text + "'");
+    }
+    const auto outside = [](int side) { return side < kMinWindowSide || side > kMaxWindowSide; };
+    if (outside(size.first) || outside(size.second))
+        throw std::invalid_argument("--window width and height must each be " + range + ", not '" + text +
+                                    "'");
+    return size;
+}
+
 }  // namespace
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
@@ -54,23 +76,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--window") {
-            const std::string& v = Value(args, i);
-            auto x = v.find('x');
-            if (x == std::string::npos)
-                throw std::invalid_argument("--window takes WIDTHxHEIGHT, not '" + v + "'");
-            const std::string range = "between " + std::to_string(kMinWindowSide) + " and " +
-                                      std::to_string(kMaxWindowSide) + " pixels";
-            try {
-                o.windowWidth = Number<int>("--window", v.substr(0, x));
-                o.windowHeight = Number<int>("--window", v.substr(x + 1));
-            } catch (const std::invalid_argument&) {
-                throw std::invalid_argument("--window takes WIDTHxHEIGHT, each " + range + ", not '" + v +
-                                            "'");
-            }
-            for (int side : {o.windowWidth, o.windowHeight})
-                if (side < kMinWindowSide || side > kMaxWindowSide)
-                    throw std::invalid_argument("--window width and height must each be " + range +
-                                                ", not '" + v + "'");
+            std::tie(o.windowWidth, o.windowHeight) = WindowSize(Value(args, i));
         } else if (a == "--fixed-dt") {
             o.fixedDeltaTime = FixedDeltaTime(Value(args, i));
         } else if (a == "--frames") {

@@ -1,6 +1,7 @@
 #include <SDL_keycode.h>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -25,6 +26,45 @@ namespace {
 
 std::filesystem::path DataDir(const reelplay::Options& options) {
     return options.dataDir.empty() ? reelplay::DefaultDataDir() : options.dataDir;
+}
+
+// Checks the content (each media file present and not empty) and starts the game; false when it
+// cannot start, the problem screen then showing why.
+bool StartGame(engine::Engine& engine, game::GameLauncher& launcher,
+               const std::filesystem::path& contentDir) {
+    std::vector<std::string> problems;
+    for (const game::ContentProblem& problem :
+         game::ContentChecker(contentDir, game::ContentChecker::MediaCheck::Presence).Run())
+        problems.push_back(game::Describe(problem));
+    if (!problems.empty()) {
+        for (const std::string& problem : problems) engine.GetLog().Error("Content problem: " + problem);
+        game::ShowProblemScreen(engine, "The content has problems", problems);
+        return false;
+    }
+    try {
+        launcher.Start();
+    } catch (const std::exception& e) {
+        engine.GetLog().Error(std::string("The game cannot start: ") + e.what());
+        game::ShowProblemScreen(engine, "The game cannot start", {e.what()});
+        return false;
+    }
+    return true;
+}
+
+engine::ScriptResult RunScript(const engine::Script& script, const reelplay::Options& options,
+                               engine::Application& application, game::GameLauncher& launcher,
+                               reelplay::SignalWatch& signals) {
+    engine::Engine& engine = application.GetEngine();
+    engine::ScriptRunner runner(application.GetRuntime(), {options.fixedDeltaTime, options.frames});
+    runner.stateQuery = [&launcher] { return launcher.CurrentStateName(); };
+    runner.interruptionQuery = [&signals] { return signals.Describe(); };
+    runner.viewQuery = [&engine](const std::string& category,
+                                 const std::string& view) -> std::optional<bool> {
+        engine::ViewManager* views = engine::ViewManager::Find(engine);
+        if (views == nullptr || views->GetView(category, view) == nullptr) return std::nullopt;
+        return views->IsVisible(category, view);
+    };
+    return runner.Run(script);
 }
 
 int RunGame(const reelplay::Options& options) {
@@ -69,23 +109,7 @@ int RunGame(const reelplay::Options& options) {
     // start only asks that each media file is there and not empty: decoding every one, as
     // `check-content` does, would hold up each start by about half a second.
     game::GameLauncher launcher(engine, options.contentDir);
-    std::vector<std::string> problems;
-    for (const game::ContentProblem& problem :
-         game::ContentChecker(options.contentDir, game::ContentChecker::MediaCheck::Presence).Run())
-        problems.push_back(game::Describe(problem));
-    bool cannotStart = !problems.empty();
-    if (cannotStart) {
-        for (const std::string& problem : problems) engine.GetLog().Error("Content problem: " + problem);
-        game::ShowProblemScreen(engine, "The content has problems", problems);
-    } else {
-        try {
-            launcher.Start();
-        } catch (const std::exception& e) {
-            cannotStart = true;
-            engine.GetLog().Error(std::string("The game cannot start: ") + e.what());
-            game::ShowProblemScreen(engine, "The game cannot start", {e.what()});
-        }
-    }
+    const bool cannotStart = !StartGame(engine, launcher, options.contentDir);
     // A run that only showed why the game cannot start did not succeed, whatever it was asked to do.
     auto exitCode = [&engine, cannotStart](bool ok) {
         if (ok && cannotStart) engine.GetLog().Error("The run showed the problem screen: exit code 1");
@@ -93,16 +117,7 @@ int RunGame(const reelplay::Options& options) {
     };
 
     if (script) {
-        engine::ScriptRunner runner(runtime, {options.fixedDeltaTime, options.frames});
-        runner.stateQuery = [&launcher] { return launcher.CurrentStateName(); };
-        runner.interruptionQuery = [&signals] { return signals.Describe(); };
-        runner.viewQuery = [&engine](const std::string& category,
-                                     const std::string& view) -> std::optional<bool> {
-            engine::ViewManager* views = engine::ViewManager::Find(engine);
-            if (views == nullptr || views->GetView(category, view) == nullptr) return std::nullopt;
-            return views->IsVisible(category, view);
-        };
-        const engine::ScriptResult result = runner.Run(*script);
+        const engine::ScriptResult result = RunScript(*script, options, application, launcher, signals);
         if (signals.Received() != 0) return signals.ExitCode();  // the runner has named the line
         if (result.ok)
             engine.GetLog().Info("script " + script->Source() + " done after " +

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <tuple>
+#include <utility>
 
 #include "engine/automation/ScriptError.h"
 
@@ -101,6 +103,52 @@ public:
         return std::string(rest);
     }
 
+    std::int64_t FrameCount(std::string_view word) const {
+        std::int64_t count = 0;
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), count);
+        const bool tooLarge = error == std::errc::result_out_of_range;
+        if ((error != std::errc() && !tooLarge) || end != word.data() + word.size())
+            Fail("frames: N " + Quoted(word) + " is not a whole number");
+        if (count < 0 || (tooLarge && word.starts_with('-')))
+            Fail("frames: N must not be negative, found " + std::string(word));
+        if (tooLarge || count > Script::kMaxFrames)
+            Fail("frames: N must be at most " + std::to_string(Script::kMaxFrames) + ", found " +
+                 std::string(word));
+        return count;
+    }
+
+    // A view name or a path A/B of them.
+    std::string ClickTarget(std::string name) const {
+        if (name.front() == '/' || name.back() == '/' || name.find("//") != std::string::npos)
+            Fail("click: " + Quoted(name) + " is not a NAME or a path A/B");
+        return name;
+    }
+
+    bool FocusGained(std::string_view word) const {
+        if (word != "lost" && word != "gained") Fail("focus takes lost or gained, not " + Quoted(word));
+        return word == "gained";
+    }
+
+    // CATEGORY/VIEW split at its first slash.
+    std::pair<std::string, std::string> ViewPath(const std::string& path) const {
+        const std::size_t slash = path.find('/');
+        if (slash == std::string::npos || slash == 0 || slash + 1 == path.size())
+            Fail("expect-visible needs CATEGORY/VIEW, not " + Quoted(path));
+        return {path.substr(0, slash), path.substr(slash + 1)};
+    }
+
+    // KEY and the rest of the line as its value; "" stands for the empty text.
+    // A first word and the rest of the line; `usage` names the command's form in the error.
+    std::pair<std::string, std::string> KeyAndValue(
+        std::string_view rest, std::size_t argCount,
+        const std::string& usage = "expect-pref needs KEY VALUE") const {
+        std::string_view value = rest;
+        const std::string_view key = NextWord(value);
+        if (key.empty() || value.empty())
+            Fail(usage + " (\"\" for the empty text), found " + Arguments(argCount));
+        return {std::string(key), value == "\"\"" ? std::string() : std::string(value)};
+    }
+
 private:
     static std::string Limit() { return std::to_string(std::lround(Script::kMaxCoordinate)); }
 
@@ -125,28 +173,14 @@ ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_v
     } else if (name == "frames") {
         command.kind = ScriptCommandKind::Frames;
         parser.ExpectCount(name, args, 1, "N");
-        std::int64_t count = 0;
-        const std::string_view word = args[0];
-        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), count);
-        const bool tooLarge = error == std::errc::result_out_of_range;
-        if ((error != std::errc() && !tooLarge) || end != word.data() + word.size())
-            parser.Fail("frames: N " + Quoted(word) + " is not a whole number");
-        if (count < 0 || (tooLarge && word.starts_with('-')))
-            parser.Fail("frames: N must not be negative, found " + std::string(word));
-        if (tooLarge || count > Script::kMaxFrames)
-            parser.Fail("frames: N must be at most " + std::to_string(Script::kMaxFrames) + ", found " +
-                        std::string(word));
-        command.count = count;
+        command.count = parser.FrameCount(args[0]);
     } else if (name == "tap") {
         command.kind = ScriptCommandKind::Tap;
         parser.ExpectCount(name, args, 2, "X Y");
         command.points.push_back(parser.Point(name, args[0], args[1]));
     } else if (name == "click") {
         command.kind = ScriptCommandKind::Click;
-        command.name = parser.Rest(name, rest, "NAME");
-        if (command.name.front() == '/' || command.name.back() == '/' ||
-            command.name.find("//") != std::string::npos)
-            parser.Fail("click: " + Quoted(command.name) + " is not a NAME or a path A/B");
+        command.name = parser.ClickTarget(parser.Rest(name, rest, "NAME"));
     } else if (name == "drag") {
         command.kind = ScriptCommandKind::Drag;
         parser.ExpectCount(name, args, 5, "X1 Y1 X2 Y2 S");
@@ -161,38 +195,20 @@ ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_v
     } else if (name == "focus") {
         command.kind = ScriptCommandKind::Focus;
         parser.ExpectCount(name, args, 1, "lost or gained");
-        if (args[0] != "lost" && args[0] != "gained")
-            parser.Fail("focus takes lost or gained, not " + Quoted(args[0]));
-        command.focus = args[0] == "gained";
+        command.focus = parser.FocusGained(args[0]);
     } else if (name == "expect-state") {
         command.kind = ScriptCommandKind::ExpectState;
         command.name = parser.Rest(name, rest, "STATE");
     } else if (name == "expect-visible") {
         command.kind = ScriptCommandKind::ExpectVisible;
-        const std::string path = parser.Rest(name, rest, "CATEGORY/VIEW");
-        const std::size_t slash = path.find('/');
-        if (slash == std::string::npos || slash == 0 || slash + 1 == path.size())
-            parser.Fail("expect-visible needs CATEGORY/VIEW, not " + Quoted(path));
-        command.name = path.substr(0, slash);
-        command.value = path.substr(slash + 1);
+        std::tie(command.name, command.value) = parser.ViewPath(parser.Rest(name, rest, "CATEGORY/VIEW"));
     } else if (name == "expect-text") {
         command.kind = ScriptCommandKind::ExpectText;
-        std::string_view value = rest;
-        const std::string_view label = NextWord(value);
-        if (label.empty() || value.empty())
-            parser.Fail("expect-text needs NAME TEXT (\"\" for the empty text), found " +
-                        Arguments(args.size()));
-        command.name = std::string(label);
-        command.value = value == "\"\"" ? std::string() : std::string(value);
+        std::tie(command.name, command.value) =
+            parser.KeyAndValue(rest, args.size(), "expect-text needs NAME TEXT");
     } else if (name == "expect-pref") {
         command.kind = ScriptCommandKind::ExpectPref;
-        std::string_view value = rest;
-        const std::string_view key = NextWord(value);
-        if (key.empty() || value.empty())
-            parser.Fail("expect-pref needs KEY VALUE (\"\" for the empty text), found " +
-                        Arguments(args.size()));
-        command.name = std::string(key);
-        command.value = value == "\"\"" ? std::string() : std::string(value);
+        std::tie(command.name, command.value) = parser.KeyAndValue(rest, args.size());
     } else if (name == "expect-no-pref") {
         command.kind = ScriptCommandKind::ExpectNoPref;
         parser.ExpectCount(name, args, 1, "KEY");

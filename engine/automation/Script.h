@@ -17,7 +17,7 @@ class Script {
 public:
     // Larger scripts are refused; no one writes that much by hand, and a device or a runaway generator
     // would otherwise be read until memory runs out.
-    static constexpr std::size_t kMaxBytes = 1024 * 1024;
+    static constexpr std::size_t kMaxBytes = std::size_t{1024} * 1024;
     // Bounds of a duration (wait, drag), a frame count and a coordinate: far beyond any real run, and
     // small enough that frame counts and pointer positions computed from them stay exact.
     static constexpr double kMaxSeconds = 24 * 60 * 60;

@@ -158,7 +158,6 @@ bool ScriptRunner::Interrupted() {
 }
 
 std::optional<std::string> ScriptRunner::Execute(const ScriptCommand& command) {
-    EventSystem& events = _runtime.Events();
     switch (command.kind) {
         case ScriptCommandKind::Wait:
             return Wait(command.seconds);
@@ -171,37 +170,11 @@ std::optional<std::string> ScriptRunner::Execute(const ScriptCommand& command) {
             return std::nullopt;
         case ScriptCommandKind::Click:
             return Click(command);
-        case ScriptCommandKind::Drag: {
-            const Vec2 from = command.points[0], to = command.points[1];
-            const double frames = std::ceil(command.seconds / _config.fixedDeltaTime - kTimeTolerance);
-            // Checked before the conversion: a count past the integer's range has no value at all.
-            if (!(frames <= static_cast<double>(Script::kMaxFrames)))
-                return "S at " + NumberText(_config.fixedDeltaTime) + " s a frame needs more than " +
-                       std::to_string(Script::kMaxFrames) + " frames";
-            const auto steps = std::max<std::int64_t>(1, static_cast<std::int64_t>(frames));
-            events.PointerDown(kPointerId, from);
-            if (!Frame()) return std::nullopt;
-            for (std::int64_t k = 1; k <= steps; ++k) {
-                const float along = static_cast<float>(static_cast<double>(k) / static_cast<double>(steps));
-                events.PointerMove(kPointerId, k == steps ? to : from + (to - from) * along);
-                if (!Frame()) return std::nullopt;
-            }
-            events.PointerUp(kPointerId, to);
-            Frame();
+        case ScriptCommandKind::Drag:
+            return Drag(command);
+        case ScriptCommandKind::Stroke:
+            Stroke(command.points);
             return std::nullopt;
-        }
-        case ScriptCommandKind::Stroke: {
-            const std::vector<Vec2>& points = command.points;
-            events.PointerDown(kPointerId, points.front());
-            if (!Frame()) return std::nullopt;
-            for (std::size_t i = 1; i < points.size(); ++i) {
-                events.PointerMove(kPointerId, points[i]);
-                if (!Frame()) return std::nullopt;
-            }
-            events.PointerUp(kPointerId, points.back());
-            Frame();
-            return std::nullopt;
-        }
         case ScriptCommandKind::Focus:
             _engine.SetApplicationFocus(command.focus);
             return std::nullopt;
@@ -224,6 +197,39 @@ std::optional<std::string> ScriptRunner::Execute(const ScriptCommand& command) {
             return std::nullopt;
     }
     return "command kind " + std::to_string(static_cast<int>(command.kind)) + " is not known to the runner";
+}
+
+std::optional<std::string> ScriptRunner::Drag(const ScriptCommand& command) {
+    EventSystem& events = _runtime.Events();
+    const Vec2 from = command.points[0], to = command.points[1];
+    const double frames = std::ceil(command.seconds / _config.fixedDeltaTime - kTimeTolerance);
+    // Checked before the conversion: a count past the integer's range has no value at all.
+    if (!(frames <= static_cast<double>(Script::kMaxFrames)))
+        return "S at " + NumberText(_config.fixedDeltaTime) + " s a frame needs more than " +
+               std::to_string(Script::kMaxFrames) + " frames";
+    const auto steps = std::max<std::int64_t>(1, static_cast<std::int64_t>(frames));
+    events.PointerDown(kPointerId, from);
+    if (!Frame()) return std::nullopt;
+    for (std::int64_t k = 1; k <= steps; ++k) {
+        const float along = static_cast<float>(static_cast<double>(k) / static_cast<double>(steps));
+        events.PointerMove(kPointerId, k == steps ? to : from + (to - from) * along);
+        if (!Frame()) return std::nullopt;
+    }
+    events.PointerUp(kPointerId, to);
+    Frame();
+    return std::nullopt;
+}
+
+void ScriptRunner::Stroke(const std::vector<Vec2>& points) {
+    EventSystem& events = _runtime.Events();
+    events.PointerDown(kPointerId, points.front());
+    if (!Frame()) return;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        events.PointerMove(kPointerId, points[i]);
+        if (!Frame()) return;
+    }
+    events.PointerUp(kPointerId, points.back());
+    Frame();
 }
 
 void ScriptRunner::Tap(Vec2 point) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptResult.h"
@@ -62,6 +63,10 @@ private:
     // Records an outside stop; true when there is one.
     bool Interrupted();
     void Tap(Vec2 point);
+    // Down at the first point, moves along the line over the command's seconds, up at the second.
+    std::optional<std::string> Drag(const ScriptCommand& command);
+    // Down at the first point, one move a frame to each next point, up at the last.
+    void Stroke(const std::vector<Vec2>& points);
     std::optional<std::string> Wait(double seconds);
     std::optional<std::string> Click(const ScriptCommand& command);
     std::optional<std::string> ExpectState(const std::string& state) const;

@@ -100,9 +100,13 @@ std::shared_ptr<void> Container::ResolveErased(std::type_index type, const std::
             std::string list;
             for (const DiBinding* binding : bindings)
                 list.append(list.empty() ? "'" : ", '").append(*binding->implName).append("'");
-            throw DiError("'" + name + "' has " + std::to_string(bindings.size()) +
-                          " bindings in one container (" + list +
-                          "); use ResolveAll or bind it once (required by '" + Requester() + "')");
+            std::string message = "'";
+            message.append(name).append("' has ").append(std::to_string(bindings.size()));
+            message.append(" bindings in one container (").append(list);
+            message.append("); use ResolveAll or bind it once (required by '")
+                .append(Requester())
+                .append("')");
+            throw DiError(message);
         }
         DiBinding& binding = *bindings.front();
         return binding.CastFor(type)(container->Instantiate(binding));

@@ -262,7 +262,27 @@ private:
                 nlohmann::ordered_json tree = EventTree(event);
                 CallTraits(tree, out);
             }
-        } else if constexpr (std::is_same_v<T, bool>) {
+        } else if constexpr (std::is_same_v<T, bool> || Integer<T> || Enum<T> || std::is_same_v<T, float> ||
+                             std::is_same_v<T, double> || std::is_same_v<T, std::string>) {
+            ReadScalar(out, event);
+        } else if constexpr (Vector<T>) {
+            if (event.kind != Kind::Array) return Mismatch(ExpectedText<T>(), event);
+            out.clear();
+            PushArray(&out, &Element<Also, T>);
+        } else if constexpr (Record<T>) {
+            if (event.kind != Kind::Object) return Mismatch(ExpectedText<T>(), event);
+            PushRecord(&out, &Key<Also, T>, &End<Also, T>);
+        } else {
+            static_assert(detail::AlwaysFalse<T>,
+                          "unsupported member type: define engine::json::Traits<T> for it");
+        }
+    }
+
+    // A value that is not a container: a mismatch leaves `out` as it was.
+    template <class T>
+    void ReadScalar(T& out, Event& event) {
+        using Kind = Event::Kind;
+        if constexpr (std::is_same_v<T, bool>) {
             if (event.kind != Kind::Boolean) return Mismatch(ExpectedText<T>(), event);
             out = event.boolean;
         } else if constexpr (Integer<T>) {
@@ -281,19 +301,10 @@ private:
             out = static_cast<float>(value);
         } else if constexpr (std::is_same_v<T, double>) {
             if (!ReadNumber(event, out)) return Mismatch(ExpectedText<T>(), event);
-        } else if constexpr (std::is_same_v<T, std::string>) {
+        } else {
+            static_assert(std::is_same_v<T, std::string>);
             if (event.kind != Kind::String) return Mismatch(ExpectedText<T>(), event);
             out = std::move(*event.text);
-        } else if constexpr (Vector<T>) {
-            if (event.kind != Kind::Array) return Mismatch(ExpectedText<T>(), event);
-            out.clear();
-            PushArray(&out, &Element<Also, T>);
-        } else if constexpr (Record<T>) {
-            if (event.kind != Kind::Object) return Mismatch(ExpectedText<T>(), event);
-            PushRecord(&out, &Key<Also, T>, &End<Also, T>);
-        } else {
-            static_assert(detail::AlwaysFalse<T>,
-                          "unsupported member type: define engine::json::Traits<T> for it");
         }
     }
 

@@ -460,50 +460,60 @@ bool PreferenceStore::Flush() {
     try {
         statements.begin.Run();
         if (_pendingDeleteAll) statements.removeAll.Run();
-        for (std::size_t start = 0; start < removes.size(); start += BatchRows) {
-            const std::size_t rows = std::min(BatchRows, removes.size() - start);
-            auto& remove = RemoveStatement(rows);
-            for (std::size_t i = 0; i < rows; ++i)
-                remove.BindText(static_cast<int>(i + 1), *removes[start + i]);
-            remove.Run();
-        }
-        for (std::size_t start = 0; start < writes.size(); start += BatchRows) {
-            const std::size_t rows = std::min(BatchRows, writes.size() - start);
-            auto& upsert = UpsertStatement(rows);
-            for (std::size_t i = 0; i < rows; ++i) {
-                const auto& [key, value] = writes[start + i];
-                const int first = static_cast<int>(3 * i + 1);
-                upsert.BindText(first, *key);
-                upsert.BindText(first + 1, TypeNames[value->index()]);
-                if (const auto* integer = std::get_if<std::int32_t>(value)) {
-                    upsert.BindInt64(first + 2, *integer);
-                } else if (const auto* real = std::get_if<float>(value)) {
-                    upsert.BindDouble(first + 2, static_cast<double>(*real));
-                } else {
-                    upsert.BindText(first + 2, std::get<std::string>(*value));
-                }
-            }
-            upsert.Run();
-        }
+        RunRemoves(removes);
+        RunUpserts(writes);
         statements.commit.Run();
     } catch (const SqliteError& e) {
-        if (_database.InTransaction()) {
-            try {
-                statements.rollback.Run();
-            } catch (const SqliteError&) {
-                // Closing the connection would roll back too; the changes stay pending either way.
-            }
-        }
-        const std::size_t count = _pending.size() + (_pendingDeleteAll ? 1 : 0);
-        _log.Error("cannot save preferences to '" +
-                   (_path.empty() ? std::string(":memory:") : _path.string()) + "': " + e.what() + "; " +
-                   std::to_string(count) + " pending change" + (count == 1 ? "" : "s") +
-                   " kept for the next flush");
+        AbandonFlush(e);
         return false;
     }
     _pending.clear();
     _pendingDeleteAll = false;
     return true;
+}
+
+void PreferenceStore::RunRemoves(const std::vector<const std::string*>& keys) {
+    for (std::size_t start = 0; start < keys.size(); start += BatchRows) {
+        const std::size_t rows = std::min(BatchRows, keys.size() - start);
+        auto& remove = RemoveStatement(rows);
+        for (std::size_t i = 0; i < rows; ++i) remove.BindText(static_cast<int>(i + 1), *keys[start + i]);
+        remove.Run();
+    }
+}
+
+void PreferenceStore::RunUpserts(const std::vector<std::pair<const std::string*, const Value*>>& writes) {
+    for (std::size_t start = 0; start < writes.size(); start += BatchRows) {
+        const std::size_t rows = std::min(BatchRows, writes.size() - start);
+        auto& upsert = UpsertStatement(rows);
+        for (std::size_t i = 0; i < rows; ++i) {
+            const auto& [key, value] = writes[start + i];
+            const int first = static_cast<int>(3 * i + 1);
+            upsert.BindText(first, *key);
+            upsert.BindText(first + 1, TypeNames[value->index()]);
+            if (const auto* integer = std::get_if<std::int32_t>(value)) {
+                upsert.BindInt64(first + 2, *integer);
+            } else if (const auto* real = std::get_if<float>(value)) {
+                upsert.BindDouble(first + 2, static_cast<double>(*real));
+            } else {
+                upsert.BindText(first + 2, std::get<std::string>(*value));
+            }
+        }
+        upsert.Run();
+    }
+}
+
+void PreferenceStore::AbandonFlush(const SqliteError& error) {
+    if (_database.InTransaction()) {
+        try {
+            _statements->rollback.Run();
+        } catch (const SqliteError&) {
+            // Closing the connection would roll back too; the changes stay pending either way.
+        }
+    }
+    const std::size_t count = _pending.size() + (_pendingDeleteAll ? 1 : 0);
+    _log.Error("cannot save preferences to '" + (_path.empty() ? std::string(":memory:") : _path.string()) +
+               "': " + error.what() + "; " + std::to_string(count) + " pending change" +
+               (count == 1 ? "" : "s") + " kept for the next flush");
 }
 
 std::vector<PreferenceEntry> PreferenceStore::Entries() const {

@@ -16,12 +16,14 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceEntry.h"
 #include "engine/prefs/SqliteDatabase.h"
+#include "engine/prefs/SqliteError.h"
 #include "engine/prefs/SqliteStatement.h"
 
 namespace engine {
@@ -105,6 +107,11 @@ private:
     void Set(std::string_view key, Value value);
     SqliteStatement& UpsertStatement(std::size_t rows);
     SqliteStatement& RemoveStatement(std::size_t rows);
+    // The batched statements of a flush, inside its transaction; they throw SqliteError.
+    void RunRemoves(const std::vector<const std::string*>& keys);
+    void RunUpserts(const std::vector<std::pair<const std::string*, const Value*>>& writes);
+    // Rolls a failed flush back and logs it; the changes stay pending.
+    void AbandonFlush(const SqliteError& error);
     // The value when the key holds the wanted type; warns about any other type.
     const Value* Find(std::string_view key, std::size_t wantedType) const;
 

@@ -71,7 +71,9 @@ std::string Listed(std::string key) {
 std::string FreeTableName(const SqliteDatabase& database) {
     auto taken = database.Prepare("SELECT count(*) FROM sqlite_schema WHERE name = ?");
     for (int counter = 1;; ++counter) {
-        const std::string name = "prefs_before_rebuild" + (counter == 1 ? "" : "_" + std::to_string(counter));
+        // Not const: it is returned, and moved out.
+        std::string name = "prefs_before_rebuild";
+        if (counter > 1) name.append("_").append(std::to_string(counter));
         taken.BindText(1, name);
         const bool used = taken.Step() && taken.ColumnInt64(0) > 0;
         taken.Reset();

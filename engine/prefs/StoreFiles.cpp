@@ -180,7 +180,7 @@ bool StoreFiles::HasOrphanedLog() const {
 }
 
 std::filesystem::path StoreFiles::CopyInto(const std::filesystem::path& folder) const {
-    const auto copy = folder / _main.filename();
+    auto copy = folder / _main.filename();
     std::filesystem::copy_file(_main, copy);
     const auto wal = Wal();
     if (std::filesystem::is_regular_file(wal)) std::filesystem::copy_file(wal, copy.string() + "-wal");

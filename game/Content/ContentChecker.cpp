@@ -229,17 +229,7 @@ void ContentChecker::CheckEpisode(const std::string& file, EpisodeData& episode)
 }
 
 void ContentChecker::CheckChapters(const std::string& file, const EpisodeData& episode) {
-    const std::size_t count = episode.chapters.size();
-    if (count == 0) AddUnlessFaulty(file, Pointer(episode.chapters), "an episode needs at least one chapter");
-    // The current chapter is looked up by id = chapters completed + 1, so ids must count up from 1.
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::int32_t id = episode.chapters[i].id;
-        if (id == static_cast<std::int32_t>(i + 1)) continue;
-        AddUnlessFaulty(file, Pointer(episode.chapters[i].id),
-                        "chapter ids must run 1.." + std::to_string(count) + " in order; found " +
-                            std::to_string(id) + " at position " + std::to_string(i + 1));
-        break;
-    }
+    CheckChapterIds(file, episode);
 
     // Ids of entries whose id could not be read are unknown, so references are only judged when
     // every id was read.
@@ -256,39 +246,57 @@ void ContentChecker::CheckChapters(const std::string& file, const EpisodeData& e
         collectionIds.emplace(episode.collections[i].id, i);
     }
 
-    for (std::size_t c = 0; c < count; ++c) {
-        const ChapterData& chapter = episode.chapters[c];
+    for (const ChapterData& chapter : episode.chapters) {
         RequireVideo(file, Pointer(chapter.backVideoPath), chapter.backVideoPath, true);
         if (chapter.points.empty())
             AddUnlessFaulty(file, Pointer(chapter.points), "a chapter needs at least one point");
+        CheckPoints(file, chapter, areasKnown ? &areaIds : nullptr,
+                    collectionsKnown ? &collectionIds : nullptr);
+    }
+}
 
-        std::map<std::int32_t, std::size_t> pointIds;
-        for (std::size_t p = 0; p < chapter.points.size(); ++p) {
-            const ChapterPoint& point = chapter.points[p];
-            if (const auto [at, fresh] = pointIds.emplace(point.id, p); !fresh) {
-                AddUnlessFaulty(file, Pointer(point.id),
-                                "point ids must be unique within the chapter; found " +
-                                    std::to_string(point.id) + " again (first at " +
-                                    Pointer(chapter.points[at->second]) + ")");
-            }
-            if (areasKnown && !areaIds.contains(point.girlAreaId)) {
-                AddUnlessFaulty(file, Pointer(point.girlAreaId),
-                                "girlAreaId must name a girlAreas entry (" + IdList(areaIds) + "); found " +
-                                    std::to_string(point.girlAreaId));
-            }
-            if (collectionsKnown && !collectionIds.contains(point.collectionsId)) {
-                AddUnlessFaulty(file, Pointer(point.collectionsId),
-                                "collectionsId must name a collections entry (" + IdList(collectionIds) +
-                                    "); found " + std::to_string(point.collectionsId));
-            }
-            const ScreenPosition& at = point.screenPos;
-            if (!(at.x >= 0 && at.x <= CanvasWidth && at.y >= 0 && at.y <= CanvasHeight)) {
-                AddUnlessFaulty(file, Pointer(point.screenPos),
-                                "must lie on the " + engine::json::FloatToText(CanvasWidth) + " x " +
-                                    engine::json::FloatToText(CanvasHeight) + " canvas; found (" +
-                                    engine::json::FloatToText(at.x) + ", " + engine::json::FloatToText(at.y) +
-                                    ")");
-            }
+void ContentChecker::CheckChapterIds(const std::string& file, const EpisodeData& episode) {
+    const std::size_t count = episode.chapters.size();
+    if (count == 0) AddUnlessFaulty(file, Pointer(episode.chapters), "an episode needs at least one chapter");
+    // The current chapter is looked up by id = chapters completed + 1, so ids must count up from 1.
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int32_t id = episode.chapters[i].id;
+        if (id == static_cast<std::int32_t>(i + 1)) continue;
+        AddUnlessFaulty(file, Pointer(episode.chapters[i].id),
+                        "chapter ids must run 1.." + std::to_string(count) + " in order; found " +
+                            std::to_string(id) + " at position " + std::to_string(i + 1));
+        break;
+    }
+}
+
+void ContentChecker::CheckPoints(const std::string& file, const ChapterData& chapter,
+                                 const std::map<std::int32_t, std::size_t>* areaIds,
+                                 const std::map<std::int32_t, std::size_t>* collectionIds) {
+    std::map<std::int32_t, std::size_t> pointIds;
+    for (std::size_t p = 0; p < chapter.points.size(); ++p) {
+        const ChapterPoint& point = chapter.points[p];
+        if (const auto [at, fresh] = pointIds.emplace(point.id, p); !fresh) {
+            AddUnlessFaulty(file, Pointer(point.id),
+                            "point ids must be unique within the chapter; found " + std::to_string(point.id) +
+                                " again (first at " + Pointer(chapter.points[at->second]) + ")");
+        }
+        if (areaIds && !areaIds->contains(point.girlAreaId)) {
+            AddUnlessFaulty(file, Pointer(point.girlAreaId),
+                            "girlAreaId must name a girlAreas entry (" + IdList(*areaIds) + "); found " +
+                                std::to_string(point.girlAreaId));
+        }
+        if (collectionIds && !collectionIds->contains(point.collectionsId)) {
+            AddUnlessFaulty(file, Pointer(point.collectionsId),
+                            "collectionsId must name a collections entry (" + IdList(*collectionIds) +
+                                "); found " + std::to_string(point.collectionsId));
+        }
+        const ScreenPosition& at = point.screenPos;
+        if (!(at.x >= 0 && at.x <= CanvasWidth && at.y >= 0 && at.y <= CanvasHeight)) {
+            AddUnlessFaulty(file, Pointer(point.screenPos),
+                            "must lie on the " + engine::json::FloatToText(CanvasWidth) + " x " +
+                                engine::json::FloatToText(CanvasHeight) + " canvas; found (" +
+                                engine::json::FloatToText(at.x) + ", " + engine::json::FloatToText(at.y) +
+                                ")");
         }
     }
 }
@@ -400,6 +408,21 @@ void ContentChecker::CheckSoundTable() {
     const PointerScope scope(*this, table);
 
     std::map<AudioKey, std::size_t> rows;
+    if (CheckSoundRows(file, table, rows)) CheckEveryKeyHasRow(file, table, rows);
+
+    // What only the table's own parser checks (the mixer parameter names).
+    bool clean = true;
+    for (const auto& problem : _problems) clean = clean && problem.file != file;
+    if (!clean) return;
+    try {
+        SoundTable::Parse(*document, file);
+    } catch (const std::exception& e) {
+        Add(file, "", e.what());
+    }
+}
+
+bool ContentChecker::CheckSoundRows(const std::string& file, const SoundTable& table,
+                                    std::map<AudioKey, std::size_t>& rows) {
     bool keysKnown = !IsFaulty(file, Pointer(table.sounds));
     for (std::size_t i = 0; i < table.sounds.size(); ++i) {
         const SoundTableEntry& row = table.sounds[i];
@@ -420,30 +443,23 @@ void ContentChecker::CheckSoundTable() {
                                 Pointer(table.sounds[at->second]) + ")");
         }
     }
-    if (keysKnown) {
-        std::string missing;
-        std::size_t count = 0;
-        for (std::int32_t value = 0;; ++value) {
-            const auto key = static_cast<AudioKey>(value);
-            if (!ParseAudioKey(AudioKeyName(key))) break;
-            if (rows.contains(key)) continue;
-            missing += (count++ == 0 ? "" : ", ") + AudioKeyName(key);
-        }
-        if (count > 0)
-            AddUnlessFaulty(file, Pointer(table.sounds),
-                            "no row for " + missing +
-                                (count == 1 ? "; that key plays" : "; those keys play") + " nothing");
-    }
+    return keysKnown;
+}
 
-    // What only the table's own parser checks (the mixer parameter names).
-    bool clean = true;
-    for (const auto& problem : _problems) clean = clean && problem.file != file;
-    if (!clean) return;
-    try {
-        SoundTable::Parse(*document, file);
-    } catch (const std::exception& e) {
-        Add(file, "", e.what());
+void ContentChecker::CheckEveryKeyHasRow(const std::string& file, const SoundTable& table,
+                                         const std::map<AudioKey, std::size_t>& rows) {
+    std::string missing;
+    std::size_t count = 0;
+    for (std::int32_t value = 0;; ++value) {
+        const auto key = static_cast<AudioKey>(value);
+        if (!ParseAudioKey(AudioKeyName(key))) break;
+        if (rows.contains(key)) continue;
+        missing += (count++ == 0 ? "" : ", ") + AudioKeyName(key);
     }
+    if (count > 0)
+        AddUnlessFaulty(
+            file, Pointer(table.sounds),
+            "no row for " + missing + (count == 1 ? "; that key plays" : "; those keys play") + " nothing");
 }
 
 std::optional<std::string> ContentChecker::Open(const std::string& path, const std::string& referrer,

@@ -18,10 +18,12 @@
 #include "game/Content/ContentProblem.h"
 #include "game/Content/MediaProbe.h"
 #include "game/DataStorage/Episode/EpisodeData.h"
+#include "game/Kernel/Services/AudioKey.h"
 
 namespace game {
 
 struct MainSettings;
+struct SoundTable;
 
 // Checks a content folder against what the game reads: starting from the settings asset and the
 // sound table, every file they lead to is read as its record (member types, required, repeated and
@@ -81,6 +83,11 @@ private:
                           const std::string& referrerPointer);
     void CheckEpisode(const std::string& file, EpisodeData& episode);
     void CheckChapters(const std::string& file, const EpisodeData& episode);
+    void CheckChapterIds(const std::string& file, const EpisodeData& episode);
+    // Point ids, positions and the ids they refer to; a null map is one whose ids could not all be read.
+    void CheckPoints(const std::string& file, const ChapterData& chapter,
+                     const std::map<std::int32_t, std::size_t>* areaIds,
+                     const std::map<std::int32_t, std::size_t>* collectionIds);
     void CheckCollections(const std::string& file, const EpisodeData& episode);
     // The photo or video an item shows in the gallery, when it names one.
     void CheckItemPaths(const std::string& file, const EpisodeData& episode);
@@ -91,6 +98,12 @@ private:
     // Run once the list's episodes are read; `listed` is the number of its entries.
     void CheckEpisodeIds(std::size_t listed);
     void CheckSoundTable();
+    // Each row's clip and key; fills `rows` with the first row of each key. False when a key could not
+    // be read.
+    bool CheckSoundRows(const std::string& file, const SoundTable& table,
+                        std::map<AudioKey, std::size_t>& rows);
+    void CheckEveryKeyHasRow(const std::string& file, const SoundTable& table,
+                             const std::map<AudioKey, std::size_t>& rows);
     // content/lobby/lobby.json: the carousel, its colours, and every picture, video and sound it names.
     void CheckLobby();
 

@@ -112,7 +112,9 @@ TEST(ScriptParse, BadLinesNameTheLineAndTheProblem) {
 TEST(ScriptParse, LfCrAndCrLfEachEndALine) {
     for (const char* ending : {"\n", "\r", "\r\n"}) {
         const std::string e = ending;
-        const Script script = Script::Parse("frames 1" + e + e + "tap 1 2" + e + "quit" + e, "t.txt");
+        std::string text = "frames 1";
+        text.append(e).append(e).append("tap 1 2").append(e).append("quit").append(e);
+        const Script script = Script::Parse(text, "t.txt");
         const auto& c = script.Commands();
         ASSERT_EQ(c.size(), 3u) << "ending " << (e == "\n" ? "LF" : e == "\r" ? "CR" : "CRLF");
         EXPECT_EQ(c[1].line, 3);

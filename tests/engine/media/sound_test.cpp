@@ -103,7 +103,7 @@ TEST(PcmStreamTest, PlaysWhatIsPushedAtTheOutputsPace) {
 
     stream.SetPaused(true);
     stream.Push(tenth.data(), tenth.size());
-    ASSERT_TRUE(clock->WaitUntil(clock->Frames(), 4 * BufferFrames));
+    ASSERT_TRUE(clock->WaitUntil(clock->Frames(), std::int64_t{4} * BufferFrames));
     EXPECT_EQ(stream.QueuedFrames(), format.frequency / 10);
     EXPECT_EQ(stream.FramesPlayed(), pushed);
     stream.Clear();

@@ -194,6 +194,15 @@ TEST(ContentCheckTest, EachFaultGivesExactlyItsProblem) {
          },
          "audio/sounds.json: /sounds/12/key: a second row for BackMusic is never played (first at "
          "/sounds/1)"},
+        {"episode without chapters",
+         [](ContentFixture& c) { c.Episode()["chapters"] = nlohmann::ordered_json::array(); },
+         Episode + "/episodeData/chapters: an episode needs at least one chapter"},
+        {"chapter without points",
+         [](ContentFixture& c) { c.Episode()["chapters"][1]["points"] = nlohmann::ordered_json::array(); },
+         Episode + "/episodeData/chapters/1/points: a chapter needs at least one point"},
+        {"empty sound clip", [](ContentFixture& c) { c.Sounds()[3]["clip"] = ""; },
+         "audio/sounds.json: /sounds/3/clip: expected the content path of a sound clip, found an empty "
+         "string"},
         {"missing sound clip", [](ContentFixture& c) { c.media.erase("audio/sfx/close-window.ogg"); },
          "audio/sounds.json: /sounds/3/clip: sound clip not found: audio/sfx/close-window.ogg"},
         {"mixer parameters the sound table refuses",
@@ -350,7 +359,9 @@ TEST(ContentCheckTest, ANullAnywhereIsOneProblemAtThatMember) {
             content.files.at(file)[nlohmann::ordered_json::json_pointer(pointer)] = nullptr;
             const auto problems = Check(content, ContentChecker::MediaCheck::Presence);
             ASSERT_EQ(problems.size(), 1u) << file << pointer << ": " << testing::PrintToString(problems);
-            EXPECT_THAT(problems[0], StartsWith(file + ": " + pointer + ": expected "));
+            std::string start = file;
+            start.append(": ").append(pointer).append(": expected ");
+            EXPECT_THAT(problems[0], StartsWith(start));
             ++members;
         }
     }

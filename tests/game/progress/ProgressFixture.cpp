@@ -3,12 +3,25 @@
 #include <atomic>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include <unistd.h>
 
 #include "game/DataStorage/DataExtensions.h"
 
 namespace progress_test {
+namespace {
+
+// FOLDER/EP/STEM ID EXTENSION, as the authored episodes name their media.
+std::string MediaPath(std::string_view folder, const std::string& ep, std::string_view stem,
+                      const std::string& id, std::string_view extension) {
+    std::string path(folder);
+    path.append("/").append(ep).append("/").append(stem).append(id).append(extension);
+    return path;
+}
+
+}  // namespace
 
 game::EpisodeData MakeEpisode(int id, int chapters, int points) {
     const std::string ep = "ep" + std::to_string(id);
@@ -20,16 +33,16 @@ game::EpisodeData MakeEpisode(int id, int chapters, int points) {
         const std::string area = std::to_string(p);
         episode.girlAreas.push_back({"Area " + area,
                                      p,
-                                     "video/" + ep + "/idle" + area + ".mp4",
-                                     "video/" + ep + "/smile" + area + ".mp4",
-                                     "video/" + ep + "/final" + area + ".mp4",
-                                     {"pictures/" + ep + "/area" + area + ".png"},
+                                     MediaPath("video", ep, "idle", area, ".mp4"),
+                                     MediaPath("video", ep, "smile", area, ".mp4"),
+                                     MediaPath("video", ep, "final", area, ".mp4"),
+                                     {MediaPath("pictures", ep, "area", area, ".png")},
                                      p % 2 == 0});
     }
     for (int c = 1; c <= chapters; ++c) {
         game::ChapterData chapter;
         chapter.id = c;
-        chapter.backVideoPath = "video/" + ep + "/back" + std::to_string(c) + ".mp4";
+        chapter.backVideoPath = MediaPath("video", ep, "back", std::to_string(c), ".mp4");
         for (int p = 1; p <= points; ++p) {
             const int collection = 100 * c + p;
             chapter.points.push_back({p,
@@ -41,12 +54,12 @@ game::EpisodeData MakeEpisode(int id, int chapters, int points) {
             episode.collections.push_back({collection,
                                            {{1,
                                              game::CollectionItemType::Photo,
-                                             {"pictures/" + ep + "/photo" + item + ".png"},
-                                             "gallery/" + ep + "/photo" + item + ".png"},
+                                             {MediaPath("pictures", ep, "photo", item, ".png")},
+                                             MediaPath("gallery", ep, "photo", item, ".png")},
                                             {2,
                                              game::CollectionItemType::Video,
-                                             {"pictures/" + ep + "/video" + item + ".png"},
-                                             "gallery/" + ep + "/video" + item + ".mp4"}}});
+                                             {MediaPath("pictures", ep, "video", item, ".png")},
+                                             MediaPath("gallery", ep, "video", item, ".mp4")}}});
         }
         episode.chapters.push_back(std::move(chapter));
     }

@@ -386,6 +386,7 @@ TEST_F(SaveLoadTest, HugeDocumentsAreRefusedOrCutShortInTheLog) {
     const auto files = UnreadableFiles();
     ASSERT_EQ(files.size(), 2u);
     std::vector<std::uintmax_t> sizes;
+    sizes.reserve(files.size());
     for (const auto& file : files) sizes.push_back(std::filesystem::file_size(file));
     EXPECT_THAT(sizes, testing::UnorderedElementsAre(huge.size(), unterminated.size()));
 }

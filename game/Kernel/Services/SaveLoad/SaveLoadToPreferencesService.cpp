@@ -100,6 +100,36 @@ std::shared_ptr<PlayerProgress> SaveLoadToPreferencesService::LoadProgress() {
     return progress;
 }
 
+template <class T>
+void SaveLoadToPreferencesService::ResolveReference(T& reference, std::int32_t episodeId,
+                                                    const std::string& pointer,
+                                                    const std::string& storedPointer) {
+    if (!reference.IsSet()) return;
+    try {
+        reference.Bind(_assets.Load<typename T::Asset>(reference.Path()));
+        return;
+    } catch (const engine::AssetError& e) {
+        EpisodeData* authored = AuthoredEpisode(episodeId);
+        const T* replacement = authored == nullptr ? nullptr : FindReference<T>(*authored, pointer);
+        std::string what = "The stored progress (key '";
+        what.append(_progressKey)
+            .append("'): ")
+            .append(storedPointer)
+            .append(": cannot load the referenced asset (")
+            .append(engine::json::Excerpt(e.what(), 400))
+            .append("); ");
+        if (replacement != nullptr && replacement->IsSet()) {
+            _log.Warning(what + "the authored '" + replacement->Path() + "' of episode " +
+                         std::to_string(episodeId) + " is taken instead");
+            reference = *replacement;
+        } else {
+            _log.Warning(what + "the authored episode " + std::to_string(episodeId) +
+                         " names none there, so the reference is dropped");
+            reference = T();
+        }
+    }
+}
+
 void SaveLoadToPreferencesService::ResolveReferences(PlayerProgress& progress) {
     for (std::size_t i = 0; i < progress.episodes.size(); ++i) {
         const std::shared_ptr<EpisodeData>& episode = progress.episodes[i];
@@ -107,29 +137,8 @@ void SaveLoadToPreferencesService::ResolveReferences(PlayerProgress& progress) {
         const std::string base = "/episodes/" + std::to_string(i);
         engine::json::Walk(*episode, [&](auto& value, const std::string& pointer) {
             using T = std::remove_cvref_t<decltype(value)>;
-            if constexpr (engine::IsAssetRef<T>) {
-                if (!value.IsSet()) return;
-                try {
-                    value.Bind(_assets.Load<typename T::Asset>(value.Path()));
-                    return;
-                } catch (const engine::AssetError& e) {
-                    EpisodeData* authored = AuthoredEpisode(episode->id);
-                    const T* replacement =
-                        authored == nullptr ? nullptr : FindReference<T>(*authored, pointer);
-                    std::string what = "The stored progress (key '" + std::string(_progressKey) +
-                                       "'): " + base + pointer + ": cannot load the referenced asset (" +
-                                       engine::json::Excerpt(e.what(), 400) + "); ";
-                    if (replacement != nullptr && replacement->IsSet()) {
-                        _log.Warning(what + "the authored '" + replacement->Path() + "' of episode " +
-                                     std::to_string(episode->id) + " is taken instead");
-                        value = *replacement;
-                    } else {
-                        _log.Warning(what + "the authored episode " + std::to_string(episode->id) +
-                                     " names none there, so the reference is dropped");
-                        value = T();
-                    }
-                }
-            }
+            if constexpr (engine::IsAssetRef<T>)
+                ResolveReference(value, episode->id, pointer, base + pointer);
         });
     }
 }

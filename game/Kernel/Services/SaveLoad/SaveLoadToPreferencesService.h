@@ -51,6 +51,11 @@ public:
 
 private:
     void ResolveReferences(PlayerProgress& progress);
+    // Binds one stored asset reference; one that no longer loads takes the authored episode's reference at
+    // `pointer` (within the episode) instead, or none, with a warning naming `storedPointer`.
+    template <class T>
+    void ResolveReference(T& reference, std::int32_t episodeId, const std::string& pointer,
+                          const std::string& storedPointer);
     // The authored episode with this id, or nullptr.
     EpisodeData* AuthoredEpisode(std::int32_t id) const;
     void KeepUnreadable(const std::string& text, const std::string& problem);
