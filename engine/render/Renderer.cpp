@@ -25,8 +25,11 @@ Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// Edges snapped to whole output pixels: SDL rounds a float rectangle's position and size apart, which
+// can leave a one-pixel gap between two rectangles that meet (the pieces of a sliced picture).
 SDL_FRect ToSdl(const Rect& r) {
-    return {r.x, r.y, r.width, r.height};
+    const float left = std::round(r.x), top = std::round(r.y);
+    return {left, top, std::round(r.x + r.width) - left, std::round(r.y + r.height) - top};
 }
 
 bool IsOpaque(SDL_Surface& surface) {

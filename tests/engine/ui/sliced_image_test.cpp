@@ -133,6 +133,12 @@ TEST_F(SlicedImage, TheFillAmountClipsIt) {
     ExpectColor({400, 400}, kBack);
 }
 
+TEST_F(SlicedImage, PiecesMeetingBetweenOutputPixelsLeaveNoGap) {
+    // At half scale the pieces meet at output x 15.6 and 403.5; rounded apart, a column was left unpainted.
+    Sliced({1.2f, 100, 835.8f, 400}, 3);
+    for (float x = 790; x <= 812; x += 2) ExpectColor({x, 300}, x < 807 ? kMiddle : kEdge);
+}
+
 TEST_F(SlicedImage, WithoutBordersThePictureStretchesWhole) {
     Image& image = Sliced({100, 100, 600, 300}, 3);
     image.border = {};
