@@ -107,8 +107,12 @@ void AudioSource::Play() {
     ++_playCount;
     if (!device || _clip->IsEmpty()) return;
     try {
-        if (_channel < 0) _channel = device->ReserveChannel();
-        _voice = device->Play(_channel, *_clip->Chunk(), _loop, Gain());
+        if (Mix_Music* music = _clip->Music()) {
+            _voice = device->PlayMusic(*music, _loop, Gain());
+        } else {
+            if (_channel < 0) _channel = device->ReserveChannel();
+            _voice = device->Play(_channel, *_clip->Chunk(), _loop, Gain());
+        }
     } catch (const std::exception& e) {
         engine().GetLog().Error(Describe() + " cannot play '" + _clip->Path() + "': " + e.what());
     }
@@ -134,7 +138,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
     if (!device || clip->IsEmpty()) return;
     PruneOneShots();
     try {
-        AudioDevice::Voice voice = device->PlayOneShot(*clip->Chunk(), Gain() * volumeScale);
+        AudioDevice::Voice voice = clip->IsStreamed() ? device->PlayMusic(*clip->Music(), false, Gain() * volumeScale)
+                                                      : device->PlayOneShot(*clip->Chunk(), Gain() * volumeScale);
         _oneShots.push_back(OneShot{voice, volumeScale, std::move(clip)});
     } catch (const std::exception& e) {
         engine().GetLog().Error(Describe() + " cannot play the one-shot '" + clip->Path() + "': " + e.what());

@@ -38,6 +38,7 @@ AudioSystem& AudioSystem::Open(Engine& engine, AudioConfig config) {
 }
 
 void AudioSystem::Awake() {
+    if (!_config.openOutput) return;
     try {
         _device = std::make_unique<AudioDevice>(_config);
     } catch (const std::invalid_argument& e) {
@@ -76,20 +77,28 @@ std::shared_ptr<const AudioClip> AudioSystem::Decode(const std::string& contentP
     // Decoding converts to the output's format, so without an output there is nothing to decode to.
     if (!_device) return std::make_shared<const AudioClip>(contentPath);
     Log* log = &engine().GetLog();
-    auto decode = [file, contentPath, log]() {
+    auto load = [file, contentPath, log]() {
+        AudioClip::Loaded loaded;
         auto refuse = [&](const std::string& reason) {
             log->Error(ClipError(contentPath, file, reason));
-            return AudioClip::ChunkPtr();
+            return AudioClip::Loaded();
         };
+        // Opening it as a stream reads only its headers, which tell its length.
+        loaded.music.reset(Mix_LoadMUS(file.string().c_str()));
+        if (loaded.music) {
+            loaded.seconds = Mix_MusicDuration(loaded.music.get());
+            if (loaded.seconds > AudioClip::StreamAboveSeconds) return loaded;
+            loaded.music.reset();
+        }
         // SDL_mixer leaves a file it was given to close open on some failures (one shorter than 12
         // bytes), so the file stays ours and is closed here on every path.
         const std::unique_ptr<SDL_RWops, RWopsCloser> input(SDL_RWFromFile(file.string().c_str(), "rb"));
         if (!input) return refuse(SDL_GetError());
-        AudioClip::ChunkPtr chunk(Mix_LoadWAV_RW(input.get(), 0));
-        if (!chunk) return refuse(Mix_GetError());
-        return chunk;
+        loaded.chunk.reset(Mix_LoadWAV_RW(input.get(), 0));
+        if (!loaded.chunk) return refuse(Mix_GetError());
+        return loaded;
     };
-    return std::make_shared<const AudioClip>(contentPath, std::function<AudioClip::ChunkPtr()>(decode),
+    return std::make_shared<const AudioClip>(contentPath, std::function<AudioClip::Loaded()>(load),
                                              _device->Frequency(), _device->BytesPerFrame());
 }
 

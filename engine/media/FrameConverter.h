@@ -4,16 +4,23 @@
 
 namespace engine {
 
-// Brings decoded pictures to a format a texture takes: yuv420p passes through untouched (its planes
-// go straight to a YUV texture), anything else is converted to RGBA with swscale.
+// Brings decoded pictures to a format a texture takes. For a renderer that uploads planes (a GPU),
+// yuv420p passes through untouched and anything else is converted to RGBA at its own size. For the
+// software renderer every picture is converted and scaled to BGRA at the size it is shown at, and
+// turned upright, so that drawing it is a plain copy.
 class FrameConverter {
 public:
     static bool PassesThrough(int pixelFormat) { return pixelFormat == AV_PIX_FMT_YUV420P; }
 
     // Throws std::runtime_error when swscale cannot convert the picture's format.
     FramePtr Convert(FramePtr decoded);
+    // To BGRA at `width` x `height` once turned `rotation` degrees clockwise (0, 90, 180, 270). Throws
+    // like Convert.
+    FramePtr ConvertShown(const AVFrame& decoded, int width, int height, int rotation);
 
 private:
+    FramePtr Scale(const AVFrame& decoded, int width, int height, AVPixelFormat target);
+
     SwsContextPtr _context;
 };
 

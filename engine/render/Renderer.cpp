@@ -102,10 +102,48 @@ void Renderer::BeginFrame() {
                    static_cast<float>(h) - _canvasOnOutput.Bottom()};
         SDL_RenderFillRectsF(_renderer, bars, 2);
     }
+    _clearPending = true;
+}
+
+bool Renderer::CoversCanvas(const Rect& canvasRect) const {
+    // Within half a pixel of the canvas edges: the rasteriser fills those pixels either way.
+    const Rect o = CanvasToOutput(canvasRect);
+    const Rect& c = _canvasOnOutput;
+    constexpr float Slack = 0.5f;
+    if (o.x > c.x + Slack || o.y > c.y + Slack || o.Right() < c.Right() - Slack ||
+        o.Bottom() < c.Bottom() - Slack)
+        return false;
+    // A clip narrower than the canvas leaves the rest of it unpainted.
+    for (const Rect& clip : _clips)
+        if (clip.x > 0 || clip.y > 0 || clip.Right() < kReferenceCanvasSize.x ||
+            clip.Bottom() < kReferenceCanvasSize.y)
+            return false;
+    return true;
+}
+
+void Renderer::PaintsOpaque(const Rect& canvasRect) {
+    if (_clearPending && CoversCanvas(canvasRect)) _clearPending = false;
+}
+
+void Renderer::BeforeDraw(const Rect& canvasRect, bool opaque) {
+    if (!_clearPending) return;
+    if (opaque && CoversCanvas(canvasRect)) {
+        _clearPending = false;
+        return;
+    }
+    FlushClear();
+}
+
+void Renderer::FlushClear() {
+    if (!_clearPending) return;
+    _clearPending = false;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, Channel(_clearColor.r), Channel(_clearColor.g), Channel(_clearColor.b),
                            255);
     SDL_FRect canvas = ToSdl(_canvasOnOutput);
     SDL_RenderFillRectF(_renderer, &canvas);
+    ApplyClip();
 }
 
 Vec2 Renderer::OutputToCanvas(Vec2 p) const {
@@ -119,6 +157,7 @@ Rect Renderer::CanvasToOutput(const Rect& r) const {
 
 void Renderer::FillRect(const Rect& canvasRect, Color color) {
     if (color.a <= 0) return;
+    BeforeDraw(canvasRect, color.a >= 1);
     // Opaque fills need no blending, which the software renderer does per pixel at many times the cost.
     SDL_SetRenderDrawBlendMode(_renderer, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
@@ -127,8 +166,8 @@ void Renderer::FillRect(const Rect& canvasRect, Color color) {
 }
 
 void Renderer::DrawTexture(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint,
-                           bool blend) {
-    Copy(texture, sourcePixels, canvasRect, tint, blend || tint.a < 1);
+                           bool blend, int rotation) {
+    Copy(texture, sourcePixels, canvasRect, tint, blend || tint.a < 1, rotation);
 }
 
 void Renderer::DrawPicture(const Picture& picture, const Rect* sourcePixels, const Rect& canvasRect,
@@ -138,21 +177,30 @@ void Renderer::DrawPicture(const Picture& picture, const Rect* sourcePixels, con
 }
 
 void Renderer::Copy(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint,
-                    bool blend) {
+                    bool blend, int rotation) {
     if (!texture || tint.a <= 0) return;
+    BeforeDraw(canvasRect, !blend);
     SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
     SDL_SetTextureAlphaMod(texture, Channel(tint.a));
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_FRect dst = ToSdl(CanvasToOutput(canvasRect));
-    if (sourcePixels) {
-        SDL_Rect src{static_cast<int>(std::lround(sourcePixels->x)),
-                     static_cast<int>(std::lround(sourcePixels->y)),
-                     std::max(1, static_cast<int>(std::lround(sourcePixels->width))),
-                     std::max(1, static_cast<int>(std::lround(sourcePixels->height)))};
-        SDL_RenderCopyF(_renderer, texture, &src, &dst);
-    } else {
-        SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
+    SDL_Rect src{};
+    if (sourcePixels)
+        src = {static_cast<int>(std::lround(sourcePixels->x)), static_cast<int>(std::lround(sourcePixels->y)),
+               std::max(1, static_cast<int>(std::lround(sourcePixels->width))),
+               std::max(1, static_cast<int>(std::lround(sourcePixels->height)))};
+    const SDL_Rect* source = sourcePixels ? &src : nullptr;
+    rotation = ((rotation % 360) + 360) % 360;
+    if (rotation == 0) {
+        SDL_RenderCopyF(_renderer, texture, source, &dst);
+        return;
     }
+    if (rotation == 90 || rotation == 270) {
+        // Turned a quarter, the texture's width runs down the rectangle.
+        const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
+        dst = {cx - dst.h / 2, cy - dst.w / 2, dst.h, dst.w};
+    }
+    SDL_RenderCopyExF(_renderer, texture, source, &dst, rotation, nullptr, SDL_FLIP_NONE);
 }
 
 void Renderer::PushClip(const Rect& canvasRect) {

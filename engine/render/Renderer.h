@@ -63,8 +63,13 @@ public:
     Log& GetLog() const { return _log; }
     const std::filesystem::path& ContentDir() const { return _contentDir; }
 
-    // Measures the output, clears it (letterbox bars black, the canvas to the clear colour).
+    // Measures the output and paints the letterbox bars black. The canvas is cleared to the clear colour
+    // by the first drawing unless that drawing covers all of it opaquely (PaintsOpaque), so that no
+    // pixel is painted twice; EndFrame clears it when nothing was drawn.
     void BeginFrame();
+    void EndFrame() { FlushClear(); }
+    // Clears the canvas now if it still waits to be: whoever draws on Sdl() directly calls it first.
+    void FlushClear();
     void SetClearColor(Color color) { _clearColor = color; }
 
     // Output pixels per canvas unit, and where the canvas sits on the output.
@@ -74,11 +79,16 @@ public:
     Vec2 OutputToCanvas(Vec2 outputPixels) const;
     Rect CanvasToOutput(const Rect& canvas) const;
 
+    // Says that what is drawn next paints every pixel of the canvas rectangle opaquely (a video surface's
+    // picture and bars together): a pending canvas clear it covers is skipped.
+    void PaintsOpaque(const Rect& canvasRect);
     void FillRect(const Rect& canvasRect, Color color);
     // Draws part of a texture (source in texture pixels; null for all of it) into a canvas rectangle.
-    // `blend` false draws opaque textures (video frames) without the per-pixel blending cost.
+    // `blend` false draws opaque textures (video frames) without the per-pixel blending cost. A
+    // clockwise `rotation` in degrees turns the picture about the rectangle's centre: the texture is
+    // drawn into the rectangle turned the other way, so that it fills `canvasRect` once turned.
     void DrawTexture(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint,
-                     bool blend = true);
+                     bool blend = true, int rotation = 0);
     void DrawPicture(const Picture& picture, const Rect* sourcePixels, const Rect& canvasRect, Color tint);
 
     // Clip drawing to a canvas rectangle; nested clips intersect. Pop restores the previous one.
@@ -99,7 +109,11 @@ public:
 
 private:
     void ApplyClip();
-    void Copy(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint, bool blend);
+    void Copy(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint, bool blend,
+              int rotation = 0);
+    // Before a drawing into `canvasRect`: clears the canvas first unless the drawing covers it opaquely.
+    void BeforeDraw(const Rect& canvasRect, bool opaque);
+    bool CoversCanvas(const Rect& canvasRect) const;
     Picture MakePlaceholder();
 
     SDL_Renderer* _renderer;
@@ -109,6 +123,7 @@ private:
     Rect _canvasOnOutput;
     Vec2 _outputSize;
     Color _clearColor = Color::Hex(0x101018);
+    bool _clearPending = false;
     std::vector<Rect> _clips;
     std::unordered_map<std::string, Picture> _pictures;
     std::vector<TexturePtr> _ownedTextures;

@@ -134,9 +134,12 @@ TEST_F(Rendering, VideoSurfaceFitsThePictureWithBars) {
 }
 
 TEST(Applications, OneEndingLeavesTheOthersVideoAndSoundRunning) {
-    Application first(engine::test::HeadlessConfig());
+    // Headless runs open no output unless asked to: these two share the dummy one.
+    ApplicationConfig withOutput = engine::test::HeadlessConfig();
+    withOutput.audio.openOutput = true;
+    Application first(withOutput);
     ASSERT_NE(first.Audio().Device(), nullptr);
-    { Application second(engine::test::HeadlessConfig()); }
+    { Application second(withOutput); }
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO), Uint32{SDL_INIT_VIDEO | SDL_INIT_AUDIO});
     int frequency = 0, channels = 0;
     Uint16 format = 0;
