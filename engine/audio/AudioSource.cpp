@@ -138,8 +138,9 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
     if (!device || clip->IsEmpty()) return;
     PruneOneShots();
     try {
-        AudioDevice::Voice voice = clip->IsStreamed() ? device->PlayMusic(*clip->Music(), false, Gain() * volumeScale)
-                                                      : device->PlayOneShot(*clip->Chunk(), Gain() * volumeScale);
+        AudioDevice::Voice voice = clip->IsStreamed()
+                                       ? device->PlayMusic(*clip->Music(), false, Gain() * volumeScale)
+                                       : device->PlayOneShot(*clip->Chunk(), Gain() * volumeScale);
         _oneShots.push_back(OneShot{voice, volumeScale, std::move(clip)});
     } catch (const std::exception& e) {
         engine().GetLog().Error(Describe() + " cannot play the one-shot '" + clip->Path() + "': " + e.what());

@@ -30,10 +30,12 @@ FramePtr MakePicture(AVPixelFormat format, int width, int height) {
 void Turn(const AVFrame& in, AVFrame& out, int rotation) {
     const int w = in.width, h = in.height;
     auto row = [](const AVFrame& f, int y) {
-        return reinterpret_cast<const std::uint32_t*>(f.data[0] + static_cast<std::ptrdiff_t>(y) * f.linesize[0]);
+        return reinterpret_cast<const std::uint32_t*>(f.data[0] +
+                                                      static_cast<std::ptrdiff_t>(y) * f.linesize[0]);
     };
     auto outRow = [&out](int y) {
-        return reinterpret_cast<std::uint32_t*>(out.data[0] + static_cast<std::ptrdiff_t>(y) * out.linesize[0]);
+        return reinterpret_cast<std::uint32_t*>(out.data[0] +
+                                                static_cast<std::ptrdiff_t>(y) * out.linesize[0]);
     };
     if (rotation == 180) {
         for (int y = 0; y < h; ++y) {
@@ -68,8 +70,8 @@ FramePtr FrameConverter::Scale(const AVFrame& decoded, int width, int height, AV
     const auto source = static_cast<AVPixelFormat>(decoded.format);
     const char* name = av_get_pix_fmt_name(source);
     // sws_getCachedContext frees the old context whenever it does not return it.
-    _context.reset(sws_getCachedContext(_context.release(), decoded.width, decoded.height, source, width, height,
-                                        target, flags, nullptr, nullptr, nullptr));
+    _context.reset(sws_getCachedContext(_context.release(), decoded.width, decoded.height, source, width,
+                                        height, target, flags, nullptr, nullptr, nullptr));
     if (!_context)
         throw std::runtime_error(std::string("pictures in ") + (name ? name : "an unknown format") +
                                  " cannot be converted to " + av_get_pix_fmt_name(target));

@@ -469,7 +469,8 @@ void MediaDecoder::Hold(DecodedFrame frame) {
         Vec2 size;
         {
             std::lock_guard lock(_mutex);
-            size = VideoSurface::FittedSize(_shownMode, _shownArea, info.DisplayWidth(), info.DisplayHeight());
+            size =
+                VideoSurface::FittedSize(_shownMode, _shownArea, info.DisplayWidth(), info.DisplayHeight());
         }
         int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
         if (width <= 0 || height <= 0) width = info.DisplayWidth(), height = info.DisplayHeight();

@@ -21,8 +21,8 @@ void MediaSystem::AttachRenderer(engine::Renderer& renderer) {
     _attached = &renderer;
     _renderer = renderer.Sdl();
     SDL_RendererInfo info{};
-    _softwareRenderer = _renderer && SDL_GetRendererInfo(_renderer, &info) == 0 &&
-                        (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    _softwareRenderer =
+        _renderer && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     _closingToken = renderer.Closing().Add([this] {
         _attached = nullptr;  // closing: there is no handler left to remove
         ReleaseRenderer();

@@ -86,6 +86,7 @@ void Renderer::BeginFrame() {
     float cw = kReferenceCanvasSize.x * _scale, ch = kReferenceCanvasSize.y * _scale;
     _canvasOnOutput = {(_outputSize.x - cw) / 2, (_outputSize.y - ch) / 2, cw, ch};
     _clips.clear();
+    _painted = 0;
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     // Black bars where the canvas does not reach, then the canvas itself: every pixel is painted once.
@@ -96,11 +97,13 @@ void Renderer::BeginFrame() {
         bars[1] = {_canvasOnOutput.Right(), 0, static_cast<float>(w) - _canvasOnOutput.Right(),
                    static_cast<float>(h)};
         SDL_RenderFillRectsF(_renderer, bars, 2);
+        _painted += (static_cast<double>(w) - _canvasOnOutput.width) * h;
     } else if (_canvasOnOutput.y > 0) {
         bars[0] = {0, 0, static_cast<float>(w), _canvasOnOutput.y};
         bars[1] = {0, _canvasOnOutput.Bottom(), static_cast<float>(w),
                    static_cast<float>(h) - _canvasOnOutput.Bottom()};
         SDL_RenderFillRectsF(_renderer, bars, 2);
+        _painted += (static_cast<double>(h) - _canvasOnOutput.height) * w;
     }
     _clearPending = true;
 }
@@ -119,6 +122,17 @@ bool Renderer::CoversCanvas(const Rect& canvasRect) const {
             clip.Bottom() < kReferenceCanvasSize.y)
             return false;
     return true;
+}
+
+void Renderer::CountPainted(const Rect& o) {
+    float x0 = std::max(0.0f, o.x), y0 = std::max(0.0f, o.y);
+    float x1 = std::min(_outputSize.x, o.Right()), y1 = std::min(_outputSize.y, o.Bottom());
+    if (!_clips.empty()) {
+        const Rect c = CanvasToOutput(_clips.back());
+        x0 = std::max(x0, c.x), y0 = std::max(y0, c.y);
+        x1 = std::min(x1, c.Right()), y1 = std::min(y1, c.Bottom());
+    }
+    if (x1 > x0 && y1 > y0) _painted += static_cast<double>(x1 - x0) * (y1 - y0);
 }
 
 void Renderer::PaintsOpaque(const Rect& canvasRect) {
@@ -143,6 +157,7 @@ void Renderer::FlushClear() {
                            255);
     SDL_FRect canvas = ToSdl(_canvasOnOutput);
     SDL_RenderFillRectF(_renderer, &canvas);
+    _painted += static_cast<double>(_canvasOnOutput.width) * _canvasOnOutput.height;
     ApplyClip();
 }
 
@@ -161,7 +176,9 @@ void Renderer::FillRect(const Rect& canvasRect, Color color) {
     // Opaque fills need no blending, which the software renderer does per pixel at many times the cost.
     SDL_SetRenderDrawBlendMode(_renderer, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
-    SDL_FRect r = ToSdl(CanvasToOutput(canvasRect));
+    const Rect output = CanvasToOutput(canvasRect);
+    CountPainted(output);
+    SDL_FRect r = ToSdl(output);
     SDL_RenderFillRectF(_renderer, &r);
 }
 
@@ -183,6 +200,7 @@ void Renderer::Copy(SDL_Texture* texture, const Rect* sourcePixels, const Rect& 
     SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
     SDL_SetTextureAlphaMod(texture, Channel(tint.a));
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    CountPainted(CanvasToOutput(canvasRect));
     SDL_FRect dst = ToSdl(CanvasToOutput(canvasRect));
     SDL_Rect src{};
     if (sourcePixels)

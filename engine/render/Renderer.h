@@ -91,6 +91,10 @@ public:
                      bool blend = true, int rotation = 0);
     void DrawPicture(const Picture& picture, const Rect* sourcePixels, const Rect& canvasRect, Color tint);
 
+    // Output pixels painted since BeginFrame, bars and clears included (clipped, not counting what is
+    // drawn outside the output): with no overdraw it is the output's area.
+    double PaintedPixels() const { return _painted; }
+
     // Clip drawing to a canvas rectangle; nested clips intersect. Pop restores the previous one.
     void PushClip(const Rect& canvasRect);
     void PopClip();
@@ -114,6 +118,7 @@ private:
     // Before a drawing into `canvasRect`: clears the canvas first unless the drawing covers it opaquely.
     void BeforeDraw(const Rect& canvasRect, bool opaque);
     bool CoversCanvas(const Rect& canvasRect) const;
+    void CountPainted(const Rect& outputRect);
     Picture MakePlaceholder();
 
     SDL_Renderer* _renderer;
@@ -124,6 +129,7 @@ private:
     Vec2 _outputSize;
     Color _clearColor = Color::Hex(0x101018);
     bool _clearPending = false;
+    double _painted = 0;
     std::vector<Rect> _clips;
     std::unordered_map<std::string, Picture> _pictures;
     std::vector<TexturePtr> _ownedTextures;

@@ -105,8 +105,7 @@ void VideoSurface::Draw(Renderer& renderer, const Rect& rect, float alpha) {
             }
         }
     }
-    const Rect source =
-        ToTexture(src, _rotation, static_cast<float>(_width), static_cast<float>(_height));
+    const Rect source = ToTexture(src, _rotation, static_cast<float>(_width), static_cast<float>(_height));
     // Decoded frames have no transparency: unless faded, they need no blending.
     renderer.DrawTexture(_texture, &source, dst, shade, false, _rotation);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -131,6 +132,69 @@ TEST_F(Rendering, VideoSurfaceFitsThePictureWithBars) {
     surface.ClearTexture();
     SDL_DestroyTexture(frame);
     ExpectColor({540, 960}, Color::Black());
+}
+
+// A solid-colour streaming texture, as a video player makes them.
+SDL_Texture* SolidTexture(SDL_Renderer* sdl, int w, int h, Uint32 abgr) {
+    SDL_Texture* texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    std::vector<Uint32> pixels(static_cast<std::size_t>(w * h), abgr);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
+    return texture;
+}
+
+TEST(Overdraw, EachOutputPixelIsPaintedOnceUnderOpaqueElements) {
+    struct Case {
+        const char* name;
+        int width, height;  // the output; 600 x 960 has letterbox bars at the sides
+        bool video;         // a full-canvas fitted 16:9 video, else a full-canvas opaque panel
+        VideoScaleMode mode;
+    };
+    const Case cases[] = {
+        {"fitted video, bars above and below", 540, 960, true, VideoScaleMode::Fit},
+        {"filled video", 540, 960, true, VideoScaleMode::Fill},
+        {"fitted video in a letterboxed output", 600, 960, true, VideoScaleMode::Fit},
+        {"opaque panel", 540, 960, false, VideoScaleMode::Fit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Application app(
+            engine::test::HeadlessConfig(std::filesystem::temp_directory_path(), c.width, c.height));
+        Scene& scene = engine::test::LoadEmptyScene(app.GetEngine());
+        Renderer& renderer = app.GetRuntime().GetRenderer();
+        GameObject& go = scene.CreateObject("Full");
+        go.Rect().StretchToParent();
+        SDL_Texture* green = SolidTexture(renderer.Sdl(), 160, 90, 0xff00ff00);
+        if (c.video) {
+            auto& surface = go.AddComponent<VideoSurface>();
+            surface.scaleMode = c.mode;
+            surface.SetTexture(green, 160, 90);
+        } else {
+            go.AddComponent<Image>().color = Color::Hex(0x336699);
+        }
+        app.GetRuntime().Ui().DrawFrame();
+        EXPECT_NEAR(renderer.PaintedPixels(), c.width * c.height, 0.01 * c.width * c.height);
+        const Color middle = renderer.ReadCanvasPixel({540, 960});
+        if (c.video) {
+            EXPECT_NEAR(middle.g, 1.0f, 0.02f);
+            const Color top = renderer.ReadCanvasPixel({540, 100});
+            EXPECT_NEAR(top.g, c.mode == VideoScaleMode::Fit ? 0.0f : 1.0f, 0.02f) << "bar or picture";
+        } else {
+            EXPECT_NEAR(middle.b, 0x99 / 255.0f, 0.02f);
+        }
+        SDL_DestroyTexture(green);
+    }
+}
+
+TEST_F(Rendering, TheCanvasIsStillClearedWhereNothingCoversIt) {
+    runtime.GetRenderer().SetClearColor(Color::Hex(0x204060));
+    ExpectColor({540, 960}, Color::Hex(0x204060));  // nothing drawn at all
+    GameObject& panel = Panel(nullptr, "Half", {0, 0, 1080, 960}, Color::Hex(0xff0000));
+    ExpectColor({540, 400}, Color::Hex(0xff0000));
+    ExpectColor({540, 1500}, Color::Hex(0x204060));
+    // A faded full-canvas panel shows the clear colour through it.
+    panel.Rect().sizeDelta = {1080, 1920};
+    panel.AddComponent<CanvasGroup>().alpha = 0.5f;
+    ExpectColor({540, 1500}, {(1.0f + 0x20 / 255.0f) / 2, (0x40 / 255.0f) / 2, (0x60 / 255.0f) / 2, 1});
 }
 
 TEST(Applications, OneEndingLeavesTheOthersVideoAndSoundRunning) {
