@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/runtime/Application.h"
@@ -195,6 +198,36 @@ TEST_F(Rendering, TheCanvasIsStillClearedWhereNothingCoversIt) {
     panel.Rect().sizeDelta = {1080, 1920};
     panel.AddComponent<CanvasGroup>().alpha = 0.5f;
     ExpectColor({540, 1500}, {(1.0f + 0x20 / 255.0f) / 2, (0x40 / 255.0f) / 2, (0x60 / 255.0f) / 2, 1});
+}
+
+// Threads of this process whose name starts with `prefix`.
+int ThreadsNamed(const std::string& prefix) {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind(prefix, 0) == 0) ++count;
+    }
+    return count;
+}
+
+TEST(Applications, AHeadlessRunOpensNoAudioOutputAndNoAudioThread) {
+    Application app(engine::test::HeadlessConfig());
+    EXPECT_EQ(app.Audio().Device(), nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(ThreadsNamed("SDLAudio"), 0);
+    // Sources still keep their record.
+    Scene& scene = engine::test::LoadEmptyScene(app.GetEngine());
+    auto& source = scene.CreateObject("Music").AddComponent<AudioSource>();
+    source.SetClip(std::make_shared<const AudioClip>("audio/music/back-music.ogg"));
+    source.Play();
+    EXPECT_EQ(source.PlayCount(), 1);
+    EXPECT_FALSE(source.IsPlaying());
+
+    // A window run opens its output as before (the dummy driver here).
+    ApplicationConfig windowed = ApplicationConfig::For(std::filesystem::temp_directory_path(), false);
+    EXPECT_TRUE(windowed.audio.openOutput);
 }
 
 TEST(Applications, OneEndingLeavesTheOthersVideoAndSoundRunning) {
