@@ -35,7 +35,8 @@ Track FindTrack() {
         track.path = music;
         return track;
     }
-    track.content = std::filesystem::temp_directory_path() / ("reelplay-audio-bench-" + std::to_string(::getpid()));
+    track.content =
+        std::filesystem::temp_directory_path() / ("reelplay-audio-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(track.content);
     track.path = "tone.ogg";
     track.made = true;
@@ -67,7 +68,8 @@ void MusicStart(benchmark::State& state) {
         source.Play();
         while (source.IsPlaying() && source.PlaybackTime() <= 0)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         state.SetIterationTime(seconds);
         startSeconds += seconds;
         if (!source.IsPlaying()) state.SkipWithError(("'" + track.path + "' does not play").c_str());

@@ -151,7 +151,7 @@ AudioDevice::Voice AudioDevice::PlayOneShot(Mix_Chunk& chunk, float gain) {
 
 AudioDevice::Voice AudioDevice::PlayMusic(Mix_Music& music, bool loop, float gain) {
     _musicTicket = 0;
-    if (Mix_PlayMusic(&music, loop ? -1 : 1) != 0)
+    if (Mix_PlayMusic(&music, loop ? -1 : 0) != 0)
         throw std::runtime_error(std::string("the music stream cannot play: ") + Mix_GetError());
     _music = &music;
     _musicTicket = ++_nextTicket;

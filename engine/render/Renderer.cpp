@@ -29,6 +29,32 @@ SDL_FRect ToSdl(const Rect& r) {
     return {r.x, r.y, r.width, r.height};
 }
 
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.Right(), b.Right()), y1 = std::min(a.Bottom(), b.Bottom());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Takes `cut` out of a region kept as rectangles that do not overlap.
+void Subtract(std::vector<Rect>& region, const Rect& cut) {
+    if (cut.width <= 0 || cut.height <= 0) return;
+    std::vector<Rect> left;
+    left.reserve(region.size() + 3);
+    for (const Rect& r : region) {
+        const Rect in = Intersect(r, cut);
+        if (in.width <= 0 || in.height <= 0) {
+            left.push_back(r);
+            continue;
+        }
+        // Above and below the cut across the whole width, then beside it within its band.
+        if (in.y > r.y) left.push_back({r.x, r.y, r.width, in.y - r.y});
+        if (in.Bottom() < r.Bottom()) left.push_back({r.x, in.Bottom(), r.width, r.Bottom() - in.Bottom()});
+        if (in.x > r.x) left.push_back({r.x, in.y, in.x - r.x, in.height});
+        if (in.Right() < r.Right()) left.push_back({in.Right(), in.y, r.Right() - in.Right(), in.height});
+    }
+    region = std::move(left);
+}
+
 bool IsOpaque(SDL_Surface& surface) {
     if (!SDL_ISPIXELFORMAT_ALPHA(surface.format->format) && surface.format->palette == nullptr) return true;
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_RGBA32, 0));
@@ -89,76 +115,60 @@ void Renderer::BeginFrame() {
     _painted = 0;
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    // Black bars where the canvas does not reach, then the canvas itself: every pixel is painted once.
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_FRect bars[2];
-    if (_canvasOnOutput.x > 0) {
-        bars[0] = {0, 0, _canvasOnOutput.x, static_cast<float>(h)};
-        bars[1] = {_canvasOnOutput.Right(), 0, static_cast<float>(w) - _canvasOnOutput.Right(),
-                   static_cast<float>(h)};
-        SDL_RenderFillRectsF(_renderer, bars, 2);
-        _painted += (static_cast<double>(w) - _canvasOnOutput.width) * h;
-    } else if (_canvasOnOutput.y > 0) {
-        bars[0] = {0, 0, static_cast<float>(w), _canvasOnOutput.y};
-        bars[1] = {0, _canvasOnOutput.Bottom(), static_cast<float>(w),
-                   static_cast<float>(h) - _canvasOnOutput.Bottom()};
-        SDL_RenderFillRectsF(_renderer, bars, 2);
-        _painted += (static_cast<double>(h) - _canvasOnOutput.height) * w;
-    }
-    _clearPending = true;
+    // Black bars where the canvas does not reach; the canvas is cleared as it is drawn on.
+    const Rect canvas = Snap(_canvasOnOutput);
+    _pendingClear.assign(1, {0, 0, _outputSize.x, _outputSize.y});
+    Subtract(_pendingClear, canvas);
+    FillPending({0, 0, _outputSize.x, _outputSize.y}, Color::Black());
+    _pendingClear.assign(1, canvas);
 }
 
-bool Renderer::CoversCanvas(const Rect& canvasRect) const {
-    // Within half a pixel of the canvas edges: the rasteriser fills those pixels either way.
-    const Rect o = CanvasToOutput(canvasRect);
-    const Rect& c = _canvasOnOutput;
-    constexpr float Slack = 0.5f;
-    if (o.x > c.x + Slack || o.y > c.y + Slack || o.Right() < c.Right() - Slack ||
-        o.Bottom() < c.Bottom() - Slack)
-        return false;
-    // A clip narrower than the canvas leaves the rest of it unpainted.
-    for (const Rect& clip : _clips)
-        if (clip.x > 0 || clip.y > 0 || clip.Right() < kReferenceCanvasSize.x ||
-            clip.Bottom() < kReferenceCanvasSize.y)
-            return false;
-    return true;
+Rect Renderer::Snap(const Rect& output) {
+    // Whole pixels, so that rectangles sharing an edge neither overlap nor leave a seam between them.
+    const float x0 = std::round(output.x), y0 = std::round(output.y);
+    return {x0, y0, std::round(output.Right()) - x0, std::round(output.Bottom()) - y0};
 }
 
-void Renderer::CountPainted(const Rect& o) {
-    float x0 = std::max(0.0f, o.x), y0 = std::max(0.0f, o.y);
-    float x1 = std::min(_outputSize.x, o.Right()), y1 = std::min(_outputSize.y, o.Bottom());
-    if (!_clips.empty()) {
-        const Rect c = CanvasToOutput(_clips.back());
-        x0 = std::max(x0, c.x), y0 = std::max(y0, c.y);
-        x1 = std::min(x1, c.Right()), y1 = std::min(y1, c.Bottom());
-    }
-    if (x1 > x0 && y1 > y0) _painted += static_cast<double>(x1 - x0) * (y1 - y0);
+Rect Renderer::PaintedArea(const Rect& canvasRect) const {
+    Rect area = Intersect(Snap(CanvasToOutput(canvasRect)), {0, 0, _outputSize.x, _outputSize.y});
+    if (!_clips.empty()) area = Intersect(area, ClipOnOutput());
+    return area;
 }
 
 void Renderer::PaintsOpaque(const Rect& canvasRect) {
-    if (_clearPending && CoversCanvas(canvasRect)) _clearPending = false;
+    if (!_pendingClear.empty()) Subtract(_pendingClear, PaintedArea(canvasRect));
 }
 
-void Renderer::BeforeDraw(const Rect& canvasRect, bool opaque) {
-    if (!_clearPending) return;
-    if (opaque && CoversCanvas(canvasRect)) {
-        _clearPending = false;
-        return;
+void Renderer::BeforeDraw(const Rect& area, bool opaque) {
+    _painted += static_cast<double>(area.width) * area.height;
+    if (_pendingClear.empty()) return;
+    // What shows through a blended drawing must be cleared first; an opaque one covers it.
+    if (!opaque) FillPending(area, _clearColor);
+    Subtract(_pendingClear, area);
+    // A patchwork of small pieces costs more to track than to clear.
+    if (_pendingClear.size() > 32) FlushClear();
+}
+
+void Renderer::FillPending(const Rect& area, Color color) {
+    std::vector<SDL_FRect> fills;
+    for (const Rect& pending : _pendingClear) {
+        const Rect piece = Intersect(pending, area);
+        if (piece.width > 0 && piece.height > 0) {
+            fills.push_back(ToSdl(piece));
+            _painted += static_cast<double>(piece.width) * piece.height;
+        }
     }
-    FlushClear();
+    if (fills.empty()) return;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, Channel(color.r), Channel(color.g), Channel(color.b), 255);
+    SDL_RenderFillRectsF(_renderer, fills.data(), static_cast<int>(fills.size()));
+    ApplyClip();
 }
 
 void Renderer::FlushClear() {
-    if (!_clearPending) return;
-    _clearPending = false;
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, Channel(_clearColor.r), Channel(_clearColor.g), Channel(_clearColor.b),
-                           255);
-    SDL_FRect canvas = ToSdl(_canvasOnOutput);
-    SDL_RenderFillRectF(_renderer, &canvas);
-    _painted += static_cast<double>(_canvasOnOutput.width) * _canvasOnOutput.height;
-    ApplyClip();
+    FillPending({0, 0, _outputSize.x, _outputSize.y}, _clearColor);
+    _pendingClear.clear();
 }
 
 Vec2 Renderer::OutputToCanvas(Vec2 p) const {
@@ -172,13 +182,11 @@ Rect Renderer::CanvasToOutput(const Rect& r) const {
 
 void Renderer::FillRect(const Rect& canvasRect, Color color) {
     if (color.a <= 0) return;
-    BeforeDraw(canvasRect, color.a >= 1);
+    BeforeDraw(PaintedArea(canvasRect), color.a >= 1);
     // Opaque fills need no blending, which the software renderer does per pixel at many times the cost.
     SDL_SetRenderDrawBlendMode(_renderer, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
-    const Rect output = CanvasToOutput(canvasRect);
-    CountPainted(output);
-    SDL_FRect r = ToSdl(output);
+    SDL_FRect r = ToSdl(Snap(CanvasToOutput(canvasRect)));
     SDL_RenderFillRectF(_renderer, &r);
 }
 
@@ -196,19 +204,19 @@ void Renderer::DrawPicture(const Picture& picture, const Rect* sourcePixels, con
 void Renderer::Copy(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint,
                     bool blend, int rotation) {
     if (!texture || tint.a <= 0) return;
-    BeforeDraw(canvasRect, !blend);
+    rotation = ((rotation % 360) + 360) % 360;
+    // A turned texture is rasterised on its own terms: it is not counted on to cover its rectangle.
+    BeforeDraw(PaintedArea(canvasRect), !blend && rotation == 0);
     SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
     SDL_SetTextureAlphaMod(texture, Channel(tint.a));
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    CountPainted(CanvasToOutput(canvasRect));
-    SDL_FRect dst = ToSdl(CanvasToOutput(canvasRect));
+    SDL_FRect dst = ToSdl(rotation == 0 ? Snap(CanvasToOutput(canvasRect)) : CanvasToOutput(canvasRect));
     SDL_Rect src{};
     if (sourcePixels)
         src = {static_cast<int>(std::lround(sourcePixels->x)), static_cast<int>(std::lround(sourcePixels->y)),
                std::max(1, static_cast<int>(std::lround(sourcePixels->width))),
                std::max(1, static_cast<int>(std::lround(sourcePixels->height)))};
     const SDL_Rect* source = sourcePixels ? &src : nullptr;
-    rotation = ((rotation % 360) + 360) % 360;
     if (rotation == 0) {
         SDL_RenderCopyF(_renderer, texture, source, &dst);
         return;
@@ -238,15 +246,21 @@ void Renderer::PopClip() {
     ApplyClip();
 }
 
+Rect Renderer::ClipOnOutput() const {
+    Rect o = CanvasToOutput(_clips.back());
+    Rect r{std::floor(o.x), std::floor(o.y), std::ceil(o.width), std::ceil(o.height)};
+    if (r.width <= 0 || r.height <= 0) r = {0, 0, 0, 0};
+    return r;
+}
+
 void Renderer::ApplyClip() {
     if (_clips.empty()) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         return;
     }
-    Rect o = CanvasToOutput(_clips.back());
-    SDL_Rect r{static_cast<int>(std::floor(o.x)), static_cast<int>(std::floor(o.y)),
-               static_cast<int>(std::ceil(o.width)), static_cast<int>(std::ceil(o.height))};
-    if (r.w <= 0 || r.h <= 0) r = {0, 0, 0, 0};
+    const Rect o = ClipOnOutput();
+    SDL_Rect r{static_cast<int>(o.x), static_cast<int>(o.y), static_cast<int>(o.width),
+               static_cast<int>(o.height)};
     SDL_RenderSetClipRect(_renderer, &r);
 }
 

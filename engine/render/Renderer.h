@@ -64,8 +64,8 @@ public:
     const std::filesystem::path& ContentDir() const { return _contentDir; }
 
     // Measures the output and paints the letterbox bars black. The canvas is cleared to the clear colour
-    // by the first drawing unless that drawing covers all of it opaquely (PaintsOpaque), so that no
-    // pixel is painted twice; EndFrame clears it when nothing was drawn.
+    // only where no opaque drawing covers it, so that no pixel is painted twice: a blended drawing has
+    // the part of the canvas under it cleared first, and EndFrame clears what nothing drew on.
     void BeginFrame();
     void EndFrame() { FlushClear(); }
     // Clears the canvas now if it still waits to be: whoever draws on Sdl() directly calls it first.
@@ -80,7 +80,7 @@ public:
     Rect CanvasToOutput(const Rect& canvas) const;
 
     // Says that what is drawn next paints every pixel of the canvas rectangle opaquely (a video surface's
-    // picture and bars together): a pending canvas clear it covers is skipped.
+    // picture and bars together): the canvas is not cleared there.
     void PaintsOpaque(const Rect& canvasRect);
     void FillRect(const Rect& canvasRect, Color color);
     // Draws part of a texture (source in texture pixels; null for all of it) into a canvas rectangle.
@@ -115,10 +115,13 @@ private:
     void ApplyClip();
     void Copy(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint, bool blend,
               int rotation = 0);
-    // Before a drawing into `canvasRect`: clears the canvas first unless the drawing covers it opaquely.
-    void BeforeDraw(const Rect& canvasRect, bool opaque);
-    bool CoversCanvas(const Rect& canvasRect) const;
-    void CountPainted(const Rect& outputRect);
+    // Before a drawing that paints `area` (output pixels): under a blended one the canvas is cleared.
+    void BeforeDraw(const Rect& area, bool opaque);
+    void FillPending(const Rect& area, Color color);
+    // The output pixels a drawing into the canvas rectangle paints: whole pixels, clipped.
+    Rect PaintedArea(const Rect& canvasRect) const;
+    Rect ClipOnOutput() const;
+    static Rect Snap(const Rect& output);
     Picture MakePlaceholder();
 
     SDL_Renderer* _renderer;
@@ -128,7 +131,7 @@ private:
     Rect _canvasOnOutput;
     Vec2 _outputSize;
     Color _clearColor = Color::Hex(0x101018);
-    bool _clearPending = false;
+    std::vector<Rect> _pendingClear;  // output pixels of the canvas not yet cleared nor drawn on
     double _painted = 0;
     std::vector<Rect> _clips;
     std::unordered_map<std::string, Picture> _pictures;

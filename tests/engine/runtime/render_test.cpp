@@ -2,6 +2,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -149,14 +150,17 @@ TEST(Overdraw, EachOutputPixelIsPaintedOnceUnderOpaqueElements) {
     struct Case {
         const char* name;
         int width, height;  // the output; 600 x 960 has letterbox bars at the sides
-        bool video;         // a full-canvas fitted 16:9 video, else a full-canvas opaque panel
+        bool video;         // fitted 16:9 videos side by side, else a full-canvas opaque panel
         VideoScaleMode mode;
+        int columns;
     };
     const Case cases[] = {
-        {"fitted video, bars above and below", 540, 960, true, VideoScaleMode::Fit},
-        {"filled video", 540, 960, true, VideoScaleMode::Fill},
-        {"fitted video in a letterboxed output", 600, 960, true, VideoScaleMode::Fit},
-        {"opaque panel", 540, 960, false, VideoScaleMode::Fit},
+        {"fitted video, bars above and below", 540, 960, true, VideoScaleMode::Fit, 1},
+        {"filled video", 540, 960, true, VideoScaleMode::Fill, 1},
+        {"fitted video in a letterboxed output", 600, 960, true, VideoScaleMode::Fit, 1},
+        {"three fitted videos side by side", 540, 960, true, VideoScaleMode::Fit, 3},
+        {"three at a scale that leaves fractions of pixels", 500, 889, true, VideoScaleMode::Fit, 3},
+        {"opaque panel", 540, 960, false, VideoScaleMode::Fit, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,18 +168,33 @@ TEST(Overdraw, EachOutputPixelIsPaintedOnceUnderOpaqueElements) {
             engine::test::HeadlessConfig(std::filesystem::temp_directory_path(), c.width, c.height));
         Scene& scene = engine::test::LoadEmptyScene(app.GetEngine());
         Renderer& renderer = app.GetRuntime().GetRenderer();
-        GameObject& go = scene.CreateObject("Full");
-        go.Rect().StretchToParent();
+        // A red frame first: any pixel the next frame leaves unpainted would stay red.
+        GameObject& red = scene.CreateObject("Red");
+        red.Rect().StretchToParent();
+        red.AddComponent<Image>().color = Color::Hex(0xff0000);
+        app.GetRuntime().Ui().DrawFrame();
+        red.SetActive(false);
         SDL_Texture* green = SolidTexture(renderer.Sdl(), 160, 90, 0xff00ff00);
-        if (c.video) {
-            auto& surface = go.AddComponent<VideoSurface>();
-            surface.scaleMode = c.mode;
-            surface.SetTexture(green, 160, 90);
-        } else {
-            go.AddComponent<Image>().color = Color::Hex(0x336699);
+        for (int i = 0; i < c.columns; ++i) {
+            GameObject& go = scene.CreateObject("Column " + std::to_string(i));
+            go.Rect().StretchToParent();
+            go.Rect().anchorMin = {static_cast<float>(i) / static_cast<float>(c.columns), 0};
+            go.Rect().anchorMax = {static_cast<float>(i + 1) / static_cast<float>(c.columns), 1};
+            if (c.video) {
+                auto& surface = go.AddComponent<VideoSurface>();
+                surface.scaleMode = c.mode;
+                surface.SetTexture(green, 160, 90);
+            } else {
+                go.AddComponent<Image>().color = Color::Hex(0x336699);
+            }
         }
         app.GetRuntime().Ui().DrawFrame();
-        EXPECT_NEAR(renderer.PaintedPixels(), c.width * c.height, 0.01 * c.width * c.height);
+        EXPECT_DOUBLE_EQ(renderer.PaintedPixels(), c.width * c.height);
+        std::vector<Uint32> pixels(static_cast<std::size_t>(c.width * c.height));
+        ASSERT_EQ(
+            SDL_RenderReadPixels(renderer.Sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), c.width * 4),
+            0);
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), Uint32{0xff0000ff}), 0) << "pixels left unpainted";
         const Color middle = renderer.ReadCanvasPixel({540, 960});
         if (c.video) {
             EXPECT_NEAR(middle.g, 1.0f, 0.02f);
