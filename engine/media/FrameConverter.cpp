@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -63,7 +64,28 @@ void Turn(const AVFrame& in, AVFrame& out, int rotation) {
 
 }  // namespace
 
-FramePtr FrameConverter::Scale(const AVFrame& decoded, int width, int height, AVPixelFormat target) {
+FramePtr FrameConverter::MakeShown(int width, int height) {
+    constexpr int Align = 64;
+    const int linesize = (width * 4 + Align - 1) / Align * Align;
+    const int bytes = linesize * height;
+    if (!_pool || bytes != _poolBytes) {
+        _pool.reset(av_buffer_pool_init(static_cast<std::size_t>(bytes), nullptr));
+        _poolBytes = bytes;
+        if (!_pool) throw std::bad_alloc();
+    }
+    FramePtr picture = MakeFrame();
+    picture->buf[0] = av_buffer_pool_get(_pool.get());
+    if (!picture->buf[0]) throw std::bad_alloc();
+    picture->format = AV_PIX_FMT_BGRA;
+    picture->width = width;
+    picture->height = height;
+    picture->data[0] = picture->buf[0]->data;
+    picture->linesize[0] = linesize;
+    return picture;
+}
+
+FramePtr FrameConverter::Scale(const AVFrame& decoded, int width, int height, AVPixelFormat target,
+                               bool shown) {
     // Shrinking for the screen takes the fast filter: its softness does not show at a half or a third
     // of the size, and it costs much less on the decoder thread.
     const int flags = width == decoded.width && height == decoded.height ? SWS_BILINEAR : SWS_FAST_BILINEAR;
@@ -75,7 +97,7 @@ FramePtr FrameConverter::Scale(const AVFrame& decoded, int width, int height, AV
     if (!_context)
         throw std::runtime_error(std::string("pictures in ") + (name ? name : "an unknown format") +
                                  " cannot be converted to " + av_get_pix_fmt_name(target));
-    FramePtr converted = MakePicture(target, width, height);
+    FramePtr converted = shown ? MakeShown(width, height) : MakePicture(target, width, height);
     sws_scale(_context.get(), decoded.data, decoded.linesize, 0, decoded.height, converted->data,
               converted->linesize);
     return converted;
@@ -83,17 +105,19 @@ FramePtr FrameConverter::Scale(const AVFrame& decoded, int width, int height, AV
 
 FramePtr FrameConverter::Convert(FramePtr decoded) {
     if (PassesThrough(decoded->format)) return decoded;
-    return Scale(*decoded, decoded->width, decoded->height, AV_PIX_FMT_RGBA);
+    return Scale(*decoded, decoded->width, decoded->height, AV_PIX_FMT_RGBA, false);
 }
 
 FramePtr FrameConverter::ConvertShown(const AVFrame& decoded, int width, int height, int rotation) {
     const bool quarter = rotation == 90 || rotation == 270;
+    const bool turned = quarter || rotation == 180;
     // Scaled first to the turned size, so that turning touches only the pixels shown.
-    FramePtr scaled = Scale(decoded, quarter ? height : width, quarter ? width : height, AV_PIX_FMT_BGRA);
-    if (rotation != 90 && rotation != 180 && rotation != 270) return scaled;
-    FramePtr turned = MakePicture(AV_PIX_FMT_BGRA, width, height);
-    Turn(*scaled, *turned, rotation);
-    return turned;
+    FramePtr scaled =
+        Scale(decoded, quarter ? height : width, quarter ? width : height, AV_PIX_FMT_BGRA, !turned);
+    if (!turned) return scaled;
+    FramePtr upright = MakeShown(width, height);
+    Turn(*scaled, *upright, rotation);
+    return upright;
 }
 
 }  // namespace engine

@@ -19,9 +19,15 @@ public:
     FramePtr ConvertShown(const AVFrame& decoded, int width, int height, int rotation);
 
 private:
-    FramePtr Scale(const AVFrame& decoded, int width, int height, AVPixelFormat target);
+    // `shown` pictures come from the pool.
+    FramePtr Scale(const AVFrame& decoded, int width, int height, AVPixelFormat target, bool shown);
+    // A 32-bit picture whose memory comes from a pool: a fresh allocation per picture would be
+    // faulted in page by page every time.
+    FramePtr MakeShown(int width, int height);
 
     SwsContextPtr _context;
+    BufferPoolPtr _pool;
+    int _poolBytes = 0;
 };
 
 }  // namespace engine
