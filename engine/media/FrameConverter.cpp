@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -64,6 +65,31 @@ void Turn(const AVFrame& in, AVFrame& out, int rotation) {
 
 }  // namespace
 
+FramePtr FrameConverter::MakeTurned(int width, int height) {
+    // Written here rather than inside FFmpeg, so its memory is allocated and freed here too: the
+    // thread sanitizer then sees each picture's lifetime (it cannot see FFmpeg's pool hand a buffer
+    // back to the worker once the main thread has shown it).
+    constexpr std::size_t Align = 64;
+    const std::size_t linesize = (static_cast<std::size_t>(width) * 4 + Align - 1) / Align * Align;
+    const std::size_t bytes = linesize * static_cast<std::size_t>(height);
+    void* memory = std::aligned_alloc(Align, bytes);
+    if (!memory) throw std::bad_alloc();
+    FramePtr picture = MakeFrame();
+    picture->buf[0] = av_buffer_create(
+        static_cast<std::uint8_t*>(memory), bytes, [](void*, std::uint8_t* data) { std::free(data); },
+        nullptr, 0);
+    if (!picture->buf[0]) {
+        std::free(memory);
+        throw std::bad_alloc();
+    }
+    picture->format = AV_PIX_FMT_BGRA;
+    picture->width = width;
+    picture->height = height;
+    picture->data[0] = picture->buf[0]->data;
+    picture->linesize[0] = static_cast<int>(linesize);
+    return picture;
+}
+
 FramePtr FrameConverter::MakeShown(int width, int height) {
     constexpr int Align = 64;
     const int linesize = (width * 4 + Align - 1) / Align * Align;
@@ -115,7 +141,7 @@ FramePtr FrameConverter::ConvertShown(const AVFrame& decoded, int width, int hei
     FramePtr scaled =
         Scale(decoded, quarter ? height : width, quarter ? width : height, AV_PIX_FMT_BGRA, !turned);
     if (!turned) return scaled;
-    FramePtr upright = MakeShown(width, height);
+    FramePtr upright = MakeTurned(width, height);
     Turn(*scaled, *upright, rotation);
     return upright;
 }

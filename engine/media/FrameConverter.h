@@ -24,6 +24,8 @@ private:
     // A 32-bit picture whose memory comes from a pool: a fresh allocation per picture would be
     // faulted in page by page every time.
     FramePtr MakeShown(int width, int height);
+    // A 32-bit picture for the pixels turned upright, which this code writes itself.
+    FramePtr MakeTurned(int width, int height);
 
     SwsContextPtr _context;
     BufferPoolPtr _pool;
