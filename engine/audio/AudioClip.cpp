@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cmath>
+#include <utility>
 
 #include <SDL_mixer.h>
 
@@ -17,22 +18,40 @@ void AudioClip::MusicDeleter::operator()(Mix_Music* music) const {
 AudioClip::AudioClip(std::string path) : _path(std::move(path)) {}
 
 AudioClip::AudioClip(std::string path, ChunkPtr chunk, int frequency, int bytesPerFrame)
-    : _path(std::move(path)), _chunk(std::move(chunk)), _frequency(frequency), _bytesPerFrame(bytesPerFrame) {
-    if (_chunk && bytesPerFrame > 0) _frames = static_cast<std::int64_t>(_chunk->alen) / bytesPerFrame;
+    : _path(std::move(path)),
+      _chunk(std::move(chunk)),
+      _frequency(frequency),
+      _bytesPerFrame(bytesPerFrame) {}
+
+AudioClip::AudioClip(std::string path, Loaders loaders, int frequency, int bytesPerFrame)
+    : _path(std::move(path)),
+      _loaders(std::move(loaders)),
+      _frequency(frequency),
+      _bytesPerFrame(bytesPerFrame) {}
+
+Mix_Chunk* AudioClip::Chunk() const {
+    if (_loaders.decode) _chunk = std::exchange(_loaders.decode, nullptr)();
+    return _chunk.get();
 }
 
-AudioClip::AudioClip(std::string path, std::function<Loaded()> load, int frequency, int bytesPerFrame)
-    : _path(std::move(path)), _load(std::move(load)), _frequency(frequency), _bytesPerFrame(bytesPerFrame) {}
+Mix_Music* AudioClip::Stream() const {
+    if (_loaders.stream) {
+        _music = std::exchange(_loaders.stream, nullptr)();
+        if (_music) _streamSeconds = Mix_MusicDuration(_music.get());
+    }
+    return _music.get();
+}
 
-void AudioClip::Load() const {
-    if (!_load) return;
-    auto load = std::move(_load);
-    _load = nullptr;
-    Loaded loaded = load();
-    _chunk = std::move(loaded.chunk);
-    _music = std::move(loaded.music);
-    if (_chunk && _bytesPerFrame > 0) _frames = static_cast<std::int64_t>(_chunk->alen) / _bytesPerFrame;
-    if (_music) _frames = std::llround(loaded.seconds * _frequency);
+Mix_Music* AudioClip::Music() const {
+    Mix_Music* music = Stream();
+    return music && _streamSeconds > StreamAboveSeconds ? music : nullptr;
+}
+
+std::int64_t AudioClip::Frames() const {
+    // A stream tells its length from its headers; only a clip that does not open as one is decoded for it.
+    if (!_chunk && Stream() && _streamSeconds > 0) return std::llround(_streamSeconds * _frequency);
+    if (!Chunk() || _bytesPerFrame <= 0) return 0;
+    return static_cast<std::int64_t>(_chunk->alen) / _bytesPerFrame;
 }
 
 }  // namespace engine

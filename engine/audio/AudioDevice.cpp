@@ -160,6 +160,10 @@ AudioDevice::Voice AudioDevice::PlayMusic(Mix_Music& music, bool loop, float gai
     return voice;
 }
 
+bool AudioDevice::MusicBusy() const {
+    return _musicTicket != 0 && Mix_PlayingMusic() != 0;
+}
+
 AudioDevice::Voice AudioDevice::Start(int channel, Mix_Chunk& chunk, int loops, float gain) {
     Channel& state = *_channels[channel];
     // Halting a sounding channel drops its effects; a silent one may still hold ours.

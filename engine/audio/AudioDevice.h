@@ -64,6 +64,8 @@ public:
     // Streams `music` from its file on the output's one music stream, from its start, replacing the
     // stream that played. Its gain goes in SDL_mixer's 128 steps and stops at 1. Throws like Play.
     Voice PlayMusic(Mix_Music& music, bool loop, float gain);
+    // Whether a voice sounds on the music stream.
+    bool MusicBusy() const;
 
     // These do nothing for a stale voice.
     void Stop(const Voice& voice);

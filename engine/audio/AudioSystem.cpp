@@ -77,29 +77,24 @@ std::shared_ptr<const AudioClip> AudioSystem::Decode(const std::string& contentP
     // Decoding converts to the output's format, so without an output there is nothing to decode to.
     if (!_device) return std::make_shared<const AudioClip>(contentPath);
     Log* log = &engine().GetLog();
-    auto load = [file, contentPath, log]() {
-        AudioClip::Loaded loaded;
+    AudioClip::Loaders loaders;
+    loaders.decode = [file, contentPath, log]() {
         auto refuse = [&](const std::string& reason) {
             log->Error(ClipError(contentPath, file, reason));
-            return AudioClip::Loaded();
+            return AudioClip::ChunkPtr();
         };
-        // Opening it as a stream reads only its headers, which tell its length.
-        loaded.music.reset(Mix_LoadMUS(file.string().c_str()));
-        if (loaded.music) {
-            loaded.seconds = Mix_MusicDuration(loaded.music.get());
-            if (loaded.seconds > AudioClip::StreamAboveSeconds) return loaded;
-            loaded.music.reset();
-        }
         // SDL_mixer leaves a file it was given to close open on some failures (one shorter than 12
         // bytes), so the file stays ours and is closed here on every path.
         const std::unique_ptr<SDL_RWops, RWopsCloser> input(SDL_RWFromFile(file.string().c_str(), "rb"));
         if (!input) return refuse(SDL_GetError());
-        loaded.chunk.reset(Mix_LoadWAV_RW(input.get(), 0));
-        if (!loaded.chunk) return refuse(Mix_GetError());
-        return loaded;
+        AudioClip::ChunkPtr chunk(Mix_LoadWAV_RW(input.get(), 0));
+        if (!chunk) return refuse(Mix_GetError());
+        return chunk;
     };
-    return std::make_shared<const AudioClip>(contentPath, std::function<AudioClip::Loaded()>(load),
-                                             _device->Frequency(), _device->BytesPerFrame());
+    // Opening a stream reads the headers only; its decoder then reads the file as it plays.
+    loaders.stream = [file]() { return AudioClip::MusicPtr(Mix_LoadMUS(file.string().c_str())); };
+    return std::make_shared<const AudioClip>(contentPath, std::move(loaders), _device->Frequency(),
+                                             _device->BytesPerFrame());
 }
 
 }  // namespace engine

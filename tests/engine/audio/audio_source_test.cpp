@@ -93,17 +93,13 @@ TEST_F(AudioTest, OggClipsDecode) {
     EXPECT_NEAR(ogg->Length(), 0.75, 0.02);
 }
 
-TEST_F(AudioTest, LongClipsStreamFromTheirFileWhileShortOnesStayDecoded) {
+TEST_F(AudioTest, MusicStreamsFromItsFileWhileEffectsStayDecoded) {
     test::WriteLevelWav(folder.Path() / "music.wav", 30.0);
-    test::WriteLevelWav(folder.Path() / "other-music.wav", 12.0);
+    test::WriteLevelWav(folder.Path() / "other-music.wav", 6.0);
     auto music = audio->LoadClip("music.wav");
     ASSERT_FALSE(music->IsEmpty());
-    EXPECT_TRUE(music->IsStreamed());
-    EXPECT_EQ(music->Chunk(), nullptr) << "nothing of it is decoded ahead";
     EXPECT_NEAR(music->Length(), 30.0, 0.05);
-    auto effect = audio->LoadClip("short.wav");
-    EXPECT_FALSE(effect->IsStreamed());
-    EXPECT_NE(effect->Chunk(), nullptr);
+    EXPECT_FALSE(music->IsDecoded()) << "its length comes from its header";
 
     AudioSource& source = NewSource("Music");
     source.SetClip(music);
@@ -111,22 +107,29 @@ TEST_F(AudioTest, LongClipsStreamFromTheirFileWhileShortOnesStayDecoded) {
     source.SetVolume(0.5f);
     source.Play();
     ASSERT_TRUE(source.IsPlaying());
+    EXPECT_FALSE(music->IsDecoded()) << "it plays from its file";
     ASSERT_EQ(source.SoundingVoices().size(), 1u);
     EXPECT_EQ(source.SoundingVoices()[0].channel, AudioDevice::MusicChannel);
     EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
     EXPECT_TRUE(WaitFor([&] { return source.PlaybackTime() > 0.05; }));
-    // Effects still play over it on channels of their own.
-    source.PlayOneShot(effect);
-    EXPECT_EQ(source.SoundingVoices().size(), 2u);
 
-    // The output has one music stream: another long clip takes it over.
+    // Effects play decoded over it, on channels of their own.
+    auto effect = audio->LoadClip("blip.wav");
+    source.PlayOneShot(effect);
+    EXPECT_TRUE(effect->IsDecoded());
+    ASSERT_EQ(source.SoundingVoices().size(), 2u);
+    EXPECT_GE(source.SoundingVoices()[1].channel, 0);
+
+    // The output has one music stream: a second source's music plays decoded meanwhile.
     AudioSource& other = NewSource("Other");
-    other.SetClip(audio->LoadClip("other-music.wav"));
+    auto otherMusic = audio->LoadClip("other-music.wav");
+    other.SetClip(otherMusic);
     other.Play();
     EXPECT_TRUE(other.IsPlaying());
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_TRUE(otherMusic->IsDecoded());
+    source.Stop();
     EXPECT_FALSE(source.IsPlaying());
-    other.Stop();
-    EXPECT_FALSE(other.IsPlaying());
     EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
