@@ -159,6 +159,20 @@ TEST_P(RotationTest, AClipTurnedOverShowsUpright) {
     EXPECT_EQ(Hue({540, 300}), 'k');  // a bar
 }
 
+TEST_P(RotationTest, FilledTurnedClipsAreCroppedAroundTheirCentre) {
+    // The phone clip filling the top half of the canvas: upright it is taller, so its middle shows,
+    // red above blue; the one turned over fills the whole canvas with its middle, blue then red.
+    VideoSurface& top = Surface("Top", {0, 0, 1080, 960}, VideoScaleMode::Fill);
+    VideoSurface& full = Surface("Full", {0, 960, 1080, 960}, VideoScaleMode::Fill);
+    Play(top, "phone.mp4");
+    Play(full, "upside.mp4");
+    Steps(2);
+    EXPECT_EQ(Hue({540, 150}), 'r');
+    EXPECT_EQ(Hue({540, 810}), 'b');
+    EXPECT_EQ(Hue({60, 1440}), 'b');
+    EXPECT_EQ(Hue({1020, 1440}), 'r');
+}
+
 INSTANTIATE_TEST_SUITE_P(OnTheDecoderAndAsPlanes, RotationTest, ::testing::Bool(),
                          [](const auto& test) { return test.param ? "ScaledOnDecoder" : "Planes"; });
 
