@@ -11,6 +11,9 @@ struct AudioConfig {
     std::filesystem::path contentDir = "content";
     // Headless runs use SDL's dummy driver: sound is mixed in real time and thrown away.
     bool headless = false;
+    // False runs without any output: no device and no audio thread (headless game runs, whose sound
+    // nobody hears). Sources still keep their record and clips still name missing files.
+    bool openOutput = true;
     // An SDL audio driver to use instead of SDL's choice ("dummy", "pulseaudio", ...); empty keeps
     // SDL's choice (which SDL_AUDIODRIVER steers). Ignored when headless.
     std::string driver;

@@ -79,6 +79,7 @@ AudioDevice::AudioDevice(const AudioConfig& config) {
 }
 
 AudioDevice::~AudioDevice() {
+    if (_mixerOpen) Mix_HaltMusic();
     // Closing halts every channel and drops the effects before the channel states go away.
     if (_mixerOpen) Mix_CloseAudio();
     if (_subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -148,6 +149,21 @@ AudioDevice::Voice AudioDevice::PlayOneShot(Mix_Chunk& chunk, float gain) {
     return Start(FreeChannel(), chunk, 0, gain);
 }
 
+AudioDevice::Voice AudioDevice::PlayMusic(Mix_Music& music, bool loop, float gain) {
+    _musicTicket = 0;
+    if (Mix_PlayMusic(&music, loop ? -1 : 0) != 0)
+        throw std::runtime_error(std::string("the music stream cannot play: ") + Mix_GetError());
+    _music = &music;
+    _musicTicket = ++_nextTicket;
+    const Voice voice{MusicChannel, _musicTicket};
+    SetGain(voice, gain);
+    return voice;
+}
+
+bool AudioDevice::MusicBusy() const {
+    return _musicTicket != 0 && Mix_PlayingMusic() != 0;
+}
+
 AudioDevice::Voice AudioDevice::Start(int channel, Mix_Chunk& chunk, int loops, float gain) {
     Channel& state = *_channels[channel];
     // Halting a sounding channel drops its effects; a silent one may still hold ours.
@@ -169,24 +185,43 @@ AudioDevice::Voice AudioDevice::Start(int channel, Mix_Chunk& chunk, int loops, 
 }
 
 bool AudioDevice::Owns(const Voice& voice) const {
+    if (voice.channel == MusicChannel) return voice.ticket != 0 && voice.ticket == _musicTicket;
     return voice.channel >= 0 && voice.channel < ChannelCount() &&
            _channels[voice.channel]->ticket == voice.ticket;
 }
 
 void AudioDevice::Stop(const Voice& voice) {
-    if (Owns(voice)) Mix_HaltChannel(voice.channel);
+    if (!Owns(voice)) return;
+    if (voice.channel == MusicChannel) {
+        Mix_HaltMusic();
+        _musicTicket = 0;
+        return;
+    }
+    Mix_HaltChannel(voice.channel);
 }
 
 void AudioDevice::SetGain(const Voice& voice, float gain) {
-    if (Owns(voice)) _channels[voice.channel]->gain.store(SafeGain(gain));
+    if (!Owns(voice)) return;
+    if (voice.channel == MusicChannel) {
+        Mix_VolumeMusic(static_cast<int>(std::lround(std::min(SafeGain(gain), 1.0f) * MIX_MAX_VOLUME)));
+        return;
+    }
+    _channels[voice.channel]->gain.store(SafeGain(gain));
 }
 
 bool AudioDevice::IsPlaying(const Voice& voice) const {
+    if (voice.channel == MusicChannel) return Owns(voice) && Mix_PlayingMusic() != 0;
     return Owns(voice) && Mix_Playing(voice.channel) != 0;
 }
 
 std::int64_t AudioDevice::FramesPlayed(const Voice& voice) const {
     if (!Owns(voice)) return 0;
+    if (voice.channel == MusicChannel) {
+        // A clip freed while it played halted the stream first: its music is not touched then.
+        if (!Mix_PlayingMusic()) return 0;
+        const double position = Mix_GetMusicPosition(_music);
+        return position > 0 ? std::llround(position * _frequency) : 0;
+    }
     const Channel& state = *_channels[voice.channel];
     return state.bytesMixed.load() / state.bytesPerFrame;
 }

@@ -8,6 +8,8 @@
 #include "engine/audio/AudioConfig.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
@@ -29,6 +31,8 @@ public:
     static constexpr int MaxChannels = 256;
     // Gains are capped here (+40 dB) so that no setting can overflow the arithmetic.
     static constexpr float MaxGain = 100.0f;
+    // The channel number of the voice of the music stream.
+    static constexpr int MusicChannel = -2;
 
     // Starts SDL audio and opens the mixer. Throws std::runtime_error with SDL's reason when no
     // output can be opened, or when SDL_mixer is already open in this process.
@@ -56,6 +60,12 @@ public:
     // Plays the chunk once on a channel that is neither reserved nor sounding, adding channels when
     // all are busy. Throws like Play.
     Voice PlayOneShot(Mix_Chunk& chunk, float gain);
+
+    // Streams `music` from its file on the output's one music stream, from its start, replacing the
+    // stream that played. Its gain goes in SDL_mixer's 128 steps and stops at 1. Throws like Play.
+    Voice PlayMusic(Mix_Music& music, bool loop, float gain);
+    // Whether a voice sounds on the music stream.
+    bool MusicBusy() const;
 
     // These do nothing for a stale voice.
     void Stop(const Voice& voice);
@@ -91,6 +101,8 @@ private:
 
     std::vector<std::unique_ptr<Channel>> _channels;
     std::uint64_t _nextTicket = 0;
+    std::uint64_t _musicTicket = 0;
+    Mix_Music* _music = nullptr;
     int _frequency = 0;
     int _outputChannels = 0;
     std::uint16_t _format = 0;

@@ -105,10 +105,16 @@ void AudioSource::Play() {
     _voice = {};
     if (!_clip) return;
     ++_playCount;
-    if (!device || _clip->IsEmpty()) return;
+    if (!device) return;
     try {
-        if (_channel < 0) _channel = device->ReserveChannel();
-        _voice = device->Play(_channel, *_clip->Chunk(), _loop, Gain());
+        // Music streams on the output's one music stream; while another source holds it, this one
+        // plays its clip decoded.
+        if (Mix_Music* music = _clip->Music(); music && !device->MusicBusy()) {
+            _voice = device->PlayMusic(*music, _loop, Gain());
+        } else if (Mix_Chunk* chunk = _clip->Chunk()) {
+            if (_channel < 0) _channel = device->ReserveChannel();
+            _voice = device->Play(_channel, *chunk, _loop, Gain());
+        }
     } catch (const std::exception& e) {
         engine().GetLog().Error(Describe() + " cannot play '" + _clip->Path() + "': " + e.what());
     }
@@ -131,10 +137,12 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
     if (!CanPlay("play a one-shot")) return;
     _oneShotPaths.push_back(clip->Path());
     AudioDevice* device = AcquireDevice();
-    if (!device || clip->IsEmpty()) return;
+    // Effects play decoded, over whatever streams.
+    Mix_Chunk* chunk = device ? clip->Chunk() : nullptr;
+    if (!chunk) return;
     PruneOneShots();
     try {
-        AudioDevice::Voice voice = device->PlayOneShot(*clip->Chunk(), Gain() * volumeScale);
+        AudioDevice::Voice voice = device->PlayOneShot(*chunk, Gain() * volumeScale);
         _oneShots.push_back(OneShot{voice, volumeScale, std::move(clip)});
     } catch (const std::exception& e) {
         engine().GetLog().Error(Describe() + " cannot play the one-shot '" + clip->Path() + "': " + e.what());

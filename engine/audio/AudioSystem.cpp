@@ -38,6 +38,7 @@ AudioSystem& AudioSystem::Open(Engine& engine, AudioConfig config) {
 }
 
 void AudioSystem::Awake() {
+    if (!_config.openOutput) return;
     try {
         _device = std::make_unique<AudioDevice>(_config);
     } catch (const std::invalid_argument& e) {
@@ -76,7 +77,8 @@ std::shared_ptr<const AudioClip> AudioSystem::Decode(const std::string& contentP
     // Decoding converts to the output's format, so without an output there is nothing to decode to.
     if (!_device) return std::make_shared<const AudioClip>(contentPath);
     Log* log = &engine().GetLog();
-    auto decode = [file, contentPath, log]() {
+    AudioClip::Loaders loaders;
+    loaders.decode = [file, contentPath, log]() {
         auto refuse = [&](const std::string& reason) {
             log->Error(ClipError(contentPath, file, reason));
             return AudioClip::ChunkPtr();
@@ -89,8 +91,10 @@ std::shared_ptr<const AudioClip> AudioSystem::Decode(const std::string& contentP
         if (!chunk) return refuse(Mix_GetError());
         return chunk;
     };
-    return std::make_shared<const AudioClip>(contentPath, std::function<AudioClip::ChunkPtr()>(decode),
-                                             _device->Frequency(), _device->BytesPerFrame());
+    // Opening a stream reads the headers only; its decoder then reads the file as it plays.
+    loaders.stream = [file]() { return AudioClip::MusicPtr(Mix_LoadMUS(file.string().c_str())); };
+    return std::make_shared<const AudioClip>(contentPath, std::move(loaders), _device->Frequency(),
+                                             _device->BytesPerFrame());
 }
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 // components, routed through AudioMixer groups whose exposed parameters are decibels, plus PcmStream
 // for sound made elsewhere (a video's sound track).
 // Configured by AudioConfig, given once to AudioSystem::Open (the Application does it): the content
-// folder clips are read from, headless (dummy output, sound left unmixed), driver and buffer sizes.
+// folder clips are read from, whether to open an output at all (headless game runs do not), headless
+// (dummy output), driver and buffer sizes. Music streams from its file (SDL_mixer's one music stream);
+// effects are decoded into memory.
 // Depends on core (components, the engine's services), SDL2 and SDL2_mixer.
 // Parts: AudioSystem is the engine's service; it owns the AudioDevice (the open output and its
 // channels) and the AudioClip cache. Sources take channels from the device and clips from the system;

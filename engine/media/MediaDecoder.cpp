@@ -1,5 +1,6 @@
 #include "engine/media/MediaDecoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -22,7 +23,17 @@ bool DueAt(const DecodedFrame& frame, std::int64_t loop, double time) {
 
 }  // namespace
 
+int MediaDecoder::ThreadsFor(int playing) {
+    if (playing <= 1) return 0;
+    // Frame threads for about six in all: three clips use two each.
+    constexpr int Budget = 6;
+    return std::max(1, (Budget + playing / 2) / playing);
+}
+
 MediaDecoder::MediaDecoder(Options options) : _options(std::move(options)), _looping(_options.looping) {
+    if (_options.playing) ++*_options.playing;
+    _shownArea = _options.shownArea;
+    _shownMode = _options.shownMode;
     _scratch = MakeFrame();
     _audioFrame = MakeFrame();
     _packet = MakePacket();
@@ -34,6 +45,7 @@ MediaDecoder::~MediaDecoder() {
     _worker.request_stop();
     _wake.notify_all();
     if (_worker.joinable()) _worker.join();
+    if (_options.playing) --*_options.playing;
 }
 
 // ---- owner side -------------------------------------------------------------------------------
@@ -90,6 +102,12 @@ std::uint64_t MediaDecoder::Seek(double seconds, std::int64_t loop) {
     }
     _wake.notify_all();
     return serial;
+}
+
+void MediaDecoder::SetShownArea(Vec2 area, VideoScaleMode mode) {
+    std::lock_guard lock(_mutex);
+    _shownArea = area;
+    _shownMode = mode;
 }
 
 void MediaDecoder::SetAudioSpeed(float speed) {
@@ -250,7 +268,8 @@ void MediaDecoder::Run(std::stop_token stop) {
 
 void MediaDecoder::Open() {
     const AVIOInterruptCB interrupt{&MediaDecoder::Interrupted, this};
-    _file = std::make_unique<MediaFile>(_options.file, _options.audio.has_value(), interrupt);
+    const int threads = _options.playing ? ThreadsFor(_options.playing->load()) : 0;
+    _file = std::make_unique<MediaFile>(_options.file, _options.audio.has_value(), interrupt, threads);
     if (_file->Audio()) _resampler.emplace(*_options.audio);
     const MediaInfo& info = _file->Info();
     // A picture within a quarter frame of the target counts as the one shown there.
@@ -445,7 +464,20 @@ void MediaDecoder::OnPicture() {
 }
 
 void MediaDecoder::Hold(DecodedFrame frame) {
-    frame.picture = _converter.Convert(std::move(frame.picture));
+    if (_options.scaleToShown) {
+        const MediaInfo& info = _file->Info();
+        Vec2 size;
+        {
+            std::lock_guard lock(_mutex);
+            size =
+                VideoSurface::FittedSize(_shownMode, _shownArea, info.DisplayWidth(), info.DisplayHeight());
+        }
+        int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
+        if (width <= 0 || height <= 0) width = info.DisplayWidth(), height = info.DisplayHeight();
+        frame.picture = _converter.ConvertShown(*frame.picture, width, height, info.rotation);
+    } else {
+        frame.picture = _converter.Convert(std::move(frame.picture));
+    }
     _held.push_back(std::move(frame));
 }
 

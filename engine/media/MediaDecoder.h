@@ -22,6 +22,7 @@
 #include "engine/media/MediaEvent.h"
 #include "engine/media/MediaFile.h"
 #include "engine/media/MediaInfo.h"
+#include "engine/ui/VideoSurface.h"
 
 namespace engine {
 
@@ -43,7 +44,20 @@ public:
         // Seconds of sound kept decoded ahead while the picture queue is full.
         double audioAhead = 0.5;
         bool looping = false;
+        // Decoders playing at once count themselves here; each takes threads for its share of the
+        // cores when its file opens. Without a counter FFmpeg chooses.
+        std::shared_ptr<std::atomic<int>> playing;
+        // Pictures are converted and scaled on the worker to BGRA at the size they are shown at
+        // (SetShownSize), turned upright; otherwise yuv420p passes through as decoded.
+        bool scaleToShown = false;
+        // Where they are shown from the start (SetShownArea).
+        Vec2 shownArea;
+        VideoScaleMode shownMode = VideoScaleMode::Fit;
     };
+
+    // How many threads a decoder takes when `playing` decoders share the machine: one clip keeps
+    // FFmpeg's choice (0), more share a budget of a few threads, at least one each.
+    static int ThreadsFor(int playing);
 
     // Failed also comes after Ready when a whole pass through the file gives no picture.
     enum class Status { Opening, Ready, Failed };
@@ -82,6 +96,10 @@ public:
     // the returned serial. Everything queued before is dropped.
     std::uint64_t Seek(double seconds, std::int64_t loop);
     void SetAudioSpeed(float speed);
+    // Where the pictures are shown, in output pixels, for scaleToShown: each picture decoded from then
+    // on is scaled to the size `mode` fits it to there (VideoSurface::FittedSize); with no area yet
+    // they keep the clip's own upright size.
+    void SetShownArea(Vec2 area, VideoScaleMode mode);
     std::uint64_t Serial() const;
 
     // Waits until the file is open and a picture of the current serial is queued, the file ended or
@@ -149,6 +167,8 @@ private:
     std::optional<float> _speedRequest;
     std::atomic<bool> _closing{false};
     std::atomic<std::int64_t> _busyNanoseconds{0};
+    Vec2 _shownArea;
+    VideoScaleMode _shownMode = VideoScaleMode::Fit;
 
     // The worker's own.
     std::unique_ptr<MediaFile> _file;

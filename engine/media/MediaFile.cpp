@@ -1,5 +1,6 @@
 #include "engine/media/MediaFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "engine/media/MediaOpenError.h"
 
 extern "C" {
+#include <libavutil/display.h>
 #include <libavutil/log.h>
 }
 
@@ -38,9 +40,22 @@ std::string KindOf(std::filesystem::file_type type) {
     }
 }
 
+// The clockwise turn that shows the stream upright, to the nearest quarter; 0 without a display matrix.
+int ReadRotation(const AVStream& stream) {
+    std::size_t size = 0;
+    const std::uint8_t* matrix = av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!matrix || size < 9 * sizeof(std::int32_t)) return 0;
+    // The matrix turns anticlockwise; showing the picture upright undoes it.
+    const double angle = av_display_rotation_get(reinterpret_cast<const std::int32_t*>(matrix));
+    if (std::isnan(angle)) return 0;
+    const long quarters = std::lround(-angle / 90.0);
+    return static_cast<int>(((quarters % 4) + 4) % 4) * 90;
+}
+
 }  // namespace
 
-MediaFile::MediaFile(const std::filesystem::path& file, bool withAudio, const AVIOInterruptCB& interrupt)
+MediaFile::MediaFile(const std::filesystem::path& file, bool withAudio, const AVIOInterruptCB& interrupt,
+                     int videoThreads)
     : _name(file.string()) {
     // FFmpeg would print its own view of every bad file to stderr; the error logged names the file
     // and the reason already.
@@ -64,7 +79,7 @@ MediaFile::MediaFile(const std::filesystem::path& file, bool withAudio, const AV
     if (_videoIndex == AVERROR_STREAM_NOT_FOUND)
         Fail(MediaError::DecodeFailed, "it holds no video stream", 0);
     if (_videoIndex < 0) Fail(MediaError::DecodeFailed, "no decoder reads its video", _videoIndex);
-    OpenVideo(codec);
+    OpenVideo(codec, videoThreads);
     if (withAudio) OpenAudio();
     for (unsigned i = 0; i < _format->nb_streams; ++i)
         if (static_cast<int>(i) != _videoIndex && static_cast<int>(i) != _audioIndex)
@@ -90,7 +105,7 @@ void MediaFile::Fail(MediaError code, const std::string& what, int ffmpegError) 
     throw MediaOpenError(code, "Video '" + _name + "' cannot be played: " + reason);
 }
 
-void MediaFile::OpenVideo(const AVCodec* codec) {
+void MediaFile::OpenVideo(const AVCodec* codec, int threads) {
     AVStream* stream = _format->streams[_videoIndex];
     _video.reset(avcodec_alloc_context3(codec));
     if (!_video) throw std::bad_alloc();
@@ -98,7 +113,7 @@ void MediaFile::OpenVideo(const AVCodec* codec) {
         Fail(MediaError::DecodeFailed, "its video decoder cannot be set up", r);
     _video->pkt_timebase = stream->time_base;
     // Frame threads add a few frames of latency, which the frame queue absorbs.
-    _video->thread_count = 0;
+    _video->thread_count = std::max(0, threads);
     _video->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     if (int r = avcodec_open2(_video.get(), codec, nullptr); r < 0)
         Fail(MediaError::DecodeFailed, std::string("its ") + codec->name + " video cannot be decoded", r);
@@ -137,6 +152,7 @@ void MediaFile::ReadInfo() {
     _info.height = stream->codecpar->height;
     _info.hasAudio = _audio != nullptr;
     _info.planarYuv = stream->codecpar->format == AV_PIX_FMT_YUV420P;
+    _info.rotation = ReadRotation(*stream);
 }
 
 double MediaFile::VideoSeconds(std::int64_t pts) const {

@@ -18,7 +18,9 @@ public:
     // Throws MediaOpenError naming the file and FFmpeg's reason, or naming what the path is when
     // it is not a regular file (a FIFO, a folder, a device). `interrupt` lets a closing player abort
     // a slow read.
-    MediaFile(const std::filesystem::path& file, bool withAudio, const AVIOInterruptCB& interrupt);
+    // `videoThreads` 0 lets FFmpeg choose how many threads decode the pictures.
+    MediaFile(const std::filesystem::path& file, bool withAudio, const AVIOInterruptCB& interrupt,
+              int videoThreads = 0);
     MediaFile(const MediaFile&) = delete;
     MediaFile& operator=(const MediaFile&) = delete;
 
@@ -41,7 +43,7 @@ public:
     bool SeekBefore(double seconds);
 
 private:
-    void OpenVideo(const AVCodec* codec);
+    void OpenVideo(const AVCodec* codec, int threads);
     void OpenAudio();
     void ReadInfo();
     void RefuseUnlessRegular(const std::filesystem::path& file) const;

@@ -16,6 +16,13 @@ struct MediaInfo {
     bool hasAudio = false;
     // Pictures reach the texture as decoded (yuv420p); other formats are converted to RGBA first.
     bool planarYuv = true;
+    // Clockwise turn (0, 90, 180, 270) that shows the stored pictures upright, from the display matrix
+    // of the stream: phones store portrait clips landscape with a rotation of 90.
+    int rotation = 0;
+
+    // The upright picture's size.
+    int DisplayWidth() const { return rotation == 90 || rotation == 270 ? height : width; }
+    int DisplayHeight() const { return rotation == 90 || rotation == 270 ? width : height; }
 };
 
 }  // namespace engine

@@ -74,6 +74,14 @@ void MediaPlayback::Open(std::filesystem::path file) {
     options.file = _file;
     options.frameCapacity = std::max<std::size_t>(2, _config.frameQueueCapacity);
     options.looping = _looping;
+    _scaleOnDecoder = system && system->ScalesOnDecoder();
+    options.scaleToShown = _scaleOnDecoder;
+    if (system) options.playing = system->PlayingDecoders();
+    _shownArea = {};
+    if (VideoSurface* surface = Surface(); surface && system && _scaleOnDecoder) {
+        _shownArea = options.shownArea = surface->ShownArea(system->OutputScale());
+        _shownMode = options.shownMode = surface->scaleMode;
+    }
     // Headless sound would be mixed in real time while the game clock races ahead: leave it unread.
     if (AudioSystem* audio = Audio(); audio && audio->Device() && !audio->Config().headless) {
         const AudioDevice& device = *audio->Device();
@@ -220,6 +228,7 @@ void MediaPlayback::SetActive(bool active) {
 const std::vector<MediaPlayback::Notice>& MediaPlayback::Step(float deltaTime) {
     _notices.clear();
     if (!_decoder) return _notices;
+    UpdateShownSize();
     if (_phase == Phase::Opening) {
         StepOpening();
         return _notices;
@@ -318,19 +327,33 @@ void MediaPlayback::ShowDue() {
     if (late && _mode == Mode::Playing) ++_stats.framesLate;
 }
 
+void MediaPlayback::UpdateShownSize() {
+    if (!_scaleOnDecoder || !_decoder) return;
+    VideoSurface* surface = Surface();
+    MediaSystem* system = Media();
+    if (!surface || !system) return;
+    const Vec2 area = surface->ShownArea(system->OutputScale());
+    if (area == _shownArea && surface->scaleMode == _shownMode) return;
+    _shownArea = area;
+    _shownMode = surface->scaleMode;
+    _decoder->SetShownArea(area, surface->scaleMode);
+}
+
 void MediaPlayback::Show(const DecodedFrame& frame) {
     const auto start = std::chrono::steady_clock::now();
-    const bool planarYuv = frame.picture->format == AV_PIX_FMT_YUV420P;
+    const int format = frame.picture->format;
     MediaSystem* system = Media();
     SDL_Renderer* renderer = system ? system->SdlRenderer() : nullptr;
-    if (_texture && (!_texture->Fits(frame.picture->width, frame.picture->height, planarYuv) ||
+    if (_texture && (!_texture->Fits(frame.picture->width, frame.picture->height, format) ||
                      _texture->Owner() != renderer)) {
         _texture->Release();
         _texture.reset();
     }
     if (!_texture && renderer)
-        _texture = system->MakeTexture(frame.picture->width, frame.picture->height, planarYuv);
+        _texture = system->MakeTexture(frame.picture->width, frame.picture->height, format);
     if (_texture) {
+        // Pictures scaled on the decoder come upright; planes as decoded are turned as they are drawn.
+        _texture->SetRotation(_scaleOnDecoder ? 0 : _info.rotation);
         _texture->Upload(*frame.picture);
         _texture->ShowOn(Surface());
     }

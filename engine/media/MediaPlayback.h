@@ -14,6 +14,7 @@
 #include "engine/media/MediaEvent.h"
 #include "engine/media/MediaInfo.h"
 #include "engine/media/MediaStats.h"
+#include "engine/ui/VideoSurface.h"
 
 namespace engine {
 
@@ -130,6 +131,7 @@ private:
     enum class Mode { Idle, Playing, Paused, Stopped, Finished };
 
     void StepOpening();
+    void UpdateShownSize();
     void Advance(float deltaTime);
     void ShowDue();
     void Show(const DecodedFrame& frame);
@@ -169,6 +171,9 @@ private:
     double _shownTime = 0;
     std::int64_t _shownLoop = 0;
     bool _waitWarned = false;
+    bool _scaleOnDecoder = false;
+    Vec2 _shownArea;
+    VideoScaleMode _shownMode = VideoScaleMode::Fit;
 
     std::shared_ptr<VideoTexture> _texture;
     VideoSurface* _surface = nullptr;

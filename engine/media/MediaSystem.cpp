@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <SDL.h>
+
 #include "engine/core/Engine.h"
 #include "engine/media/VideoTexture.h"
 #include "engine/render/Renderer.h"
@@ -18,10 +20,17 @@ void MediaSystem::AttachRenderer(engine::Renderer& renderer) {
     ReleaseRenderer();
     _attached = &renderer;
     _renderer = renderer.Sdl();
+    SDL_RendererInfo info{};
+    _softwareRenderer =
+        _renderer && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     _closingToken = renderer.Closing().Add([this] {
         _attached = nullptr;  // closing: there is no handler left to remove
         ReleaseRenderer();
     });
+}
+
+float MediaSystem::OutputScale() const {
+    return _attached ? _attached->Scale() : 0.0f;
 }
 
 void MediaSystem::ReleaseRenderer() {
@@ -33,9 +42,9 @@ void MediaSystem::ReleaseRenderer() {
     _renderer = nullptr;
 }
 
-std::shared_ptr<VideoTexture> MediaSystem::MakeTexture(int width, int height, bool planarYuv) {
+std::shared_ptr<VideoTexture> MediaSystem::MakeTexture(int width, int height, int pixelFormat) {
     if (!_renderer) return nullptr;
-    auto texture = std::make_shared<VideoTexture>(_renderer, width, height, planarYuv);
+    auto texture = std::make_shared<VideoTexture>(_renderer, width, height, pixelFormat);
     std::erase_if(_textures, [](const std::weak_ptr<VideoTexture>& t) { return t.expired(); });
     _textures.push_back(texture);
     return texture;

@@ -5,7 +5,9 @@
 // How the parts link, from the file up:
 //   MediaFile      an open container with its video (and sound) decoder, read by one thread;
 //   MediaDecoder   a worker thread over a MediaFile filling bounded queues of DecodedFrames (through
-//                  FrameConverter) and AudioBlocks (through AudioResampler), looping and seeking;
+//                  FrameConverter: the planes as decoded for a GPU renderer, BGRA at the size shown
+//                  and upright for the software one) and AudioBlocks (through AudioResampler), looping
+//                  and seeking; the decoders playing at once share a few threads;
 //   MediaPlayback  the main-thread side of one file: the clock on game time, due pictures taken from
 //                  the decoder into a VideoTexture shown on a VideoSurface, sound fed to a PcmStream;
 //                  given the media and audio systems when it is made;
@@ -16,6 +18,7 @@
 
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -46,6 +49,8 @@ public:
     void Configure(MediaConfig config) { _config = std::move(config); }
     std::filesystem::path StreamingAssetsDir() const { return _config.contentDir / "StreamingAssets"; }
 
+    // Output pixels per canvas unit of the attached renderer; 0 without one.
+    float OutputScale() const;
     // The SDL renderer of the attached renderer; null without one.
     SDL_Renderer* SdlRenderer() const { return _renderer; }
     // Releases the textures made for a previous renderer. This one is released when it closes.
@@ -55,7 +60,11 @@ public:
 
     // A streaming texture for a player; null without a renderer. Throws std::runtime_error with SDL's
     // reason when the texture cannot be made.
-    std::shared_ptr<VideoTexture> MakeTexture(int width, int height, bool planarYuv);
+    std::shared_ptr<VideoTexture> MakeTexture(int width, int height, int pixelFormat);
+    // Whether players scale their pictures on their decoder threads (MediaConfig::scaleOnDecoder).
+    bool ScalesOnDecoder() const { return _config.scaleOnDecoder.value_or(_softwareRenderer); }
+    // Counts the decoders playing, so that they share the cores (MediaDecoder::Options::playing).
+    const std::shared_ptr<std::atomic<int>>& PlayingDecoders() const { return _playing; }
     std::size_t LiveTextureCount() const;
 
     ~MediaSystem() override;
@@ -68,6 +77,8 @@ private:
     engine::Renderer* _attached = nullptr;
     EventToken _closingToken = 0;
     SDL_Renderer* _renderer = nullptr;
+    bool _softwareRenderer = false;
+    std::shared_ptr<std::atomic<int>> _playing = std::make_shared<std::atomic<int>>(0);
     std::vector<std::weak_ptr<VideoTexture>> _textures;
 };
 

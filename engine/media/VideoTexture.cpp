@@ -10,10 +10,28 @@
 
 namespace engine {
 
-VideoTexture::VideoTexture(SDL_Renderer* renderer, int width, int height, bool planarYuv)
-    : _renderer(renderer), _width(width), _height(height), _planarYuv(planarYuv) {
-    _texture.reset(SDL_CreateTexture(renderer, planarYuv ? SDL_PIXELFORMAT_IYUV : SDL_PIXELFORMAT_RGBA32,
-                                     SDL_TEXTUREACCESS_STREAMING, width, height));
+namespace {
+
+Uint32 SdlFormat(int pixelFormat) {
+    switch (pixelFormat) {
+        case AV_PIX_FMT_YUV420P:
+            return SDL_PIXELFORMAT_IYUV;
+        case AV_PIX_FMT_RGBA:
+            return SDL_PIXELFORMAT_RGBA32;
+        case AV_PIX_FMT_BGRA:
+            return SDL_PIXELFORMAT_BGRA32;
+        default:
+            throw std::invalid_argument("no video texture takes pictures in FFmpeg pixel format " +
+                                        std::to_string(pixelFormat));
+    }
+}
+
+}  // namespace
+
+VideoTexture::VideoTexture(SDL_Renderer* renderer, int width, int height, int pixelFormat)
+    : _renderer(renderer), _width(width), _height(height), _pixelFormat(pixelFormat) {
+    _texture.reset(
+        SDL_CreateTexture(renderer, SdlFormat(pixelFormat), SDL_TEXTUREACCESS_STREAMING, width, height));
     if (!_texture)
         throw std::runtime_error("a " + std::to_string(width) + " x " + std::to_string(height) +
                                  " video texture cannot be made: " + SDL_GetError());
@@ -26,7 +44,7 @@ VideoTexture::~VideoTexture() {
 void VideoTexture::Upload(const AVFrame& picture) {
     if (!_texture) return;
     const int r =
-        _planarYuv
+        _pixelFormat == AV_PIX_FMT_YUV420P
             ? SDL_UpdateYUVTexture(_texture.get(), nullptr, picture.data[0], picture.linesize[0],
                                    picture.data[1], picture.linesize[1], picture.data[2], picture.linesize[2])
             : SDL_UpdateTexture(_texture.get(), nullptr, picture.data[0], picture.linesize[0]);
@@ -50,7 +68,7 @@ void VideoTexture::ShowOn(VideoSurface* surface) {
     if (!surface || !_texture) return;
     _surface = surface;
     _surfaceAlive = surface->Lifetime();
-    surface->SetTexture(_texture.get(), _width, _height);
+    surface->SetTexture(_texture.get(), _width, _height, _rotation);
 }
 
 void VideoTexture::Release() {

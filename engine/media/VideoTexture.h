@@ -11,12 +11,13 @@ namespace engine {
 class VideoSurface;
 
 // The streaming texture a player draws its pictures into, and the surface that shows it. yuv420p
-// pictures go to an IYUV texture plane by plane, RGBA ones to an RGBA texture. Released (the surface
-// cleared first) when the player is done with it or when the renderer goes away.
+// pictures go to an IYUV texture plane by plane, RGBA and BGRA ones to a texture of that layout.
+// Released (the surface cleared first) when the player is done with it or when the renderer goes away.
 class VideoTexture {
 public:
-    // Throws std::runtime_error with SDL's reason when the texture cannot be made.
-    VideoTexture(SDL_Renderer* renderer, int width, int height, bool planarYuv);
+    // `pixelFormat` is FFmpeg's: yuv420p, rgba or bgra. Throws std::runtime_error with SDL's reason
+    // when the texture cannot be made, std::invalid_argument for another format.
+    VideoTexture(SDL_Renderer* renderer, int width, int height, int pixelFormat);
     ~VideoTexture();
     VideoTexture(const VideoTexture&) = delete;
     VideoTexture& operator=(const VideoTexture&) = delete;
@@ -24,9 +25,11 @@ public:
     SDL_Renderer* Owner() const { return _renderer; }
     // Null once released.
     SDL_Texture* Get() const { return _texture.get(); }
-    bool Fits(int width, int height, bool planarYuv) const {
-        return _texture && width == _width && height == _height && planarYuv == _planarYuv;
+    bool Fits(int width, int height, int pixelFormat) const {
+        return _texture && width == _width && height == _height && pixelFormat == _pixelFormat;
     }
+    // The clockwise turn the surface shows the texture with (its pictures are stored on their side).
+    void SetRotation(int rotation) { _rotation = rotation; }
 
     // Copies the picture in; it must have this texture's size and format.
     void Upload(const AVFrame& picture);
@@ -44,7 +47,8 @@ private:
     TexturePtr _texture;
     int _width;
     int _height;
-    bool _planarYuv;
+    int _pixelFormat;
+    int _rotation = 0;
     VideoSurface* _surface = nullptr;
     std::weak_ptr<const void> _surfaceAlive;
 };

@@ -25,11 +25,34 @@ Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-// Edges snapped to whole output pixels: SDL rounds a float rectangle's position and size apart, which
-// can leave a one-pixel gap between two rectangles that meet (the pieces of a sliced picture).
 SDL_FRect ToSdl(const Rect& r) {
-    const float left = std::round(r.x), top = std::round(r.y);
-    return {left, top, std::round(r.x + r.width) - left, std::round(r.y + r.height) - top};
+    return {r.x, r.y, r.width, r.height};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.Right(), b.Right()), y1 = std::min(a.Bottom(), b.Bottom());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Takes `cut` out of a region kept as rectangles that do not overlap.
+void Subtract(std::vector<Rect>& region, const Rect& cut) {
+    if (cut.width <= 0 || cut.height <= 0) return;
+    std::vector<Rect> left;
+    left.reserve(region.size() + 3);
+    for (const Rect& r : region) {
+        const Rect in = Intersect(r, cut);
+        if (in.width <= 0 || in.height <= 0) {
+            left.push_back(r);
+            continue;
+        }
+        // Above and below the cut across the whole width, then beside it within its band.
+        if (in.y > r.y) left.push_back({r.x, r.y, r.width, in.y - r.y});
+        if (in.Bottom() < r.Bottom()) left.push_back({r.x, in.Bottom(), r.width, r.Bottom() - in.Bottom()});
+        if (in.x > r.x) left.push_back({r.x, in.y, in.x - r.x, in.height});
+        if (in.Right() < r.Right()) left.push_back({in.Right(), in.y, r.Right() - in.Right(), in.height});
+    }
+    region = std::move(left);
 }
 
 bool IsOpaque(SDL_Surface& surface) {
@@ -90,26 +113,63 @@ void Renderer::BeginFrame() {
     float cw = kReferenceCanvasSize.x * _scale, ch = kReferenceCanvasSize.y * _scale;
     _canvasOnOutput = {(_outputSize.x - cw) / 2, (_outputSize.y - ch) / 2, cw, ch};
     _clips.clear();
+    _painted = 0;
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    // Black bars where the canvas does not reach, then the canvas itself: every pixel is painted once.
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_FRect bars[2];
-    if (_canvasOnOutput.x > 0) {
-        bars[0] = {0, 0, _canvasOnOutput.x, static_cast<float>(h)};
-        bars[1] = {_canvasOnOutput.Right(), 0, static_cast<float>(w) - _canvasOnOutput.Right(),
-                   static_cast<float>(h)};
-        SDL_RenderFillRectsF(_renderer, bars, 2);
-    } else if (_canvasOnOutput.y > 0) {
-        bars[0] = {0, 0, static_cast<float>(w), _canvasOnOutput.y};
-        bars[1] = {0, _canvasOnOutput.Bottom(), static_cast<float>(w),
-                   static_cast<float>(h) - _canvasOnOutput.Bottom()};
-        SDL_RenderFillRectsF(_renderer, bars, 2);
+    // Black bars where the canvas does not reach; the canvas is cleared as it is drawn on.
+    const Rect canvas = Snap(_canvasOnOutput);
+    _pendingClear.assign(1, {0, 0, _outputSize.x, _outputSize.y});
+    Subtract(_pendingClear, canvas);
+    FillPending({0, 0, _outputSize.x, _outputSize.y}, Color::Black());
+    _pendingClear.assign(1, canvas);
+}
+
+Rect Renderer::Snap(const Rect& output) {
+    // Whole pixels, so that rectangles sharing an edge neither overlap nor leave a seam between them.
+    const float x0 = std::round(output.x), y0 = std::round(output.y);
+    return {x0, y0, std::round(output.Right()) - x0, std::round(output.Bottom()) - y0};
+}
+
+Rect Renderer::PaintedArea(const Rect& canvasRect) const {
+    Rect area = Intersect(Snap(CanvasToOutput(canvasRect)), {0, 0, _outputSize.x, _outputSize.y});
+    if (!_clips.empty()) area = Intersect(area, ClipOnOutput());
+    return area;
+}
+
+void Renderer::PaintsOpaque(const Rect& canvasRect) {
+    if (!_pendingClear.empty()) Subtract(_pendingClear, PaintedArea(canvasRect));
+}
+
+void Renderer::BeforeDraw(const Rect& area, bool opaque) {
+    _painted += static_cast<double>(area.width) * area.height;
+    if (_pendingClear.empty()) return;
+    // What shows through a blended drawing must be cleared first; an opaque one covers it.
+    if (!opaque) FillPending(area, _clearColor);
+    Subtract(_pendingClear, area);
+    // A patchwork of small pieces costs more to track than to clear.
+    if (_pendingClear.size() > 32) FlushClear();
+}
+
+void Renderer::FillPending(const Rect& area, Color color) {
+    std::vector<SDL_FRect> fills;
+    for (const Rect& pending : _pendingClear) {
+        const Rect piece = Intersect(pending, area);
+        if (piece.width > 0 && piece.height > 0) {
+            fills.push_back(ToSdl(piece));
+            _painted += static_cast<double>(piece.width) * piece.height;
+        }
     }
-    SDL_SetRenderDrawColor(_renderer, Channel(_clearColor.r), Channel(_clearColor.g), Channel(_clearColor.b),
-                           255);
-    SDL_FRect canvas = ToSdl(_canvasOnOutput);
-    SDL_RenderFillRectF(_renderer, &canvas);
+    if (fills.empty()) return;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, Channel(color.r), Channel(color.g), Channel(color.b), 255);
+    SDL_RenderFillRectsF(_renderer, fills.data(), static_cast<int>(fills.size()));
+    ApplyClip();
+}
+
+void Renderer::FlushClear() {
+    FillPending({0, 0, _outputSize.x, _outputSize.y}, _clearColor);
+    _pendingClear.clear();
 }
 
 Vec2 Renderer::OutputToCanvas(Vec2 p) const {
@@ -123,16 +183,17 @@ Rect Renderer::CanvasToOutput(const Rect& r) const {
 
 void Renderer::FillRect(const Rect& canvasRect, Color color) {
     if (color.a <= 0) return;
+    BeforeDraw(PaintedArea(canvasRect), color.a >= 1);
     // Opaque fills need no blending, which the software renderer does per pixel at many times the cost.
     SDL_SetRenderDrawBlendMode(_renderer, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
-    SDL_FRect r = ToSdl(CanvasToOutput(canvasRect));
+    SDL_FRect r = ToSdl(Snap(CanvasToOutput(canvasRect)));
     SDL_RenderFillRectF(_renderer, &r);
 }
 
 void Renderer::DrawTexture(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint,
-                           bool blend) {
-    Copy(texture, sourcePixels, canvasRect, tint, blend || tint.a < 1);
+                           bool blend, int rotation) {
+    Copy(texture, sourcePixels, canvasRect, tint, blend || tint.a < 1, rotation);
 }
 
 void Renderer::DrawPicture(const Picture& picture, const Rect* sourcePixels, const Rect& canvasRect,
@@ -142,21 +203,31 @@ void Renderer::DrawPicture(const Picture& picture, const Rect* sourcePixels, con
 }
 
 void Renderer::Copy(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint,
-                    bool blend) {
+                    bool blend, int rotation) {
     if (!texture || tint.a <= 0) return;
+    rotation = ((rotation % 360) + 360) % 360;
+    // A turned texture is rasterised on its own terms: it is not counted on to cover its rectangle.
+    BeforeDraw(PaintedArea(canvasRect), !blend && rotation == 0);
     SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
     SDL_SetTextureAlphaMod(texture, Channel(tint.a));
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_FRect dst = ToSdl(CanvasToOutput(canvasRect));
-    if (sourcePixels) {
-        SDL_Rect src{static_cast<int>(std::lround(sourcePixels->x)),
-                     static_cast<int>(std::lround(sourcePixels->y)),
-                     std::max(1, static_cast<int>(std::lround(sourcePixels->width))),
-                     std::max(1, static_cast<int>(std::lround(sourcePixels->height)))};
-        SDL_RenderCopyF(_renderer, texture, &src, &dst);
-    } else {
-        SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
+    SDL_FRect dst = ToSdl(rotation == 0 ? Snap(CanvasToOutput(canvasRect)) : CanvasToOutput(canvasRect));
+    SDL_Rect src{};
+    if (sourcePixels)
+        src = {static_cast<int>(std::lround(sourcePixels->x)), static_cast<int>(std::lround(sourcePixels->y)),
+               std::max(1, static_cast<int>(std::lround(sourcePixels->width))),
+               std::max(1, static_cast<int>(std::lround(sourcePixels->height)))};
+    const SDL_Rect* source = sourcePixels ? &src : nullptr;
+    if (rotation == 0) {
+        SDL_RenderCopyF(_renderer, texture, source, &dst);
+        return;
     }
+    if (rotation == 90 || rotation == 270) {
+        // Turned a quarter, the texture's width runs down the rectangle.
+        const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
+        dst = {cx - dst.h / 2, cy - dst.w / 2, dst.h, dst.w};
+    }
+    SDL_RenderCopyExF(_renderer, texture, source, &dst, rotation, nullptr, SDL_FLIP_NONE);
 }
 
 void Renderer::PushClip(const Rect& canvasRect) {
@@ -176,15 +247,21 @@ void Renderer::PopClip() {
     ApplyClip();
 }
 
+Rect Renderer::ClipOnOutput() const {
+    Rect o = CanvasToOutput(_clips.back());
+    Rect r{std::floor(o.x), std::floor(o.y), std::ceil(o.width), std::ceil(o.height)};
+    if (r.width <= 0 || r.height <= 0) r = {0, 0, 0, 0};
+    return r;
+}
+
 void Renderer::ApplyClip() {
     if (_clips.empty()) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         return;
     }
-    Rect o = CanvasToOutput(_clips.back());
-    SDL_Rect r{static_cast<int>(std::floor(o.x)), static_cast<int>(std::floor(o.y)),
-               static_cast<int>(std::ceil(o.width)), static_cast<int>(std::ceil(o.height))};
-    if (r.w <= 0 || r.h <= 0) r = {0, 0, 0, 0};
+    const Rect o = ClipOnOutput();
+    SDL_Rect r{static_cast<int>(o.x), static_cast<int>(o.y), static_cast<int>(o.width),
+               static_cast<int>(o.height)};
     SDL_RenderSetClipRect(_renderer, &r);
 }
 

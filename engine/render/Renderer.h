@@ -1,6 +1,7 @@
 // engine/render: drawing on the 1080 x 1920 reference canvas, letterboxed into the output. The
-// Renderer maps canvas units to output pixels, fills, draws textures and cached content pictures,
-// clips, and reads pixels and screenshots back; it raises Closing as it goes, so whoever made textures
+// Renderer maps canvas units to output pixels (on whole pixels), fills, draws textures and cached
+// content pictures, clips, clears only the canvas no opaque drawing covers, and reads pixels and
+// screenshots back; it raises Closing as it goes, so whoever made textures
 // with it releases them in time.
 // Configured by the SDL renderer it draws with (the platform's) and the content folder of pictures.
 // Depends on log, math, events, SDL2 and SDL2_image; nothing of the engine's objects.
@@ -63,8 +64,13 @@ public:
     Log& GetLog() const { return _log; }
     const std::filesystem::path& ContentDir() const { return _contentDir; }
 
-    // Measures the output, clears it (letterbox bars black, the canvas to the clear colour).
+    // Measures the output and paints the letterbox bars black. The canvas is cleared to the clear colour
+    // only where no opaque drawing covers it, so that no pixel is painted twice: a blended drawing has
+    // the part of the canvas under it cleared first, and EndFrame clears what nothing drew on.
     void BeginFrame();
+    void EndFrame() { FlushClear(); }
+    // Clears the canvas now if it still waits to be: whoever draws on Sdl() directly calls it first.
+    void FlushClear();
     void SetClearColor(Color color) { _clearColor = color; }
 
     // Output pixels per canvas unit, and where the canvas sits on the output.
@@ -74,12 +80,21 @@ public:
     Vec2 OutputToCanvas(Vec2 outputPixels) const;
     Rect CanvasToOutput(const Rect& canvas) const;
 
+    // Says that what is drawn next paints every pixel of the canvas rectangle opaquely (a video surface's
+    // picture and bars together): the canvas is not cleared there.
+    void PaintsOpaque(const Rect& canvasRect);
     void FillRect(const Rect& canvasRect, Color color);
     // Draws part of a texture (source in texture pixels; null for all of it) into a canvas rectangle.
-    // `blend` false draws opaque textures (video frames) without the per-pixel blending cost.
+    // `blend` false draws opaque textures (video frames) without the per-pixel blending cost. A
+    // clockwise `rotation` in degrees turns the picture about the rectangle's centre: the texture is
+    // drawn into the rectangle turned the other way, so that it fills `canvasRect` once turned.
     void DrawTexture(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint,
-                     bool blend = true);
+                     bool blend = true, int rotation = 0);
     void DrawPicture(const Picture& picture, const Rect* sourcePixels, const Rect& canvasRect, Color tint);
+
+    // Output pixels painted since BeginFrame, bars and clears included (clipped, not counting what is
+    // drawn outside the output): with no overdraw it is the output's area.
+    double PaintedPixels() const { return _painted; }
 
     // Clip drawing to a canvas rectangle; nested clips intersect. Pop restores the previous one.
     void PushClip(const Rect& canvasRect);
@@ -99,7 +114,15 @@ public:
 
 private:
     void ApplyClip();
-    void Copy(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint, bool blend);
+    void Copy(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint, bool blend,
+              int rotation = 0);
+    // Before a drawing that paints `area` (output pixels): under a blended one the canvas is cleared.
+    void BeforeDraw(const Rect& area, bool opaque);
+    void FillPending(const Rect& area, Color color);
+    // The output pixels a drawing into the canvas rectangle paints: whole pixels, clipped.
+    Rect PaintedArea(const Rect& canvasRect) const;
+    Rect ClipOnOutput() const;
+    static Rect Snap(const Rect& output);
     Picture MakePlaceholder();
 
     SDL_Renderer* _renderer;
@@ -109,6 +132,8 @@ private:
     Rect _canvasOnOutput;
     Vec2 _outputSize;
     Color _clearColor = Color::Hex(0x101018);
+    std::vector<Rect> _pendingClear;  // output pixels of the canvas not yet cleared nor drawn on
+    double _painted = 0;
     std::vector<Rect> _clips;
     std::unordered_map<std::string, Picture> _pictures;
     std::vector<TexturePtr> _ownedTextures;

@@ -22,6 +22,8 @@ ApplicationConfig ApplicationConfig::For(const std::filesystem::path& contentDir
     config.runtime.contentDir = contentDir;
     config.audio.contentDir = contentDir;
     config.audio.headless = headless;
+    // Nobody hears a headless run: no output, so no audio thread to start and to wait for at exit.
+    config.audio.openOutput = !headless;
     config.media.contentDir = contentDir;
     config.media.waitForFrames = headless;
     return config;

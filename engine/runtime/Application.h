@@ -27,7 +27,7 @@ struct ApplicationConfig {
     MediaConfig media;
 
     // A run on `contentDir`, in a window or headless, every part reading that folder. Headless runs draw
-    // offscreen, leave sound unmixed and wait for each due picture; windowed ones drop late pictures.
+    // offscreen, open no audio output and wait for each due picture; windowed ones drop late pictures.
     static ApplicationConfig For(const std::filesystem::path& contentDir, bool headless);
 };
 

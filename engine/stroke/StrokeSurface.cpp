@@ -116,6 +116,7 @@ void StrokeSurface::DrawTrail(Renderer& renderer, float alpha) const {
         }
     }
     const auto& vertices = mesh.Vertices();
+    renderer.FlushClear();
     if (SDL_RenderGeometry(renderer.Sdl(), nullptr, vertices.data(), static_cast<int>(vertices.size()),
                            nullptr, 0) != 0)
         throw std::runtime_error("stroke trail on '" + gameObject().Name() +

@@ -20,6 +20,7 @@ void UiRenderer::DrawFrame() {
     _drawn = 0;
     _renderer.BeginFrame();
     for (GameObject* root : UiRootsInDrawOrder(_engine)) DrawObject(*root, 1);
+    _renderer.EndFrame();
 }
 
 void UiRenderer::DrawObject(GameObject& object, float alpha) {

@@ -17,10 +17,20 @@ public:
     VideoScaleMode scaleMode = VideoScaleMode::Fit;
     Color tint = Color::White();
 
-    void SetTexture(SDL_Texture* texture, int width, int height);
+    // `rotation` (0, 90, 180 or 270, clockwise) turns the texture upright as it is drawn: a clip
+    // filmed on its side is shown at its display size.
+    void SetTexture(SDL_Texture* texture, int width, int height, int rotation = 0);
     void ClearTexture() { SetTexture(nullptr, 0, 0); }
     SDL_Texture* Texture() const { return _texture; }
     bool HasPicture() const { return _texture != nullptr; }
+    int Rotation() const { return _rotation; }
+
+    // The surface's rectangle in output pixels, as last drawn or, before its first drawing, as laid
+    // out now at `outputScale` output pixels per canvas unit. Players scale their pictures to it.
+    Vec2 ShownArea(float outputScale) const;
+    // The size at which `mode` shows a picture of `width` x `height` (upright) in `area`, never
+    // larger than the picture itself (the renderer stretches one shown bigger); {0, 0} without an area.
+    static Vec2 FittedSize(VideoScaleMode mode, Vec2 area, int width, int height);
 
     void Draw(Renderer& renderer, const Rect& canvasRect, float alpha) override;
 
@@ -28,6 +38,8 @@ private:
     SDL_Texture* _texture = nullptr;
     int _width = 0;
     int _height = 0;
+    int _rotation = 0;
+    Vec2 _drawnPixels;  // the surface's rectangle in output pixels when it was last drawn
 };
 
 }  // namespace engine

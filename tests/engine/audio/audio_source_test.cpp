@@ -93,6 +93,46 @@ TEST_F(AudioTest, OggClipsDecode) {
     EXPECT_NEAR(ogg->Length(), 0.75, 0.02);
 }
 
+TEST_F(AudioTest, MusicStreamsFromItsFileWhileEffectsStayDecoded) {
+    test::WriteLevelWav(folder.Path() / "music.wav", 30.0);
+    test::WriteLevelWav(folder.Path() / "other-music.wav", 6.0);
+    auto music = audio->LoadClip("music.wav");
+    ASSERT_FALSE(music->IsEmpty());
+    EXPECT_NEAR(music->Length(), 30.0, 0.05);
+    EXPECT_FALSE(music->IsDecoded()) << "its length comes from its header";
+
+    AudioSource& source = NewSource("Music");
+    source.SetClip(music);
+    source.SetLoop(true);
+    source.SetVolume(0.5f);
+    source.Play();
+    ASSERT_TRUE(source.IsPlaying());
+    EXPECT_FALSE(music->IsDecoded()) << "it plays from its file";
+    ASSERT_EQ(source.SoundingVoices().size(), 1u);
+    EXPECT_EQ(source.SoundingVoices()[0].channel, AudioDevice::MusicChannel);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_TRUE(WaitFor([&] { return source.PlaybackTime() > 0.05; }));
+
+    // Effects play decoded over it, on channels of their own.
+    auto effect = audio->LoadClip("blip.wav");
+    source.PlayOneShot(effect);
+    EXPECT_TRUE(effect->IsDecoded());
+    ASSERT_EQ(source.SoundingVoices().size(), 2u);
+    EXPECT_GE(source.SoundingVoices()[1].channel, 0);
+
+    // The output has one music stream: a second source's music plays decoded meanwhile.
+    AudioSource& other = NewSource("Other");
+    auto otherMusic = audio->LoadClip("other-music.wav");
+    other.SetClip(otherMusic);
+    other.Play();
+    EXPECT_TRUE(other.IsPlaying());
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_TRUE(otherMusic->IsDecoded());
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
 // Descriptors of this process open on files under `folder`.
 int OpenFilesUnder(const std::filesystem::path& folder) {
     int count = 0;

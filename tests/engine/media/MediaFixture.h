@@ -55,6 +55,10 @@ inline void ZeroMediaData(const std::filesystem::path& file) {
 //   broken.mp4 text, no video at all.
 //   nopicture.mp4 grey.mp4 with every byte of its media data zeroed: the header is whole, and not
 //              one picture decodes.
+//   halves.mp4 160x90, left half red, right half blue, 9 frames.
+//   phone.mp4  halves.mp4 with the display matrix of a portrait phone clip (turn 90 clockwise):
+//              upright it is 90x160, red above blue, as the ffmpeg tool shows it.
+//   upside.mp4 the same pictures turned 180: upright, blue on the left and red on the right.
 class MediaClips {
 public:
     static const MediaClips& Get() {
@@ -89,6 +93,15 @@ private:
         std::FILE* broken = std::fopen((StreamingDir() / "broken.mp4").c_str(), "w");
         std::fputs("this is not a video\n", broken);
         std::fclose(broken);
+        Make("halves.mp4",
+             "-f lavfi -i "
+             "\"color=c=red:s=80x90:r=30:d=0.3[l];color=c=blue:s=80x90:r=30:d=0.3[r];[l][r]hstack\" "
+             "-c:v libx264 -pix_fmt yuv420p");
+        // The rotation goes into the display matrix when the stream is copied (this ffmpeg's way).
+        Make("phone.mp4",
+             "-i '" + (StreamingDir() / "halves.mp4").string() + "' -c copy -metadata:s:v:0 rotate=270");
+        Make("upside.mp4",
+             "-i '" + (StreamingDir() / "halves.mp4").string() + "' -c copy -metadata:s:v:0 rotate=180");
         std::filesystem::copy_file(StreamingDir() / "grey.mp4", StreamingDir() / "nopicture.mp4");
         ZeroMediaData(StreamingDir() / "nopicture.mp4");
     }

@@ -2,9 +2,14 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/runtime/Application.h"
@@ -137,10 +142,124 @@ TEST_F(Rendering, VideoSurfaceFitsThePictureWithBars) {
     ExpectColor({540, 960}, Color::Black());
 }
 
+// A solid-colour streaming texture, as a video player makes them.
+SDL_Texture* SolidTexture(SDL_Renderer* sdl, int w, int h, Uint32 abgr) {
+    SDL_Texture* texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    std::vector<Uint32> pixels(static_cast<std::size_t>(w * h), abgr);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
+    return texture;
+}
+
+TEST(Overdraw, EachOutputPixelIsPaintedOnceUnderOpaqueElements) {
+    struct Case {
+        const char* name;
+        int width, height;  // the output; 600 x 960 has letterbox bars at the sides
+        bool video;         // fitted 16:9 videos side by side, else a full-canvas opaque panel
+        VideoScaleMode mode;
+        int columns;
+    };
+    const Case cases[] = {
+        {"fitted video, bars above and below", 540, 960, true, VideoScaleMode::Fit, 1},
+        {"filled video", 540, 960, true, VideoScaleMode::Fill, 1},
+        {"fitted video in a letterboxed output", 600, 960, true, VideoScaleMode::Fit, 1},
+        {"three fitted videos side by side", 540, 960, true, VideoScaleMode::Fit, 3},
+        {"three at a scale that leaves fractions of pixels", 500, 889, true, VideoScaleMode::Fit, 3},
+        {"opaque panel", 540, 960, false, VideoScaleMode::Fit, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Application app(
+            engine::test::HeadlessConfig(std::filesystem::temp_directory_path(), c.width, c.height));
+        Scene& scene = engine::test::LoadEmptyScene(app.GetEngine());
+        Renderer& renderer = app.GetRuntime().GetRenderer();
+        // A red frame first: any pixel the next frame leaves unpainted would stay red.
+        GameObject& red = scene.CreateObject("Red");
+        red.Rect().StretchToParent();
+        red.AddComponent<Image>().color = Color::Hex(0xff0000);
+        app.GetRuntime().Ui().DrawFrame();
+        red.SetActive(false);
+        SDL_Texture* green = SolidTexture(renderer.Sdl(), 160, 90, 0xff00ff00);
+        for (int i = 0; i < c.columns; ++i) {
+            GameObject& go = scene.CreateObject("Column " + std::to_string(i));
+            go.Rect().StretchToParent();
+            go.Rect().anchorMin = {static_cast<float>(i) / static_cast<float>(c.columns), 0};
+            go.Rect().anchorMax = {static_cast<float>(i + 1) / static_cast<float>(c.columns), 1};
+            if (c.video) {
+                auto& surface = go.AddComponent<VideoSurface>();
+                surface.scaleMode = c.mode;
+                surface.SetTexture(green, 160, 90);
+            } else {
+                go.AddComponent<Image>().color = Color::Hex(0x336699);
+            }
+        }
+        app.GetRuntime().Ui().DrawFrame();
+        EXPECT_DOUBLE_EQ(renderer.PaintedPixels(), c.width * c.height);
+        std::vector<Uint32> pixels(static_cast<std::size_t>(c.width * c.height));
+        ASSERT_EQ(
+            SDL_RenderReadPixels(renderer.Sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), c.width * 4),
+            0);
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), Uint32{0xff0000ff}), 0) << "pixels left unpainted";
+        const Color middle = renderer.ReadCanvasPixel({540, 960});
+        if (c.video) {
+            EXPECT_NEAR(middle.g, 1.0f, 0.02f);
+            const Color top = renderer.ReadCanvasPixel({540, 100});
+            EXPECT_NEAR(top.g, c.mode == VideoScaleMode::Fit ? 0.0f : 1.0f, 0.02f) << "bar or picture";
+        } else {
+            EXPECT_NEAR(middle.b, 0x99 / 255.0f, 0.02f);
+        }
+        SDL_DestroyTexture(green);
+    }
+}
+
+TEST_F(Rendering, TheCanvasIsStillClearedWhereNothingCoversIt) {
+    runtime.GetRenderer().SetClearColor(Color::Hex(0x204060));
+    ExpectColor({540, 960}, Color::Hex(0x204060));  // nothing drawn at all
+    GameObject& panel = Panel(nullptr, "Half", {0, 0, 1080, 960}, Color::Hex(0xff0000));
+    ExpectColor({540, 400}, Color::Hex(0xff0000));
+    ExpectColor({540, 1500}, Color::Hex(0x204060));
+    // A faded full-canvas panel shows the clear colour through it.
+    panel.Rect().sizeDelta = {1080, 1920};
+    panel.AddComponent<CanvasGroup>().alpha = 0.5f;
+    ExpectColor({540, 1500}, {(1.0f + 0x20 / 255.0f) / 2, (0x40 / 255.0f) / 2, (0x60 / 255.0f) / 2, 1});
+}
+
+// Threads of this process whose name starts with `prefix`.
+int ThreadsNamed(const std::string& prefix) {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind(prefix, 0) == 0) ++count;
+    }
+    return count;
+}
+
+TEST(Applications, AHeadlessRunOpensNoAudioOutputAndNoAudioThread) {
+    Application app(engine::test::HeadlessConfig());
+    EXPECT_EQ(app.Audio().Device(), nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(ThreadsNamed("SDLAudio"), 0);
+    // Sources still keep their record.
+    Scene& scene = engine::test::LoadEmptyScene(app.GetEngine());
+    auto& source = scene.CreateObject("Music").AddComponent<AudioSource>();
+    source.SetClip(std::make_shared<const AudioClip>("audio/music/back-music.ogg"));
+    source.Play();
+    EXPECT_EQ(source.PlayCount(), 1);
+    EXPECT_FALSE(source.IsPlaying());
+
+    // A window run opens its output as before (the dummy driver here).
+    ApplicationConfig windowed = ApplicationConfig::For(std::filesystem::temp_directory_path(), false);
+    EXPECT_TRUE(windowed.audio.openOutput);
+}
+
 TEST(Applications, OneEndingLeavesTheOthersVideoAndSoundRunning) {
-    Application first(engine::test::HeadlessConfig());
+    // Headless runs open no output unless asked to: these two share the dummy one.
+    ApplicationConfig withOutput = engine::test::HeadlessConfig();
+    withOutput.audio.openOutput = true;
+    Application first(withOutput);
     ASSERT_NE(first.Audio().Device(), nullptr);
-    { Application second(engine::test::HeadlessConfig()); }
+    { Application second(withOutput); }
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO), Uint32{SDL_INIT_VIDEO | SDL_INIT_AUDIO});
     int frequency = 0, channels = 0;
     Uint16 format = 0;

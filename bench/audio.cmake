@@ -1,0 +1,1 @@
+reelplay_add_bench(audio_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/audio_bench.cpp LIBS reelplay_audio)
