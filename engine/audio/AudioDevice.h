@@ -8,8 +8,9 @@
 #include "engine/audio/AudioConfig.h"
 
 struct Mix_Chunk;
-struct _Mix_Music;
-typedef struct _Mix_Music Mix_Music;
+// SDL_mixer's own name for the type, so that this header need not include SDL_mixer.
+struct _Mix_Music;                    // NOLINT(bugprone-reserved-identifier)
+typedef struct _Mix_Music Mix_Music;  // NOLINT(bugprone-reserved-identifier)
 
 namespace engine {
 

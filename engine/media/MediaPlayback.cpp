@@ -381,33 +381,38 @@ AudioBlock* MediaPlayback::PeekAudio() {
 
 void MediaPlayback::FeedAudio() {
     if (!_info.hasAudio) return;
-    if (!_stream && !_streamTried) {
-        _streamTried = true;
-        if (AudioSystem* audio = Audio(); audio && audio->Device()) {
-            try {
-                _stream = std::make_unique<PcmStream>(*audio);
-            } catch (const std::exception& e) {
-                _engine.GetLog().Warning(_owner + ": the sound of '" + _file.string() +
-                                         "' stays silent: " + e.what());
-            }
-        }
-    }
+    if (!_stream && !_streamTried) OpenAudioStream();
     const double duration = _info.duration;
     const double clock = static_cast<double>(_loop) * duration + _position;
-    auto startOf = [duration](const AudioBlock& b) {
-        return static_cast<double>(b.loop) * duration + b.time;
-    };
     // Sound the clock has passed is never played; this also keeps the decoder's queue moving.
     while (AudioBlock* b = PeekAudio()) {
-        if (startOf(*b) + b->duration > clock) break;
+        if (static_cast<double>(b->loop) * duration + b->time + b->duration > clock) break;
         _nextAudio.reset();
     }
     const bool audible = _stream && _stream->IsLive() && _mode == Mode::Playing && _active && _speed >= 0.1f;
     if (!_stream) return;
     _stream->SetPaused(!audible);
     _stream->SetGain(Gain());
-    if (!audible) return;
+    if (audible) WriteAudioAhead(clock);
+}
 
+void MediaPlayback::OpenAudioStream() {
+    _streamTried = true;
+    AudioSystem* audio = Audio();
+    if (!audio || !audio->Device()) return;
+    try {
+        _stream = std::make_unique<PcmStream>(*audio);
+    } catch (const std::exception& e) {
+        _engine.GetLog().Warning(_owner + ": the sound of '" + _file.string() +
+                                 "' stays silent: " + e.what());
+    }
+}
+
+void MediaPlayback::WriteAudioAhead(double clock) {
+    const double duration = _info.duration;
+    auto startOf = [duration](const AudioBlock& b) {
+        return static_cast<double>(b.loop) * duration + b.time;
+    };
     const PcmFormat& format = _stream->Format();
     const double rate = format.frequency;
     if (_audioWritten) {

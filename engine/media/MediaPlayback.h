@@ -136,6 +136,11 @@ private:
     void ShowDue();
     void Show(const DecodedFrame& frame);
     void FeedAudio();
+    // Makes the sound stream on first need; a clip whose stream cannot open stays silent.
+    void OpenAudioStream();
+    // Pushes the sound from the stream's head up to a little past `clock`, restarting the stream when
+    // its head has drifted away from the clock.
+    void WriteAudioAhead(double clock);
     AudioBlock* PeekAudio();
     void RestartAudio();
     void Fail(MediaError code, const std::string& message);
