@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Renderer.h"
 
@@ -72,6 +73,20 @@ Spans SourceSpans(float size, float first, float second) {
     return {{0, first, size - second, size}};
 }
 
+// Moves the span ends onto whole output pixels (origin + v * scale). The software renderer truncates each
+// rectangle's position and size on its own, so slices placed at fractions leave a pixel's seam between them.
+Spans OutputSpans(Spans canvas, float origin, float scale) {
+    for (float& v : canvas.at) v = std::round(origin + v * scale);
+    return canvas;
+}
+
+// One slice between two whole output pixels, as a canvas rectangle a quarter pixel inside the first and half
+// a pixel longer, so truncating its position and size gives exactly those pixels.
+void SliceSpan(float from, float to, float origin, float scale, float& position, float& length) {
+    position = (from + 0.25f - origin) / scale;
+    length = (to - from + 0.5f) / scale;
+}
+
 Spans TargetSpans(float start, float length, float first, float second) {
     const float both = first + second;
     if (both > length && both > 0) {
@@ -105,15 +120,22 @@ void Image::DrawSliced(Renderer& renderer, const Picture& picture, const Rect& d
         TargetSpans(dst.x, dst.width, (sx.at[1] - sx.at[0]) * scale, (sx.at[3] - sx.at[2]) * scale);
     const Spans dy =
         TargetSpans(dst.y, dst.height, (sy.at[1] - sy.at[0]) * scale, (sy.at[3] - sy.at[2]) * scale);
+    const float pixels = renderer.Scale();
+    if (pixels <= 0) return;
+    const Rect canvas = renderer.CanvasOnOutput();
+    const Spans px = OutputSpans(dx, canvas.x, pixels);
+    const Spans py = OutputSpans(dy, canvas.y, pixels);
     const bool clipped = clip.width < dst.width || clip.height < dst.height;
     if (clipped) renderer.PushClip(clip);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const Rect source{sx.at[column], sy.at[row], sx.at[column + 1] - sx.at[column],
                               sy.at[row + 1] - sy.at[row]};
-            const Rect target{dx.at[column], dy.at[row], dx.at[column + 1] - dx.at[column],
-                              dy.at[row + 1] - dy.at[row]};
-            if (source.width <= 0 || source.height <= 0 || target.width <= 0 || target.height <= 0) continue;
+            if (source.width <= 0 || source.height <= 0) continue;
+            if (px.at[column + 1] <= px.at[column] || py.at[row + 1] <= py.at[row]) continue;
+            Rect target;
+            SliceSpan(px.at[column], px.at[column + 1], canvas.x, pixels, target.x, target.width);
+            SliceSpan(py.at[row], py.at[row + 1], canvas.y, pixels, target.y, target.height);
             renderer.DrawPicture(picture, &source, target, tint);
         }
     }

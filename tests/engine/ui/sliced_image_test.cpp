@@ -133,6 +133,24 @@ TEST_F(SlicedImage, TheFillAmountClipsIt) {
     ExpectColor({400, 400}, kBack);
 }
 
+TEST_F(SlicedImage, SlicesAtFractionalPixelsMeetWithoutASeam) {
+    // At 0.5 pixels a unit this starts at 50.6 pixels with 15.6-pixel corners: placed and sized on their
+    // own, the corner would end a pixel before the edge beside it starts.
+    const Rect r{101.2f, 101.2f, 600.6f, 400.6f};
+    Sliced(r, 3.12f);
+    runtime.Ui().DrawFrame();
+    for (const float y : {r.y + 15.6f * 2 + 0.6f, r.y + r.height / 2}) {
+        for (float x = r.x + 2; x < r.x + r.width - 2; x += 1) {
+            const Color got = runtime.GetRenderer().ReadCanvasPixel({x, y});
+            ASSERT_GT(got.r + got.g + got.b, 0.5f) << "a gap at " << x << "," << y;
+        }
+    }
+    for (float y = r.y + 2; y < r.y + r.height - 2; y += 1) {
+        const Color got = runtime.GetRenderer().ReadCanvasPixel({r.x + r.width / 2, y});
+        ASSERT_GT(got.r + got.g + got.b, 0.5f) << "a gap at y " << y;
+    }
+}
+
 TEST_F(SlicedImage, WithoutBordersThePictureStretchesWhole) {
     Image& image = Sliced({100, 100, 600, 300}, 3);
     image.border = {};
