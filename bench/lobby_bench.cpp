@@ -28,7 +28,8 @@ constexpr const char* kChapterVideo = "ep1/chapter-1.mp4";
 
 std::filesystem::path Content() {
     const char* override = std::getenv("REELPLAY_CONTENT");
-    return override ? std::filesystem::path(override) : std::filesystem::path(REELPLAY_SOURCE_DIR) / "content";
+    return override ? std::filesystem::path(override)
+                    : std::filesystem::path(REELPLAY_SOURCE_DIR) / "content";
 }
 
 engine::ApplicationConfig Config(const std::filesystem::path& data) {
@@ -59,10 +60,14 @@ void LobbyChapterScreen(benchmark::State& state) {
         const engine::UiView* found = views ? views->GetView("Lobby", view) : nullptr;
         return found && found->CurrentState() == engine::UiView::State::Shown;
     };
-    if (!StepUntil(state, app, [&] { return shown("MainMenu"); }, "the main menu never showed")) return;
+    if (!StepUntil(
+            state, app, [&] { return shown("MainMenu"); }, "the main menu never showed"))
+        return;
     engine::ProjectContext::Of(engine).GetContainer().Resolve<game::Game>().StateMachine->ChangeState(
         game::GameState::Chapter);
-    if (!StepUntil(state, app, [&] { return shown("Chapter"); }, "the chapter screen never showed")) return;
+    if (!StepUntil(
+            state, app, [&] { return shown("Chapter"); }, "the chapter screen never showed"))
+        return;
     // The loading overlay fades out and the first pictures arrive before measuring.
     for (int i = 0; i < 120; ++i) app.Step(kFrame);
     for (auto _ : state) app.Step(kFrame);

@@ -97,22 +97,25 @@ Spans TargetSpans(float start, float length, float first, float second) {
     return {{start, start + first, start + length - second, start + length}};
 }
 
+// The part of `dst` a fill amount keeps.
+Rect FillClip(const Rect& dst, float amount, FillMethod method, FillOrigin origin) {
+    Rect clip = dst;
+    if (method == FillMethod::Horizontal) {
+        clip.width = dst.width * amount;
+        if (origin == FillOrigin::End) clip.x = dst.x + dst.width - clip.width;
+    } else {
+        clip.height = dst.height * amount;
+        if (origin == FillOrigin::End) clip.y = dst.y + dst.height - clip.height;
+    }
+    return clip;
+}
+
 }  // namespace
 
 void Image::DrawSliced(Renderer& renderer, const Picture& picture, const Rect& dst, Color tint) const {
     if (dst.width <= 0 || dst.height <= 0) return;
-    Rect clip = dst;
-    if (filled) {
-        const float f = _fillAmount;
-        if (f <= 0) return;
-        if (fillMethod == FillMethod::Horizontal) {
-            clip.width = dst.width * f;
-            if (fillOrigin == FillOrigin::End) clip.x = dst.x + dst.width - clip.width;
-        } else {
-            clip.height = dst.height * f;
-            if (fillOrigin == FillOrigin::End) clip.y = dst.y + dst.height - clip.height;
-        }
-    }
+    if (filled && _fillAmount <= 0) return;
+    const Rect clip = filled ? FillClip(dst, _fillAmount, fillMethod, fillOrigin) : dst;
     const float scale = borderScale > 0 ? borderScale : 0;
     const Spans sx = SourceSpans(static_cast<float>(picture.width), border.left, border.right);
     const Spans sy = SourceSpans(static_cast<float>(picture.height), border.top, border.bottom);
