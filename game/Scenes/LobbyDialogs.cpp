@@ -39,33 +39,50 @@ void Backdrop(engine::GameObject& parent, engine::Rect rect) {
     SceneKit::Place(parent, "Backdrop", rect).AddComponent<engine::Image>().color = SceneKit::kBackdrop;
 }
 
-// Caption on the left, slider below it, drawn with the generated track, fill and knob.
+// Caption on the left, percentage on the right, slider below them, drawn with the generated track, fill
+// and knob. The slider's own rectangle is a full touch target around the thin track, so a tap on the track
+// or just beside it moves the knob there.
 SliderWithLabel& SliderRow(engine::GameObject& sheet, const std::string& name, const std::string& sliderName,
                            float top) {
-    engine::GameObject& row = SceneKit::Place(sheet, name, {kRowLeft, top, kRowWidth, 150});
+    constexpr float kTrack = 24;
+    constexpr float kTouch = 120;
+    engine::GameObject& row = SceneKit::Place(sheet, name, {kRowLeft, top, kRowWidth, 56 + kTouch});
     auto& component = row.AddComponent<SliderWithLabel>();
-    engine::Text& caption = SceneKit::Label(row, "Caption", "", {0, 0, kRowWidth, 56}, 36);
+    engine::Text& caption = SceneKit::Label(row, "Caption", "", {0, 0, kRowWidth - 200, 56}, 36);
     caption.alignment = engine::TextAlignment::MiddleLeft;
-    engine::Slider& slider = engine::MakeSlider(row, sliderName, {0, 72, kRowWidth, kKnob});
+    engine::Text& level = SceneKit::Label(row, "Level", "", {kRowWidth - 200, 0, 200, 56}, 36, true);
+    level.alignment = engine::TextAlignment::MiddleRight;
+    level.color = SceneKit::kAccentLight;
+    engine::Slider& slider = engine::MakeSlider(row, sliderName, {0, 56, kRowWidth, kTouch});
     engine::GameObject& object = slider.gameObject();
     object.GetComponent<engine::Image>()->color = engine::Color::Clear();  // the track below is the picture
     engine::Image& track = SceneKit::Picture(object, "Track", "pictures/ui/slider-track.png",
-                                             {0, (kKnob - 24) / 2, kRowWidth, 24}, 12);
+                                             {0, (kTouch - kTrack) / 2, kRowWidth, kTrack}, kTrack / 2);
     track.raycastTarget = false;
     track.gameObject().SetSiblingIndex(0);
+    // The knob travels between the track's rounded ends, not the touch target's.
+    engine::GameObject& area = *slider.handleRect->Parent();
+    area.Rect().sizeDelta = {-kKnob, 0};
     engine::GameObject& fill = *slider.fillRect.Get();
-    fill.Rect().anchorMin.y = (kKnob - 24) / 2 / kKnob;
+    fill.Rect().anchorMin.y = (kTouch - kTrack) / 2 / kTouch;
     fill.Rect().anchorMax.y = 1 - fill.Rect().anchorMin.y;
+    fill.Rect().sizeDelta = {kKnob / 2, 0};
+    fill.Rect().anchoredPosition = {-kKnob / 4, 0};
     engine::Image& fillImage = *fill.GetComponent<engine::Image>();
     fillImage.sprite = "pictures/ui/slider-fill.png";
     fillImage.color = engine::Color::White();
-    SetBorder(fillImage, 12);
-    engine::Image& knob = *slider.handleRect->GetComponent<engine::Image>();
+    SetBorder(fillImage, kTrack / 2);
+    engine::GameObject& handle = *slider.handleRect.Get();
+    handle.Rect().anchorMin.y = handle.Rect().anchorMax.y = 0.5f;
+    handle.Rect().sizeDelta = {kKnob, kKnob};
+    engine::Image& knob = *handle.GetComponent<engine::Image>();
     knob.sprite = "pictures/ui/slider-knob.png";
     knob.color = engine::Color::White();
     slider.pressedColor = SceneKit::kAccentLight;
+    slider.UpdateVisuals();
     component._slider = slider;
     component._label = caption;
+    component._valueLabel = level;
     return component;
 }
 

@@ -5,6 +5,8 @@
 #   STDERR                              a regular expression stderr must match
 #   STDOUT_FILE                         stdout must equal this file; otherwise it must be empty
 #   FILES, NO_FILES                     PNG files (relative to WORK_DIR) that must or must not exist
+#   THEN, THEN_STDOUT                   arguments of a second run on the same data folder, which must exit 0,
+#                                       and a regular expression its stdout must match
 foreach(var REELPLAY WORK_DIR EXIT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "RunReelplay.cmake needs -D${var}=...")
@@ -60,3 +62,17 @@ foreach(name IN LISTS absent)
     message(FATAL_ERROR "${name} should not have been written\n${report}")
   endif()
 endforeach()
+
+if(THEN)
+  string(REPLACE "|" ";" thenArgs "${THEN}")
+  execute_process(COMMAND "${REELPLAY}" ${thenArgs} --data-dir "${WORK_DIR}/data"
+    WORKING_DIRECTORY "${WORK_DIR}"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(report "second run\nexit code: ${rc}\nstdout:\n${out}\nstderr:\n${err}")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the second run failed\n${report}")
+  endif()
+  if(DEFINED THEN_STDOUT AND NOT out MATCHES "${THEN_STDOUT}")
+    message(FATAL_ERROR "the second run's stdout does not match '${THEN_STDOUT}'\n${report}")
+  endif()
+endif()

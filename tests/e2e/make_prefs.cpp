@@ -1,9 +1,12 @@
 // Prepares a data folder for the whole-program tests: make_prefs DATA_DIR [KEY TYPE VALUE]...
-// TYPE is int, float or string. Writes through the preference store, as the game would.
+// TYPE is int, float, string or file (a string read from the file VALUE names, for long documents such as a
+// saved progress). Writes through the preference store, as the game would.
 #include <charconv>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,8 +33,14 @@ void Set(engine::PreferenceStore& store, const std::string& key, const std::stri
         store.SetFloat(key, Number<float>(key, value));
     } else if (type == "string") {
         store.SetString(key, value);
+    } else if (type == "file") {
+        std::ifstream in(value, std::ios::binary);
+        if (!in) throw std::invalid_argument("cannot read '" + value + "' for " + key);
+        std::ostringstream text;
+        text << in.rdbuf();
+        store.SetString(key, text.str());
     } else {
-        throw std::invalid_argument("type '" + type + "' of " + key + " is not int, float or string");
+        throw std::invalid_argument("type '" + type + "' of " + key + " is not int, float, string or file");
     }
 }
 
@@ -40,7 +49,7 @@ void Set(engine::PreferenceStore& store, const std::string& key, const std::stri
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args.size() % 3 != 1) {
-        std::fputs("usage: make_prefs DATA_DIR [KEY int|float|string VALUE]...\n", stderr);
+        std::fputs("usage: make_prefs DATA_DIR [KEY int|float|string|file VALUE]...\n", stderr);
         return 2;
     }
     try {

@@ -17,6 +17,8 @@ engine::Promise<void> LevelProgress::Setup(int count, int lastMarkedId) {
     for (int i = 0; i < count; ++i) {
         LevelProgressSegment& segment = _segmentTemplate.Instantiate(container);
         segment.Setup(i, i <= lastMarkedId);
+        // Numbered from 1 like their labels, so scripts can find each one.
+        segment.gameObject().SetName("Segment_" + std::to_string(i + 1));
         _segments.emplace_back(segment);
     }
     _endSegment = _endSegmentTemplate.Instantiate(container);

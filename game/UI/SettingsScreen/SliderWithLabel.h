@@ -15,14 +15,17 @@ class Text;
 
 namespace game {
 
-// A settings row: a caption and a slider.
+// A settings row: a caption, a slider and, when authored, the slider's level as a percentage.
 class SliderWithLabel : public engine::Component {
 public:
     // Authored.
     engine::Link<engine::Slider> _slider;
     engine::Link<engine::Text> _label;
+    // Optional: shows the level ("80%") and follows the slider.
+    engine::Link<engine::Text> _valueLabel;
 
     // Sets the caption, puts the slider at value without raising its event, then subscribes the callback.
+    // The percentage label shows the new position at once.
     void Setup(const std::string& title, float value, std::function<void(float)> onValueChanged);
 
 protected:
@@ -30,6 +33,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void ShowLevel();
+
     std::vector<engine::EventToken> _handlers;
 };
 

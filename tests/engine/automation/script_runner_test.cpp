@@ -7,6 +7,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/runtime/Application.h"
+#include "engine/text/Text.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "tests/support/TempFolder.h"
@@ -314,6 +315,51 @@ TEST_F(Runner, ExpectPrefComparesByTheStoredType) {
     // Checking never changes the store, nor warns about types.
     EXPECT_TRUE(log->Find(LogLevel::Warning).empty());
     EXPECT_EQ(prefs.Entries().size(), 7u);
+}
+
+TEST_F(Runner, ExpectTextMatchesTheVisibleLabelExactlyOrByPrefix) {
+    GameObject& menu = Box(nullptr, "Menu", {0, 0, 1080, 1000});
+    menu.CreateChild("Title").AddComponent<Text>("Episode 2");
+    menu.CreateChild("Caption").AddComponent<Text>("Music: 80%");
+    GameObject& sheet = Box(nullptr, "Sheet", {0, 1000, 1080, 900});
+    sheet.CreateChild("Caption").AddComponent<Text>("Sound FX:");
+    sheet.SetActive(false);
+    menu.CreateChild("Off").AddComponent<Text>("Hidden").SetEnabled(false);
+    Box(&menu, "Picture", {0, 300, 1080, 100});
+
+    struct Case {
+        const char* line;
+        const char* failure;  // nullptr: passes
+    };
+    const Case cases[] = {
+        {"expect-text Title Episode 2", nullptr},
+        {"expect-text Menu/Title Episode 2", nullptr},
+        {"expect-text Title Episode *", nullptr},
+        {"expect-text Title *", nullptr},
+        {"expect-text Title Episode 2*", nullptr},
+        {"expect-text Title Episode", "the label shows 'Episode 2'"},
+        {"expect-text Title episode 2", "the label shows 'Episode 2'"},
+        {"expect-text Title Episode 3*", "the label shows 'Episode 2'"},
+        // The sheet's caption is inactive, so the menu's is the only one.
+        {"expect-text Caption Music:*", nullptr},
+        {"expect-text Sheet/Caption Sound FX:",
+         "no visible label is named 'Sheet/Caption' (inactive: Sheet/Caption in scene Main)"},
+        {"expect-text Off Hidden", "no visible label is named 'Off'"},
+        {"expect-text Picture x", "no visible label is named 'Picture'"},
+        {"expect-text Nothing x", "no visible label is named 'Nothing'"},
+    };
+    for (const Case& c : cases) {
+        ScriptResult result = Run(std::string("# labels\n") + c.line + "\n");
+        if (c.failure == nullptr) {
+            EXPECT_TRUE(result.ok) << c.line << ": " << result.Describe();
+        } else {
+            EXPECT_EQ(result.Describe(), std::string("t.txt:2: ") + c.line + ": " + c.failure);
+        }
+    }
+
+    sheet.SetActive(true);
+    EXPECT_EQ(Run("expect-text Caption Music:*\n").Describe(),
+              "t.txt:1: expect-text Caption Music:*: 2 visible labels are named 'Caption'");
 }
 
 TEST_F(Runner, ScreenshotsLandInTheScreenshotFolder) {

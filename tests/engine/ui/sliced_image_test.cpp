@@ -133,10 +133,22 @@ TEST_F(SlicedImage, TheFillAmountClipsIt) {
     ExpectColor({400, 400}, kBack);
 }
 
-TEST_F(SlicedImage, PiecesMeetingBetweenOutputPixelsLeaveNoGap) {
-    // At half scale the pieces meet at output x 15.6 and 403.5; rounded apart, a column was left unpainted.
-    Sliced({1.2f, 100, 835.8f, 400}, 3);
-    for (float x = 790; x <= 812; x += 2) ExpectColor({x, 300}, x < 807 ? kMiddle : kEdge);
+TEST_F(SlicedImage, SlicesAtFractionalPixelsMeetWithoutASeam) {
+    // At 0.5 pixels a unit this starts at 50.6 pixels with 15.6-pixel corners: placed and sized on their
+    // own, the corner would end a pixel before the edge beside it starts.
+    const Rect r{101.2f, 101.2f, 600.6f, 400.6f};
+    Sliced(r, 3.12f);
+    runtime.Ui().DrawFrame();
+    for (const float y : {r.y + 15.6f * 2 + 0.6f, r.y + r.height / 2}) {
+        for (float x = r.x + 2; x < r.x + r.width - 2; x += 1) {
+            const Color got = runtime.GetRenderer().ReadCanvasPixel({x, y});
+            ASSERT_GT(got.r + got.g + got.b, 0.5f) << "a gap at " << x << "," << y;
+        }
+    }
+    for (float y = r.y + 2; y < r.y + r.height - 2; y += 1) {
+        const Color got = runtime.GetRenderer().ReadCanvasPixel({r.x + r.width / 2, y});
+        ASSERT_GT(got.r + got.g + got.b, 0.5f) << "a gap at y " << y;
+    }
 }
 
 TEST_F(SlicedImage, WithoutBordersThePictureStretchesWhole) {

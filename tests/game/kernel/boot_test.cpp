@@ -14,12 +14,14 @@
 #include "engine/text/Text.h"
 #include "engine/views/UiView.h"
 #include "engine/views/ViewManager.h"
+#include "engine/widgets/Button.h"
 #include "game/Kernel/Game.h"
 #include "game/Kernel/Services/AudioService.h"
 #include "game/Kernel/Services/PersistantProgress/IPersistantProgressService.h"
 #include "game/Kernel/Services/SaveLoad/IProgressProcessor.h"
 #include "game/Kernel/Services/SaveLoad/ISaveLoadService.h"
 #include "game/Scenes/GameLauncher.h"
+#include "game/UI/BackKey.h"
 #include "game/UI/LoadingScreen/SimpleLoadingScreen.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
@@ -221,6 +223,51 @@ TEST_F(Boot, OtherUnhandledErrorsAreLoggedButNeverWrittenOnTheOverlay) {
     Frames(2);
     engine::Promise<void>::Rejected(std::runtime_error("during a load")).Done();
     EXPECT_EQ(error->text, "");
+}
+
+TEST_F(Boot, TheBackKeyPressesTheTopMostVisibleViewsBackButton) {
+    launcher.Start();
+    Frames(40);
+    const auto click = [&](const std::string& name) {
+        for (engine::Button* button : engine.FindObjectsOfType<engine::Button>())
+            if (button->gameObject().Name() == name) return button->OnClick().Invoke();
+        FAIL() << "no button " << name;
+    };
+    const auto visible = [&] {
+        // The chapter state loads the lobby afresh, so the manager is looked up each time.
+        auto* views = engine::ViewManager::Find(engine);
+        std::vector<std::string> shown;
+        for (const char* view : {"MainMenu", "Chapter", "Settings", "Episode"})
+            if (views->IsVisible("Lobby", view)) shown.emplace_back(view);
+        return shown;
+    };
+    using Views = std::vector<std::string>;
+
+    EXPECT_FALSE(BackKey::PressIn(engine)) << "the main menu has no back button";
+    Frames(30);
+    EXPECT_EQ(visible(), Views{"MainMenu"});
+
+    click("BtnSettings");
+    Frames(30);
+    ASSERT_EQ(visible(), (Views{"MainMenu", "Settings"}));
+    EXPECT_TRUE(BackKey::PressIn(engine));
+    Frames(30);
+    EXPECT_EQ(visible(), Views{"MainMenu"});
+
+    // Over the chapter screen the settings sheet is the top-most view: it closes first.
+    Resolve<Game>().StateMachine->ChangeState(GameState::Chapter);
+    Frames(40);
+    ASSERT_EQ(visible(), Views{"Chapter"});
+    click("BtnChapterSettings");
+    Frames(30);
+    ASSERT_EQ(visible(), (Views{"Chapter", "Settings"}));
+    EXPECT_TRUE(BackKey::PressIn(engine));
+    Frames(30);
+    EXPECT_EQ(visible(), Views{"Chapter"});
+    EXPECT_TRUE(BackKey::PressIn(engine));
+    Frames(40);
+    EXPECT_EQ(visible(), Views{"MainMenu"});
+    EXPECT_FALSE(BackKey::PressIn(engine));
 }
 
 TEST(BootFailure, AnUnloadableFirstSceneLeavesTheOverlayUpWithTheError) {

@@ -38,6 +38,7 @@ TEST_F(Strip, SetupMarksTheFirstSegmentsAndNumbersTheOthers) {
     strip->Setup(4, 1);
     EXPECT_THAT(Pieces(), ElementsAre("Start", "1.0 marked.png ''", "1.0 marked.png ''",
                                       "0.0 segment.png '3'", "0.0 segment.png '4'", "End"));
+    EXPECT_EQ(strip->Segments().at(2)->gameObject().Name(), "Segment_3") << "named for scripts";
     strip->Setup(3, -1);
     EXPECT_THAT(Pieces(), ElementsAre("Start", "0.0 segment.png '1'", "0.0 segment.png '2'",
                                       "0.0 segment.png '3'", "End"));

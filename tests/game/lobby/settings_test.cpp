@@ -68,15 +68,18 @@ TEST_F(Settings, ThePlainPanelStartsAtFixedLevelsAndStoresNothing) {
     engine::Slider* plainSfx = nullptr;
     engine::Text* musicLabel = nullptr;
     engine::Text* sfxLabel = nullptr;
-    auto row = [&](const char* name, engine::Slider*& slider,
-                   engine::Text*& label) -> game::SliderWithLabel& {
+    engine::Text* musicLevel = nullptr;
+    auto row = [&](const char* name, engine::Slider*& slider, engine::Text*& label,
+                   engine::Text** level = nullptr) -> game::SliderWithLabel& {
         engine::GameObject& r = object.CreateChild(name);
         auto& component = r.AddComponent<game::SliderWithLabel>();
         component._slider = slider = &r.CreateChild("Slider").AddComponent<engine::Slider>();
         component._label = label = &r.CreateChild("Label").AddComponent<engine::Text>();
+        if (level != nullptr)
+            component._valueLabel = *level = &r.CreateChild("Level").AddComponent<engine::Text>();
         return component;
     };
-    panel._mainMusic = row("Music", plainMusic, musicLabel);
+    panel._mainMusic = row("Music", plainMusic, musicLabel, &musicLevel);
     panel._soundFX = row("SFX", plainSfx, sfxLabel);
     panel.Construct(*audio);
     panel.Initialize();
@@ -84,6 +87,11 @@ TEST_F(Settings, ThePlainPanelStartsAtFixedLevelsAndStoresNothing) {
     EXPECT_FLOAT_EQ(plainSfx->Value(), 0.5f);
     EXPECT_EQ(musicLabel->text, "Music:");
     EXPECT_EQ(sfxLabel->text, "Sound FX:");
+    EXPECT_EQ(musicLevel->text, "80%");
+    plainMusic->SetValue(0.6f);
+    EXPECT_EQ(musicLevel->text, "60%") << "the percentage follows the slider";
+    plainMusic->SetValue(0.004f);
+    EXPECT_EQ(musicLevel->text, "0%");
     plainMusic->SetValue(0.6f);
     EXPECT_NEAR(Parameter(audio->MusicVolumeKey()), Decibels(0.6f), 1e-4);
     EXPECT_FLOAT_EQ(engine.Prefs().GetFloat("SettingsMusic"), 0.3f);
