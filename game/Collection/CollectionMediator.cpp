@@ -110,7 +110,8 @@ bool CollectionMediator::Locked(std::int32_t id) const {
 }
 
 void CollectionMediator::Clear() {
-    for (std::vector<engine::GameObject*>* list : {&imagesObjects, &videoObjects, &textsObjects, &sensetivityObjects}) {
+    for (std::vector<engine::GameObject*>* list :
+         {&imagesObjects, &videoObjects, &textsObjects, &sensetivityObjects}) {
         for (engine::GameObject* object : *list) engine().Destroy(*object);
         list->clear();
     }

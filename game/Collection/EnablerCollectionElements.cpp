@@ -51,8 +51,8 @@ void EnablerCollectionElements::LoadInfo() {
         const std::optional<std::int32_t> id = ParseId(piece);
         if (!id) {
             // Only this piece is lost; the list is saved again without it.
-            engine().GetLog().Error("preference " + std::string(SAVE_NAME) + ": skipped \"" + std::string(piece) +
-                                    "\", not a decimal 32-bit integer");
+            engine().GetLog().Error("preference " + std::string(SAVE_NAME) + ": skipped \"" +
+                                    std::string(piece) + "\", not a decimal 32-bit integer");
             continue;
         }
         if (CheckID(*id)) savedID.push_back(*id);

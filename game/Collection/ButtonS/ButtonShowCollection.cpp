@@ -14,7 +14,8 @@ void ButtonShowCollection::Awake() {
 }
 
 void ButtonShowCollection::ShowPanel() {
-    if (!collectionMediator) throw std::runtime_error("'" + gameObject().Name() + "' has no collectionMediator");
+    if (!collectionMediator)
+        throw std::runtime_error("'" + gameObject().Name() + "' has no collectionMediator");
     if (isShow)
         collectionMediator->ShowPanel();
     else

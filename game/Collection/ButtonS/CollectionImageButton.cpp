@@ -13,7 +13,8 @@ void CollectionImageButton::FillItem(const ImageObject& Item) {
 }
 
 void CollectionImageButton::Show() {
-    if (collectionMediator && collectionMediator->mediaScreen) collectionMediator->mediaScreen->ShowImage(item);
+    if (collectionMediator && collectionMediator->mediaScreen)
+        collectionMediator->mediaScreen->ShowImage(item);
 }
 
 }  // namespace game

@@ -72,8 +72,10 @@ game::CollectionSO Gallery(int episode) {
     gallery.Avatar = {"pictures/ep" + e + "/avatar.png"};
     gallery.Descriprion = "About " + e;
     gallery.FullDescription = {{"Age", "21"}, {"Likes", "Sunsets"}};
-    gallery.Images = {{{"p1.png"}, {"p1-thumb.png"}, {720, 1280}, 0}, {{"p2.png"}, {"p2-thumb.png"}, {600, 800}, id(11)}};
-    gallery.Videos = {{{"v1.png"}, {"tool.png"}, "ep/v1.mp4", id(12)}, {{"v2.png"}, {"tool.png"}, "ep/v2.mp4", 0}};
+    gallery.Images = {{{"p1.png"}, {"p1-thumb.png"}, {720, 1280}, 0},
+                      {{"p2.png"}, {"p2-thumb.png"}, {600, 800}, id(11)}};
+    gallery.Videos = {{{"v1.png"}, {"tool.png"}, "ep/v1.mp4", id(12)},
+                      {{"v2.png"}, {"tool.png"}, "ep/v2.mp4", 0}};
     gallery.Sensetivites = {{"Ears", 0}, {"Neck", 3}, {"Feet", 7}};
     gallery.startVideo = {{"start.png"}, {"tool.png"}, "ep/start.mp4", 0};
     gallery.episodeVideo = {{"end.png"}, {"tool.png"}, "ep/end.mp4", id(99)};
@@ -128,7 +130,8 @@ void CollectionTest::Create(int episodes) {
                        }};
     m.videoTemplate = {"Video", [](engine::Scene& s, engine::GameObject* p) -> game::CollectionVideoButton& {
                            auto& button = ItemButton<game::CollectionVideoButton>(s, p, "Video");
-                           button.toolImage = button.gameObject().CreateChild("Tool").AddComponent<engine::Image>();
+                           button.toolImage =
+                               button.gameObject().CreateChild("Tool").AddComponent<engine::Image>();
                            return button;
                        }};
     m.discriprionTemplate = {"Line", [](engine::Scene& s, engine::GameObject* p) -> game::DiscriptionCell& {
@@ -138,18 +141,20 @@ void CollectionTest::Create(int episodes) {
                                  cell.value = line.CreateChild("Value").AddComponent<engine::Text>();
                                  return cell;
                              }};
-    m.sensetivityTemplate = {"Rating", [](engine::Scene& s, engine::GameObject* p) -> game::SensetivityCellView& {
-                                 engine::GameObject& rating = Make(s, p, "Rating");
-                                 auto& cell = rating.AddComponent<game::SensetivityCellView>();
-                                 cell.Discriprion = rating.CreateChild("Label").AddComponent<engine::Text>();
-                                 for (int i = 0; i < 5; ++i) {
-                                     engine::GameObject& star = rating.CreateChild("Star" + std::to_string(i));
-                                     star.SetActive(false);
-                                     cell.stars.emplace_back(star);
-                                 }
-                                 return cell;
-                             }};
-    for (int e = 1; e <= episodes; ++e) m.allEpisodes.push_back(std::make_shared<game::CollectionSO>(Gallery(e)));
+    m.sensetivityTemplate = {
+        "Rating", [](engine::Scene& s, engine::GameObject* p) -> game::SensetivityCellView& {
+            engine::GameObject& rating = Make(s, p, "Rating");
+            auto& cell = rating.AddComponent<game::SensetivityCellView>();
+            cell.Discriprion = rating.CreateChild("Label").AddComponent<engine::Text>();
+            for (int i = 0; i < 5; ++i) {
+                engine::GameObject& star = rating.CreateChild("Star" + std::to_string(i));
+                star.SetActive(false);
+                cell.stars.emplace_back(star);
+            }
+            return cell;
+        }};
+    for (int e = 1; e <= episodes; ++e)
+        m.allEpisodes.push_back(std::make_shared<game::CollectionSO>(Gallery(e)));
     m.Chapter = chapter;
     m.mediaScreen = screen;
     object.SetActive(true);

@@ -51,7 +51,8 @@ TEST_F(MediatorTest, TheFirstFrameBuildsEpisodeOneInOrderWithOnlyIdZeroItemsOpen
     EXPECT_EQ(Names(mediator->imagesObjects), (std::vector<std::string>{"p1-thumb.png", "p2-thumb.png"}));
     EXPECT_EQ(Locks(mediator->imagesObjects), (std::vector<bool>{false, true}));
     // Start video first, episode video last.
-    EXPECT_EQ(Names(mediator->videoObjects), (std::vector<std::string>{"start.png", "v1.png", "v2.png", "end.png"}));
+    EXPECT_EQ(Names(mediator->videoObjects),
+              (std::vector<std::string>{"start.png", "v1.png", "v2.png", "end.png"}));
     EXPECT_EQ(Locks(mediator->videoObjects), (std::vector<bool>{false, true, false, true}));
     EXPECT_EQ(Tool(*mediator->videoObjects[0]).color, engine::Color::Black());
     EXPECT_EQ(Tool(*mediator->videoObjects[1]).color, engine::Color::White());
