@@ -48,14 +48,16 @@ void ContentChecker::CheckGalleries() {
     ReadRecord(file, *document, list);
     const PointerScope scope(*this, list);
     if (list.allEpisodes.empty())
-        AddUnlessFaulty(file, Pointer(list.allEpisodes), "the list needs one gallery per episode, from episode 1");
+        AddUnlessFaulty(file, Pointer(list.allEpisodes),
+                        "the list needs one gallery per episode, from episode 1");
     for (std::size_t i = 0; i < list.allEpisodes.size(); ++i) {
         const auto& entry = list.allEpisodes[i];
         const std::string& pointer = Pointer(entry);
         const auto id = static_cast<std::int32_t>(i + 1);
         if (_galleryIdsKnown && !_unlockIds.contains(id)) {
-            AddUnlessFaulty(file, pointer, "entry " + std::to_string(i) + " is the gallery of episode " +
-                                               std::to_string(id) + ", and no listed episode has that id");
+            AddUnlessFaulty(file, pointer,
+                            "entry " + std::to_string(i) + " is the gallery of episode " +
+                                std::to_string(id) + ", and no listed episode has that id");
         }
         if (!entry.IsSet()) {
             AddUnlessFaulty(file, pointer, "expected the content path of a gallery, found an empty string");
@@ -93,7 +95,8 @@ void ContentChecker::CheckGallery(const std::string& path, const std::string& re
     auto checkId = [&](const std::int32_t& id) {
         if (!_galleryIdsKnown || id == 0 || known == _unlockIds.end() || known->second.contains(id)) return;
         AddUnlessFaulty(file, Pointer(id),
-                        "ID " + std::to_string(id) + " unlocks with no area of episode " + std::to_string(episodeId) +
+                        "ID " + std::to_string(id) + " unlocks with no area of episode " +
+                            std::to_string(episodeId) +
                             ": expected 0, the episode, chapter and area ids written one after another, or " +
                             std::to_string(episodeId) + "99");
     };
@@ -112,9 +115,9 @@ void ContentChecker::CheckGallery(const std::string& path, const std::string& re
     }
     for (const CellSensetivity& rating : gallery.Sensetivites) {
         if (rating.Value < 0 || rating.Value > kStars)
-            AddUnlessFaulty(file, Pointer(rating.Value),
-                            "expected 0 to " + std::to_string(kStars) + " stars, found " +
-                                std::to_string(rating.Value));
+            AddUnlessFaulty(
+                file, Pointer(rating.Value),
+                "expected 0 to " + std::to_string(kStars) + " stars, found " + std::to_string(rating.Value));
     }
 }
 

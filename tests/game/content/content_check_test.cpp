@@ -269,7 +269,7 @@ TEST(ContentCheck, NamesTheFileAndMemberOfEachGalleryFault) {
          Gallery + ": /episodeVideo/Path: video not found: StreamingAssets/ep1/none.mp4"},
         {"id of no area", [&](ContentFixture& c) { gallery(c)["Videos"][0]["ID"] = 141; },
          Gallery +
-             ": /Videos/0/ID: ID 131 unlocks with no area of episode 1: expected 0, the episode, chapter "
+             ": /Videos/0/ID: ID 141 unlocks with no area of episode 1: expected 0, the episode, chapter "
              "and area ids written one after another, or 199"},
         {"photo without a size", [&](ContentFixture& c) { gallery(c)["Images"][0]["Size"]["width"] = 0; },
          Gallery + ": /Images/0/Size/width: expected a size above 0 UI units"},
