@@ -2,6 +2,7 @@ add_library(reelplay_game_scenes
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/GameLauncher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/GameScenes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/LobbyChapter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scenes/LobbyCollection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/LobbyDialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/LobbyMainMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/LobbyScene.cpp

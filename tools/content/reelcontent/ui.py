@@ -324,10 +324,10 @@ def tile_mask(path):
     surface.write_to_png(path)
 
 
-def tile_shade(path):
-    """96 x 96, sliced 32 a side: a white rounded square, tinted by the game (the lock's dim layer)."""
-    surface, ctx = _surface(96, 96)
-    rounded_rect(ctx, 0, 0, 96, 96, CORNER)
+def rounded_fill(path, w, h, radius):
+    """A white rounded rectangle drawn at its size, tinted by the game: the lock's dim layer, a tab."""
+    surface, ctx = _surface(w, h)
+    rounded_rect(ctx, 0, 0, w, h, radius)
     ctx.set_source_rgb(1, 1, 1)
     ctx.fill()
     surface.write_to_png(path)
@@ -370,7 +370,8 @@ def pictures():
         "toggle-on.png": lambda p: toggle(p, True),
         "coming-soon.png": coming_soon,
         "tile-mask.png": tile_mask,
-        "tile-shade.png": tile_shade,
+        "tile-shade.png": lambda p: rounded_fill(p, 320, 320, CORNER),
+        "tab.png": lambda p: rounded_fill(p, 306, 96, 22),
         "avatar-frame.png": avatar_frame,
     }
     for name in ("back", "settings", "gallery", "close", "play", "hand", "lock", "star"):
