@@ -60,7 +60,8 @@ engine::GameObject& Make(engine::Scene& scene, engine::GameObject* parent, const
 std::string IndexedName(const engine::GameObject* parent, const std::string& prefix) {
     std::size_t index = 0;
     if (parent) {
-        for (std::size_t i = 0; i < parent->ChildCount(); ++i) index += parent->Child(i).IsDestroyed() ? 0 : 1;
+        for (std::size_t i = 0; i < parent->ChildCount(); ++i)
+            index += parent->Child(i).IsDestroyed() ? 0 : 1;
     }
     return prefix + "_" + std::to_string(index);
 }
@@ -75,7 +76,8 @@ engine::Image& Graphic(engine::GameObject& parent, const std::string& name, cons
 // The dim layer and padlock over a locked tile. It takes the tile's touches: its own button, which does
 // nothing, is the nearest one to a finger on it.
 engine::GameObject& LockOverlay(engine::GameObject& tile) {
-    engine::Image& shade = SceneKit::Picture(tile, "Lock", "pictures/ui/tile-shade.png", {0, 0, kTile, kTile});
+    engine::Image& shade =
+        SceneKit::Picture(tile, "Lock", "pictures/ui/tile-shade.png", {0, 0, kTile, kTile});
     shade.color = kLockShade;
     auto& swallow = shade.gameObject().AddComponent<engine::Button>();
     swallow.pressedColor = engine::Color::White();
@@ -149,8 +151,10 @@ engine::Template<SensetivityCellView> RatingTemplate() {
                 cell.Discriprion = label;
                 const float first = kRowWidth - (kStars - 1) * kStarStep - kStar;
                 for (int i = 0; i < kStars; ++i) {
-                    const engine::Rect at{first + static_cast<float>(i) * kStarStep, (kRow - kStar) / 2, kStar, kStar};
-                    engine::Image& unlit = Graphic(row, "Star" + std::to_string(i), "pictures/ui/icon-star.png", at);
+                    const engine::Rect at{first + static_cast<float>(i) * kStarStep, (kRow - kStar) / 2,
+                                          kStar, kStar};
+                    engine::Image& unlit =
+                        Graphic(row, "Star" + std::to_string(i), "pictures/ui/icon-star.png", at);
                     unlit.color = SceneKit::kTextDim.WithAlpha(0.45f);
                     engine::Image& lit =
                         Graphic(unlit.gameObject(), "Lit", "pictures/ui/icon-star.png", {0, 0, kStar, kStar});
@@ -215,7 +219,8 @@ void AboutTab(engine::GameObject& view, CollectionMediator& mediator) {
 }
 
 void Tabs(engine::GameObject& view, CollectionMediator& mediator) {
-    engine::GameObject& bar = SceneKit::Panel(view, "Tabs", {kLeft, kTabsTop, kWidth, kTabsHeight}).gameObject();
+    engine::GameObject& bar =
+        SceneKit::Panel(view, "Tabs", {kLeft, kTabsTop, kWidth, kTabsHeight}).gameObject();
     const char* names[] = {"TabAbout", "TabPhotos", "TabVideos"};
     const char* captions[] = {"About", "Photos", "Videos"};
     engine::Link<CollectionButtonAnimation>* fields[] = {&mediator.aboutButton, &mediator.imageButton,
@@ -224,10 +229,11 @@ void Tabs(engine::GameObject& view, CollectionMediator& mediator) {
                                                &CollectionMediator::ShowVideos};
     const float width = (kWidth - 16) / 3;
     for (std::size_t i = 0; i < 3; ++i) {
-        engine::Image& background = SceneKit::Picture(bar, names[i], "pictures/ui/tab.png",
-                                                      {8 + static_cast<float>(i) * width, 8, width, kTabsHeight - 16});
-        engine::Text& caption =
-            SceneKit::Label(background.gameObject(), "Caption", captions[i], {0, 0, width, kTabsHeight - 16}, 40, true);
+        engine::Image& background =
+            SceneKit::Picture(bar, names[i], "pictures/ui/tab.png",
+                              {8 + static_cast<float>(i) * width, 8, width, kTabsHeight - 16});
+        engine::Text& caption = SceneKit::Label(background.gameObject(), "Caption", captions[i],
+                                                {0, 0, width, kTabsHeight - 16}, 40, true);
         caption.raycastTarget = false;
         auto& tab = background.gameObject().AddComponent<CollectionButtonAnimation>();
         tab.bgImage = background;
@@ -246,7 +252,8 @@ void Header(engine::GameObject& view, CollectionMediator& mediator) {
     // The portrait under a round frame that hides its corners.
     mediator.avatar = Graphic(view, "Avatar", "", {kLeft + 6, 222, 248, 248});
     Graphic(view, "AvatarFrame", "pictures/ui/avatar-frame.png", {kLeft, 216, 260, 260});
-    engine::Text& name = SceneKit::Label(view, "GalleryName", "", {kLeft + 300, 236, kWidth - 300, 80}, 56, true);
+    engine::Text& name =
+        SceneKit::Label(view, "GalleryName", "", {kLeft + 300, 236, kWidth - 300, 80}, 56, true);
     name.alignment = engine::TextAlignment::MiddleLeft;
     engine::Text& description =
         SceneKit::Label(view, "GalleryDescription", "", {kLeft + 300, 330, kWidth - 300, 150}, 36);
@@ -260,7 +267,8 @@ void Header(engine::GameObject& view, CollectionMediator& mediator) {
 void Install(CollectionMediator& mediator, engine::Scene& scene) {
     engine::Engine& engine = scene.GetEngine();
     auto& assets = engine::ProjectContext::Of(engine).GetContainer().Resolve<engine::AssetDatabase>();
-    const std::shared_ptr<CollectionList> list = assets.Load<CollectionList>(std::string(CollectionList::File));
+    const std::shared_ptr<CollectionList> list =
+        assets.Load<CollectionList>(std::string(CollectionList::File));
     for (const auto& entry : list->allEpisodes) mediator.allEpisodes.push_back(entry.Get());
     mediator.imageTemplate = PhotoTemplate();
     mediator.videoTemplate = VideoTemplate();
@@ -285,16 +293,19 @@ void BuildCollection(engine::GameObject& canvas, Parts& parts) {
     AboutTab(view, mediator);
     mediator.imagesPanel = Grid(TabView(view, "PhotosTab", false).gameObject(), {0, 0, 1080, kListHeight});
     engine::GameObject& videos = TabView(view, "VideosTab", false).gameObject();
-    engine::Button& finale = SceneKit::TextButton(videos, "BtnFinalVideo", "Watch the finale", {220, 0, 640, 120});
+    engine::Button& finale =
+        SceneKit::TextButton(videos, "BtnFinalVideo", "Watch the finale", {220, 0, 640, 120});
     auto& final = finale.gameObject().AddComponent<ShowFinalVideoButton>();
     finale.OnClick().Add([&final] { final.ShowFInalVideo(); });
     mediator.videoPanel = Grid(videos, {0, 144, 1080, kListHeight - 144});
 
-    engine::Button& close = SceneKit::IconButton(view, "GalleryClose", "pictures/ui/icon-close.png", {936, 60});
+    engine::Button& close =
+        SceneKit::IconButton(view, "GalleryClose", "pictures/ui/icon-close.png", {936, 60});
     auto& closer = close.gameObject().AddComponent<ButtonShowCollection>();
     closer.collectionMediator = &mediator;
     closer.isShow = false;
-    if (engine::GameObject* open = parts.menuPanel ? parts.menuPanel->gameObject().Find("BtnGallery") : nullptr) {
+    if (engine::GameObject* open =
+            parts.menuPanel ? parts.menuPanel->gameObject().Find("BtnGallery") : nullptr) {
         auto& opener = open->AddComponent<ButtonShowCollection>();
         opener.collectionMediator = &mediator;
     }

@@ -64,7 +64,7 @@ void BuildMediaViewer(engine::GameObject& canvas, Parts& parts) {
     screen.imageCont = &picture;
     screen.previeImage = &image;
     engine::Button& close =
-        SceneKit::IconButton(viewer, "ViewerClose", "pictures/ui/icon-close.png", {936, 60});
+        SceneKit::IconButton(viewer, "ViewerClose", "pictures/ui/icon-close.png", {24, 60});
     close.OnClick().Add([&screen] { screen.Hide(); });
     parts.mediaScreen = &screen;
 }

@@ -5,6 +5,7 @@
 #   STDERR                              a regular expression stderr must match
 #   STDOUT_FILE                         stdout must equal this file; otherwise it must be empty
 #   FILES, NO_FILES                     PNG files (relative to WORK_DIR) that must or must not exist
+#   AGAIN                               arguments of a second run on the same data folder, checked the same
 foreach(var REELPLAY WORK_DIR EXIT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "RunReelplay.cmake needs -D${var}=...")
@@ -28,6 +29,13 @@ execute_process(COMMAND "${REELPLAY}" ${args} --data-dir "${WORK_DIR}/data"
   WORKING_DIRECTORY "${WORK_DIR}"
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(report "exit code: ${rc}\nstdout:\n${out}\nstderr:\n${err}")
+if(AGAIN AND "${rc}" STREQUAL "${EXIT}")
+  string(REPLACE "|" ";" again "${AGAIN}")
+  execute_process(COMMAND "${REELPLAY}" ${again} --data-dir "${WORK_DIR}/data"
+    WORKING_DIRECTORY "${WORK_DIR}"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(report "${report}\nsecond run, exit code: ${rc}\nstdout:\n${out}\nstderr:\n${err}")
+endif()
 
 if(NOT "${rc}" STREQUAL "${EXIT}")
   message(FATAL_ERROR "expected exit code ${EXIT}\n${report}")
