@@ -166,13 +166,14 @@ engine::Template<SensetivityCellView> RatingTemplate() {
             }};
 }
 
-// A tab's scroll area with its list content; the scroll bar is a thin dim line.
+// A tab's scroll area with its list content. Its bar is not drawn: the list moves under the finger, and
+// the bar is there for the tabs to put the list back at its top.
 engine::GameObject& ScrollList(engine::GameObject& parent, engine::Rect rect) {
     engine::ScrollRect& scroll = engine::MakeScrollView(parent, "Scroll", rect, kScrollbar);
     scroll.gameObject().GetComponent<engine::Image>()->color = engine::Color::Clear();
     engine::Scrollbar& bar = *scroll.verticalScrollbar.Get();
     bar.gameObject().GetComponent<engine::Image>()->color = engine::Color::Clear();
-    bar.handleRect->GetComponent<engine::Image>()->color = SceneKit::kTextDim.WithAlpha(0.5f);
+    bar.handleRect->GetComponent<engine::Image>()->color = engine::Color::Clear();
     return *scroll.content.Get();
 }
 
