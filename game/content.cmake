@@ -1,5 +1,6 @@
 # The content check: authored JSON against what the game reads, and the media it names.
 add_library(reelplay_game_content
+  ${CMAKE_CURRENT_LIST_DIR}/Content/ContentCheckerGallery.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Content/ContentCheckerLobby.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/LobbyLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Content/ContentChecker.cpp

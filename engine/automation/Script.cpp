@@ -156,6 +156,22 @@ private:
     int _line;
 };
 
+// A stored text may hold line feeds, which a script line cannot: \n stands for one, \\ for a
+// backslash; any other backslash is itself.
+std::string UnescapeLineFeeds(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] == '\\' && (next == 'n' || next == '\\')) {
+            out += next == 'n' ? '\n' : '\\';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_view text) {
     LineParser parser(source, lineNumber);
     ScriptCommand command;
@@ -209,6 +225,7 @@ ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_v
     } else if (name == "expect-pref") {
         command.kind = ScriptCommandKind::ExpectPref;
         std::tie(command.name, command.value) = parser.KeyAndValue(rest, args.size());
+        command.value = UnescapeLineFeeds(command.value);
     } else if (name == "expect-no-pref") {
         command.kind = ScriptCommandKind::ExpectNoPref;
         parser.ExpectCount(name, args, 1, "KEY");

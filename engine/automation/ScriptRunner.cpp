@@ -331,7 +331,17 @@ std::optional<std::string> ScriptRunner::ExpectPref(const std::string& key, cons
 
     if (entry->type == "string") {
         if (entry->value == value) return std::nullopt;
-        return "found \"" + entry->value + "\" (string)";
+        // Written as the script would write it.
+        std::string shown;
+        for (const char c : entry->value) {
+            if (c == '\n')
+                shown += "\\n";
+            else if (c == '\\')
+                shown += "\\\\";
+            else
+                shown += c;
+        }
+        return "found \"" + shown + "\" (string)";
     }
     const std::string found = "found " + entry->value + " (" + entry->type + ")";
     if (entry->type == "int") {

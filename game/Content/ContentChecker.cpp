@@ -15,6 +15,7 @@
 #include "engine/json/JsonError.h"
 #include "engine/json/JsonText.h"
 #include "engine/log/Log.h"
+#include "game/Collection/CollectionList.h"
 #include "game/DataStorage/Episode/EpisodeDataAsset.h"
 #include "game/DataStorage/Episode/EpisodesListAsset.h"
 #include "game/Kernel/Installers/GameSettingsInstaller.h"
@@ -84,6 +85,7 @@ std::vector<ContentProblem> ContentChecker::Run() {
     _problems.clear();
     _checked.clear();
     _episodeIds.clear();
+    _unlockIds.clear();
     _probed.clear();
     std::error_code error;
     if (!std::filesystem::is_directory(_contentDir, error)) {
@@ -105,6 +107,11 @@ std::vector<ContentProblem> ContentChecker::Run() {
         CheckLobby();
     } catch (const std::exception& e) {
         Add(std::string(LobbyLayout::File), "", std::string("the check stopped: ") + e.what());
+    }
+    try {
+        CheckGalleries();
+    } catch (const std::exception& e) {
+        Add(std::string(CollectionList::File), "", std::string("the check stopped: ") + e.what());
     }
     _probe.reset();  // closes the mixer it may have opened
     return std::move(_problems);
@@ -208,6 +215,7 @@ void ContentChecker::CheckEpisodeFile(const std::string& path, const std::string
 
 void ContentChecker::CheckEpisode(const std::string& file, EpisodeData& episode) {
     _episodeIds.push_back({episode.id, file, Pointer(episode.id)});
+    NoteUnlockIds(episode);
     CheckChapters(file, episode);
     CheckCollections(file, episode);
     CheckItemPaths(file, episode);

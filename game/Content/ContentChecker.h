@@ -106,6 +106,12 @@ private:
                              const std::map<AudioKey, std::size_t>& rows);
     // content/lobby/lobby.json: the carousel, its colours, and every picture, video and sound it names.
     void CheckLobby();
+    // The gallery list (lobby/collection.json) and each episode's gallery; run after the episodes.
+    void CheckGalleries();
+    void CheckGallery(const std::string& path, const std::string& referrer,
+                      const std::string& referrerPointer, std::int32_t episodeId);
+    // The unlock ids an episode's areas and its completion give its gallery items.
+    void NoteUnlockIds(const EpisodeData& episode);
 
     // The text of a file named by the member `referrerPointer` of `referrer` (by nothing for the
     // two starting files), with its normal path in `normalPath`. An invalid path or a file that is
@@ -147,6 +153,8 @@ private:
     std::vector<ContentProblem> _problems;
     std::set<std::string> _checked;
     std::vector<EpisodeId> _episodeIds;
+    std::map<std::int32_t, std::set<std::int32_t>> _unlockIds;
+    bool _galleryIdsKnown = false;
     std::vector<const engine::json::PointerIndex*> _indexes;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/views/UiView.h"
 #include "engine/views/ViewManager.h"
+#include "game/DataStorage/DataClearing.h"
 #include "game/Scenes/LobbyScene.h"
 #include "game/Scenes/SceneKit.h"
 #include "game/UI/LoadingScreen/SimpleLoadingScreen.h"
@@ -37,6 +38,8 @@ engine::GameObject& BuildLoadingScreen(engine::Scene& scene, engine::GameObject*
 void BuildInitial(engine::Scene& scene) {
     engine::GameObject& root = CanvasRoot(scene, "Canvas", SceneKit::kBackground);
     Label(root, "Title", "Reelplay", {0, 820, 1080, 160}, 110, true);
+    // Here, so that the one-time wipe comes before the progress is loaded (and saved again).
+    root.CreateChild("DataClearing").AddComponent<DataClearing>();
 }
 
 void BuildGameplay(engine::Scene& scene, const std::string& title) {

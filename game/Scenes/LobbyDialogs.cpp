@@ -15,7 +15,6 @@
 #include "game/UI/Mediators/MainMenuMediator.h"
 #include "game/UI/Panels/EpisodePanel.h"
 #include "game/UI/Panels/LobbySettingsPanel.h"
-#include "game/UI/Panels/Views/CollectionView.h"
 #include "game/UI/Popups/PopupFrame.h"
 #include "game/UI/SettingsScreen/SliderWithLabel.h"
 #include "game/Vibration/VibrationController.h"
@@ -156,23 +155,6 @@ void BuildEpisode(engine::GameObject& canvas, Parts& parts) {
     panel._btnChapter = SceneKit::TextButton(view, "EpisodeChapter", "Chapters", {220, 1420, 640, 120});
     parts.episodePanel = &panel;
     parts.backKey->entries.push_back({view.GetComponent<engine::UiView>(), panel._btnBack});
-}
-
-void BuildCollection(engine::GameObject& canvas, Parts& parts) {
-    engine::GameObject& view = View(canvas, "Collection");
-    view.AddComponent<engine::Image>().color = SceneKit::kNight;
-    engine::GameObject& sheet =
-        SceneKit::Panel(view, "Sheet", {kSheetLeft, 240, kSheetWidth, 1440}).gameObject();
-    SceneKit::Label(sheet, "Header", "Gallery", {0, 56, kSheetWidth, 80}, 56, true);
-    engine::Text& soon = SceneKit::Label(sheet, "Body", "Photos and videos you unlock will be here.",
-                                         {72, 600, kSheetWidth - 144, 200}, 36);
-    soon.color = SceneKit::kTextDim;
-    view.AddComponent<CollectionView>();
-    engine::Button& close =
-        SceneKit::IconButton(sheet, "CollectionClose", "pictures/ui/icon-close.png", {kSheetWidth - 144, 32});
-    engine::ViewManager* views = parts.views;
-    close.OnClick().Add([views] { views->Hide(MainMenuMediator::Category, "Collection", true); });
-    parts.backKey->entries.push_back({view.GetComponent<engine::UiView>(), close});
 }
 
 void BuildPopups(engine::GameObject& canvas, Parts& parts) {

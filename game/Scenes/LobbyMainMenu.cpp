@@ -133,11 +133,8 @@ void BuildMainMenu(engine::GameObject& canvas, Parts& parts) {
     panel._btnSettings =
         SceneKit::IconButton(menu, "BtnSettings", "pictures/ui/icon-settings.png", {936, 60});
 
-    // The gallery opens from here; its view is a placeholder until the gallery is built.
-    engine::Button& gallery =
-        SceneKit::IconButton(menu, "BtnGallery", "pictures/ui/icon-gallery.png", {24, 60});
-    engine::ViewManager* views = parts.views;
-    gallery.OnClick().Add([views] { views->Show(MainMenuMediator::Category, "Collection", true); });
+    // The gallery opens from here (its opening button is added with the gallery, LobbyCollection.cpp).
+    SceneKit::IconButton(menu, "BtnGallery", "pictures/ui/icon-gallery.png", {24, 60});
     parts.menuPanel = &panel;
 }
 

@@ -11,6 +11,8 @@
 #include "engine/ui/VideoSurface.h"
 #include "engine/views/UiView.h"
 #include "engine/views/ViewManager.h"
+#include "engine/widgets/Button.h"
+#include "game/Collection/CollectionMediator.h"
 #include "game/Gameplay/Installers/LobbyInstaller.h"
 #include "game/Gameplay/Installers/MainMenuInstaller.h"
 #include "game/Gameplay/Video/Streaming/MediaControl.h"
@@ -52,6 +54,18 @@ void BuildMediaViewer(engine::GameObject& canvas, Parts& parts) {
     screen.SetPlayerUI(&controls);
     screen.SetScreenCanvasGroup(&group);
     screen.videoCont = &video;
+    // Gallery photos show here, fitted to the canvas at their authored size.
+    engine::GameObject& picture = SceneKit::Fill(viewer, "Picture");
+    picture.SetActive(false);
+    engine::GameObject& shown = picture.CreateChild("Image");
+    shown.Rect().anchorMin = shown.Rect().anchorMax = shown.Rect().pivot = {0.5f, 0.5f};
+    auto& image = shown.AddComponent<engine::Image>();
+    image.preserveAspect = true;
+    screen.imageCont = &picture;
+    screen.previeImage = &image;
+    engine::Button& close =
+        SceneKit::IconButton(viewer, "ViewerClose", "pictures/ui/icon-close.png", {24, 60});
+    close.OnClick().Add([&screen] { screen.Hide(); });
     parts.mediaScreen = &screen;
 }
 
@@ -108,6 +122,7 @@ void Build(engine::Scene& scene) {
     BuildSettings(canvas, parts);
     BuildPopups(canvas, parts);
     BuildMediaViewer(canvas, parts);
+    parts.collectionMediator->mediaScreen = parts.mediaScreen;
     Install(scene, parts);
 }
 

@@ -15,6 +15,7 @@ class ViewManager;
 namespace game {
 
 class ChapterPanel;
+class CollectionMediator;
 class ChapterView;
 class EpisodePanel;
 class LevelProgress;
@@ -42,6 +43,7 @@ struct Parts {
     engine::StreamingPlayer* lobbyPlayer = nullptr;
     engine::AudioSource* swipeSound = nullptr;
     BackKey* backKey = nullptr;
+    CollectionMediator* collectionMediator = nullptr;
 };
 
 // The view a script and the back key know: a full-canvas child of the canvas in the "Lobby" category.

@@ -87,8 +87,8 @@ void VideoPlayerScreen::ShowImage(const ImageObject& Item) {
         SetTouchable(true);
         VideoCont().SetActive(false);
         imageCont->SetActive(true);
-        previeImage->gameObject().Rect().SetSize(Item.Size);
-        previeImage->sprite = Item.Image;
+        previeImage->gameObject().Rect().SetSize(Item.Size.ToVec2());
+        previeImage->sprite = Item.Image.path;
     });
 }
 

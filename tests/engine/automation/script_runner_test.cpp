@@ -276,6 +276,8 @@ TEST_F(Runner, ExpectPrefComparesByTheStoredType) {
     prefs.SetString("PlayerName", "Ann, the Bold");
     prefs.SetString("Empty", "");
     prefs.SetString("Digits", "3");
+    prefs.SetString("Ids", "111\n45\n");
+    prefs.SetString("Slash", "a\\nb");
 
     struct Case {
         const char* line;
@@ -300,6 +302,10 @@ TEST_F(Runner, ExpectPrefComparesByTheStoredType) {
         {"expect-pref Empty \"\"", nullptr},
         {"expect-pref Digits 3", nullptr},
         {"expect-pref Digits 03", "found \"3\" (string)"},
+        {"expect-pref Ids 111\\n45\\n", nullptr},
+        {"expect-pref Ids 111\\n", "found \"111\\n45\\n\" (string)"},
+        {"expect-pref Slash a\\\\nb", nullptr},
+        {"expect-pref Slash a\\nb", "found \"a\\\\nb\" (string)"},
         {"expect-pref Missing 1", "absent"},
         {"expect-no-pref Missing", nullptr},
         {"expect-no-pref Lives", "the key is present"},
@@ -314,7 +320,7 @@ TEST_F(Runner, ExpectPrefComparesByTheStoredType) {
     }
     // Checking never changes the store, nor warns about types.
     EXPECT_TRUE(log->Find(LogLevel::Warning).empty());
-    EXPECT_EQ(prefs.Entries().size(), 7u);
+    EXPECT_EQ(prefs.Entries().size(), 9u);
 }
 
 TEST_F(Runner, ExpectTextMatchesTheVisibleLabelExactlyOrByPrefix) {

@@ -143,6 +143,39 @@ ContentFixture::ContentFixture() {
         {"swipeSound", "audio/sfx/click.ogg"}};
     for (const char* picture : {"pictures/ui/card.png", "pictures/ui/panel.png", "pictures/ui/glow.png"})
         media[picture] = MediaSamples::Get().picture;
+
+    // The gallery of episode 1: an open photo and one won with area 1 of chapter 1, the start video,
+    // one video won with chapter 2's area, the episode video.
+    // Files of its own, so that a fault of the episode's media is reported once.
+    auto video = [](const char* path, int id) {
+        return ordered_json{{"Image", "pictures/ep1/g-video.png"},
+                            {"Tool", "pictures/ep1/g-tool.png"},
+                            {"Path", path},
+                            {"ID", id}};
+    };
+    auto photo = [](int id) {
+        return ordered_json{{"Image", "pictures/ep1/g-photo.png"},
+                            {"PreviewImage", "pictures/ep1/g-thumb.png"},
+                            {"Size", {{"width", 900}, {"height", 1600}}},
+                            {"ID", id}};
+    };
+    files["lobby/collection.json"] = {{"allEpisodes", {"episodes/ep1/gallery.json"}}};
+    files["episodes/ep1/gallery.json"] = {{"Name", "One"},
+                                          {"Avatar", "pictures/ep1/g-avatar.png"},
+                                          {"Descriprion", "The first"},
+                                          {"FullDescription", {{{"Key", "Age"}, {"Value", "21"}}}},
+                                          {"Images", {photo(0), photo(111)}},
+                                          {"Videos", {video("ep1/g-video.mp4", 121)}},
+                                          {"Sensetivites", {{{"Key", "Hands"}, {"Value", 5}}}},
+                                          {"startVideo", video("ep1/g-start.mp4", 0)},
+                                          {"episodeVideo", video("ep1/g-end.mp4", 199)}};
+    for (const char* clip : {"StreamingAssets/ep1/g-video.mp4", "StreamingAssets/ep1/g-start.mp4",
+                             "StreamingAssets/ep1/g-end.mp4"})
+        media[clip] = MediaSamples::Get().video;
+    for (const char* picture :
+         {"pictures/ep1/g-video.png", "pictures/ep1/g-tool.png", "pictures/ep1/g-photo.png",
+          "pictures/ep1/g-thumb.png", "pictures/ep1/g-avatar.png"})
+        media[picture] = MediaSamples::Get().picture;
 }
 
 void ContentFixture::Write(const TempFolder& folder) const {

@@ -236,6 +236,56 @@ TEST(ContentCheckTest, EachFaultGivesExactlyItsProblem) {
     }
 }
 
+TEST(ContentCheck, NamesTheFileAndMemberOfEachGalleryFault) {
+    const std::string Gallery = "episodes/ep1/gallery.json";
+    auto gallery = [](ContentFixture& c) -> nlohmann::ordered_json& {
+        return c.files["episodes/ep1/gallery.json"];
+    };
+    struct Case {
+        const char* name;
+        std::function<void(ContentFixture&)> fault;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"empty gallery list",
+         [](ContentFixture& c) {
+             c.files["lobby/collection.json"]["allEpisodes"] = nlohmann::ordered_json::array();
+         },
+         "lobby/collection.json: /allEpisodes: the list needs one gallery per episode, from episode 1"},
+        {"a gallery for an episode nobody lists",
+         [](ContentFixture& c) {
+             c.files["lobby/collection.json"]["allEpisodes"].push_back("episodes/ep1/gallery.json");
+         },
+         "lobby/collection.json: /allEpisodes/1: entry 1 is the gallery of episode 2, and no listed episode "
+         "has "
+         "that id"},
+        {"missing gallery file", [](ContentFixture& c) { c.files.erase("episodes/ep1/gallery.json"); },
+         "lobby/collection.json: /allEpisodes/0: file not found: episodes/ep1/gallery.json"},
+        {"missing thumbnail",
+         [&](ContentFixture& c) { gallery(c)["Images"][1]["PreviewImage"] = "pictures/ep1/none.png"; },
+         Gallery + ": /Images/1/PreviewImage: picture not found: pictures/ep1/none.png"},
+        {"missing episode video",
+         [&](ContentFixture& c) { gallery(c)["episodeVideo"]["Path"] = "ep1/none.mp4"; },
+         Gallery + ": /episodeVideo/Path: video not found: StreamingAssets/ep1/none.mp4"},
+        {"id of no area", [&](ContentFixture& c) { gallery(c)["Videos"][0]["ID"] = 141; },
+         Gallery +
+             ": /Videos/0/ID: ID 141 unlocks with no area of episode 1: expected 0, the episode, chapter "
+             "and area ids written one after another, or 199"},
+        {"photo without a size", [&](ContentFixture& c) { gallery(c)["Images"][0]["Size"]["width"] = 0; },
+         Gallery + ": /Images/0/Size/width: expected a size above 0 UI units"},
+        {"more stars than a rating has",
+         [&](ContentFixture& c) { gallery(c)["Sensetivites"][0]["Value"] = 6; },
+         Gallery + ": /Sensetivites/0/Value: expected 0 to 5 stars, found 6"},
+        {"start video missing", [&](ContentFixture& c) { gallery(c).erase("startVideo"); },
+         Gallery + ": /startVideo: missing required member, expected an object"},
+    };
+    for (const Case& c : cases) {
+        ContentFixture content;
+        c.fault(content);
+        EXPECT_THAT(Check(content), ElementsAre(c.expected)) << c.name;
+    }
+}
+
 // The first bytes of `bytes` up to the end of `marker`'s occurrence number `count`.
 std::string Before(const std::string& bytes, const std::string& marker, int count) {
     std::size_t at = 0;
@@ -416,7 +466,8 @@ TEST(ContentCheckTest, FilesThatCannotBeReadBecomeProblems) {
     EXPECT_THAT(Described(CheckContent(folder.Path())),
                 ElementsAre("settings/game-settings.json: file not found in " + folder.Path().string(),
                             "audio/sounds.json: file not found in " + folder.Path().string(),
-                            "lobby/lobby.json: file not found in " + folder.Path().string()));
+                            "lobby/lobby.json: file not found in " + folder.Path().string(),
+                            "lobby/collection.json: file not found in " + folder.Path().string()));
 
     ContentFixture content;
     content.Write(folder);

@@ -54,6 +54,11 @@ public:
             R"({"items":[{"EpisodeId":1,"Title":"One"}],"audioKeys":["BackMusic"],"point":{"glow":"g.png"},)"
             R"("strip":{"start":"s.png","end":"e.png","line":"l.png","lineFill":"f.png","normalIcon":"n.png",)"
             R"("markedIcon":"m.png"}})");
+        WriteFile(dir / "lobby/collection.json", R"({"allEpisodes":["episodes/ep1/gallery.json"]})");
+        WriteFile(
+            dir / "episodes/ep1/gallery.json",
+            R"({"Name":"One","Avatar":"a.png","startVideo":{"Image":"s.png","Path":"ep1/s.mp4","ID":0},)"
+            R"("episodeVideo":{"Image":"e.png","Path":"ep1/e.mp4","ID":199}})");
         std::filesystem::create_directories(dir / "audio/music");
         std::filesystem::create_directories(dir / "audio/sfx");
         engine::test::WriteLevelWav(dir / "audio/music/back.wav", 0.5);
@@ -131,11 +136,23 @@ TEST_F(Boot, ServicesAreSingleInstancesAndStatesAreFreshObjects) {
 }
 
 TEST_F(Boot, AStoredProgressIsLoadedInsteadOfANewOne) {
+    engine.Prefs().SetInt("IS_FIRST_START_NEW_UPDATE", 1);  // not a first run
     engine.Prefs().SetString(
         "Progress",
         R"({"progressVersion":1,"lastGameInfo":{"episodeId":1,"chapterId":1,"areaId":7},"episodes":[]})");
     launcher.Start();
     EXPECT_EQ(Resolve<IPersistantProgressService>().Progress()->lastGameInfo.areaId, 7);
+}
+
+TEST_F(Boot, AFirstRunWipesTheStoreBeforeTheProgressIsLoaded) {
+    engine.Prefs().SetString(
+        "Progress",
+        R"({"progressVersion":1,"lastGameInfo":{"episodeId":1,"chapterId":1,"areaId":7},"episodes":[]})");
+    engine.Prefs().SetFloat("SettingsMusic", 0.2f);
+    launcher.Start();
+    EXPECT_EQ(Resolve<IPersistantProgressService>().Progress()->lastGameInfo.areaId, -1);
+    EXPECT_FALSE(engine.Prefs().HasKey("SettingsMusic"));
+    EXPECT_EQ(engine.Prefs().GetInt("IS_FIRST_START_NEW_UPDATE"), 1);
 }
 
 TEST_F(Boot, AnUnknownStateNamesItself) {

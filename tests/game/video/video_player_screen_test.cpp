@@ -109,7 +109,7 @@ TEST_F(VideoPlayerScreenTest, ShowWhileShownStaysOpaqueAndStartsTheNewVideo) {
 }
 
 TEST_F(VideoPlayerScreenTest, ShowImageSwitchesToThePictureLayout) {
-    screen->ShowImage({"pictures/gallery/one.png", {640, 480}});
+    screen->ShowImage({{"pictures/gallery/one.png"}, {}, {640, 480}});
     Step(0.1f);
     EXPECT_TRUE(VideoLayout());  // switched when the fade-in ends
     EXPECT_FALSE(Touchable());
@@ -121,7 +121,7 @@ TEST_F(VideoPlayerScreenTest, ShowImageSwitchesToThePictureLayout) {
 }
 
 TEST_F(VideoPlayerScreenTest, HideOnAPictureFadesOutAndRestoresTheVideoLayout) {
-    screen->ShowImage({"pictures/gallery/one.png", {640, 480}});
+    screen->ShowImage({{"pictures/gallery/one.png"}, {}, {640, 480}});
     Steps(6);
     ASSERT_TRUE(PictureLayout());
     screen->Hide();
@@ -156,7 +156,7 @@ TEST_F(VideoPlayerScreenTest, HideDuringTheFadeInCancelsWhatItsEndWouldDo) {
     EXPECT_EQ(player->Control(), nullptr);  // the video never started
     EXPECT_FALSE(ui->LoadingIndicator());
 
-    screen->ShowImage({"pictures/gallery/one.png", {10, 10}});
+    screen->ShowImage({{"pictures/gallery/one.png"}, {}, {10, 10}});
     Step(0.05f);
     screen->Hide();
     Steps(10);
@@ -179,7 +179,7 @@ TEST_F(VideoPlayerScreenTest, AScreenWithoutAPictureContainer) {
     Steps(6);
     EXPECT_EQ(player->MediaPath(), "grey.mp4");
     try {
-        screen->ShowImage({"pictures/gallery/one.png", {10, 10}});
+        screen->ShowImage({{"pictures/gallery/one.png"}, {}, {10, 10}});
         FAIL() << "ShowImage without imageCont";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("imageCont"), std::string::npos);

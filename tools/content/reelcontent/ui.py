@@ -15,6 +15,7 @@ ACCENT = rgb("#E85D8A")
 ACCENT_LIGHT = rgb("#FF8FB3")
 TEXT = rgb("#F4EEF8")
 DIM = rgb("#A89BB8")
+NIGHT = rgb("#140F1E")
 CORNER = 28
 
 
@@ -129,6 +130,9 @@ def _ui_glyph(ctx, name):
         ctx.arc(0, 18, 7, 0, TAU)
         ctx.new_sub_path()
         ctx.rectangle(-3, 20, 6, 14)
+        return "fill"
+    if name == "star":
+        star(ctx, 0, 3, 48, 20)
         return "fill"
     if name == "hand":
         ctx.save()
@@ -304,6 +308,46 @@ def coming_soon(path):
     surface.write_to_png(path)
 
 
+def tile_mask(path):
+    """320 x 320: the gallery tile's frame over a square picture; night outside the rounded corners, a
+    2-unit edge, clear inside."""
+    surface, ctx = _surface(320, 320)
+    ctx.rectangle(0, 0, 320, 320)
+    rounded_rect(ctx, 1, 1, 318, 318, CORNER)
+    ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+    ctx.set_source_rgb(*NIGHT)
+    ctx.fill()
+    rounded_rect(ctx, 1, 1, 318, 318, CORNER)
+    ctx.set_source_rgb(*EDGE)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    surface.write_to_png(path)
+
+
+def rounded_fill(path, w, h, radius):
+    """A white rounded rectangle drawn at its size, tinted by the game: the lock's dim layer, a tab."""
+    surface, ctx = _surface(w, h)
+    rounded_rect(ctx, 0, 0, w, h, radius)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.fill()
+    surface.write_to_png(path)
+
+
+def avatar_frame(path):
+    """260 x 260: the round portrait frame; night outside the circle, a gold ring, clear inside."""
+    surface, ctx = _surface(260, 260)
+    ctx.rectangle(0, 0, 260, 260)
+    ctx.arc(130, 130, 124, 0, TAU)
+    ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+    ctx.set_source_rgb(*NIGHT)
+    ctx.fill()
+    ctx.arc(130, 130, 123, 0, TAU)
+    ctx.set_source_rgb(*rgb("#F5C04A"))
+    ctx.set_line_width(6)
+    ctx.stroke()
+    surface.write_to_png(path)
+
+
 def pictures():
     """content path -> maker of every UI picture."""
     folder = "pictures/ui/"
@@ -325,7 +369,11 @@ def pictures():
         "toggle-off.png": lambda p: toggle(p, False),
         "toggle-on.png": lambda p: toggle(p, True),
         "coming-soon.png": coming_soon,
+        "tile-mask.png": tile_mask,
+        "tile-shade.png": lambda p: rounded_fill(p, 320, 320, CORNER),
+        "tab.png": lambda p: rounded_fill(p, 306, 96, 22),
+        "avatar-frame.png": avatar_frame,
     }
-    for name in ("back", "settings", "gallery", "close", "play", "hand", "lock"):
+    for name in ("back", "settings", "gallery", "close", "play", "hand", "lock", "star"):
         made[f"icon-{name}.png"] = lambda p, n=name: icon(p, n, 96)
     return {folder + name: maker for name, maker in made.items()}
