@@ -86,13 +86,14 @@ void GameplayVideoControl::ShowFinalVideoScreen(const ChapterCollections* /*coll
     } else {
         std::error_code error;
         const auto file = engine::MediaSystem::Of(engine()).StreamingAssetsDir() / path;
-        if (!std::filesystem::is_regular_file(file, error)) problem = "has a missing final video '" + path + "'";
+        if (!std::filesystem::is_regular_file(file, error))
+            problem = "has a missing final video '" + path + "'";
     }
     if (!problem.empty()) {
         // The viewer would wait for a video that never ends and the won area would be lost.
         engine().GetLog().Error("GameplayVideoControl on '" + gameObject().Name() + "': area '" +
-                                _girlAreaVideoData.name + "' (" + std::to_string(_girlAreaVideoData.id) + ") " +
-                                problem + "; going on without it");
+                                _girlAreaVideoData.name + "' (" + std::to_string(_girlAreaVideoData.id) +
+                                ") " + problem + "; going on without it");
         if (onComplete) onComplete();
         return;
     }

@@ -59,7 +59,8 @@ void GameplayUiMediator::ShowWinPopup() {
     if (PopupWinGame* list = popup->Get<PopupWinGame>()) {
         if (_collection) list->CreateItems(*_collection);
     } else {
-        engine().GetLog().Error("GameplayUiMediator: popup '" + std::string(_winPopupKey) + "' has no PopupWinGame");
+        engine().GetLog().Error("GameplayUiMediator: popup '" + std::string(_winPopupKey) +
+                                "' has no PopupWinGame");
     }
     popup->Show();
 }

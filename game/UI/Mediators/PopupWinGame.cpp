@@ -23,10 +23,10 @@ void PopupWinGame::CreateItems(const ChapterCollections& collection) {
             entry.Setup(item.icon.path, row->sprite, row->size);
             continue;
         }
-        engine().GetLog().Error("PopupWinGame on '" + gameObject().Name() + "': no _contentTypeToIcons row for type " +
-                                std::to_string(static_cast<int>(item.itemType)) + " of item " +
-                                std::to_string(item.id) + " in reward set " + std::to_string(collection.id) +
-                                "; shown without a type icon");
+        engine().GetLog().Error(
+            "PopupWinGame on '" + gameObject().Name() + "': no _contentTypeToIcons row for type " +
+            std::to_string(static_cast<int>(item.itemType)) + " of item " + std::to_string(item.id) +
+            " in reward set " + std::to_string(collection.id) + "; shown without a type icon");
         entry.SetupWithoutType(item.icon.path);
     }
 }

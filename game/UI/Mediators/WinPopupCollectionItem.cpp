@@ -6,7 +6,8 @@
 
 namespace game {
 
-void WinPopupCollectionItem::Setup(const std::string& contentIcon, const std::string& typeIcon, engine::Vec2 size) {
+void WinPopupCollectionItem::Setup(const std::string& contentIcon, const std::string& typeIcon,
+                                   engine::Vec2 size) {
     engine::Image& picture = AuthoredLink(_contentImage, *this, "_contentImage");
     engine::Image& type = AuthoredLink(_typeImage, *this, "_typeImage");
     picture.gameObject().Rect().SetSize(size);

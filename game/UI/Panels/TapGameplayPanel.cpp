@@ -15,11 +15,14 @@ void TapGameplayPanel::Construct(AudioService& audioService, GameplayUiMediator&
 void TapGameplayPanel::Initialize() {
     AuthoredLink(_tapToPlayContainer, *this, "_tapToPlayContainer");
     AuthoredLink(_btnSettings, *this, "_btnSettings").OnClick().Add(this, &TapGameplayPanel::SettingsClicked);
-    AuthoredLink(_btnTapToPlay, *this, "_btnTapToPlay").OnClick().Add(this, &TapGameplayPanel::TapToPlayClicked);
+    AuthoredLink(_btnTapToPlay, *this, "_btnTapToPlay")
+        .OnClick()
+        .Add(this, &TapGameplayPanel::TapToPlayClicked);
 }
 
 void TapGameplayPanel::Dispose() {
-    if (engine::Button* button = _btnSettings.Get()) button->OnClick().Remove(this, &TapGameplayPanel::SettingsClicked);
+    if (engine::Button* button = _btnSettings.Get())
+        button->OnClick().Remove(this, &TapGameplayPanel::SettingsClicked);
     if (engine::Button* button = _btnTapToPlay.Get())
         button->OnClick().Remove(this, &TapGameplayPanel::TapToPlayClicked);
 }

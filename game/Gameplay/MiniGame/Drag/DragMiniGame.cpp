@@ -41,7 +41,8 @@ void DragMiniGame::OnEndDrag(engine::PointerEventData& /*eventData*/) {
 void DragMiniGame::FixedUpdate() {
     if (!isDrag) return;
     const engine::Vec3 position = Position();
-    const bool fast = std::abs(oldPoint.x - position.x) > FastMove || std::abs(oldPoint.y - position.y) > FastMove;
+    const bool fast =
+        std::abs(oldPoint.x - position.x) > FastMove || std::abs(oldPoint.y - position.y) > FastMove;
     if (fast && !pendingStep.IsRunning())
         pendingStep = engine().StartRoutine(*this, StepDelaySeconds, [this] { DragSentDelay(); });
     oldPoint = position;

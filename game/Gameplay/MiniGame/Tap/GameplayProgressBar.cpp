@@ -45,7 +45,8 @@ void GameplayProgressBar::SetValue(float value) {
 }
 
 void GameplayProgressBar::PlaceMarker(float value) {
-    if (engine::GameObject* pointer = _pointer.Get()) pointer->Rect().anchoredPosition.y = -value * MarkerTravel;
+    if (engine::GameObject* pointer = _pointer.Get())
+        pointer->Rect().anchoredPosition.y = -value * MarkerTravel;
     if (engine::CanvasGroup* group = _pointerCanvasGroup.Get()) group->SetAlpha(value);
 }
 
@@ -56,8 +57,8 @@ void GameplayProgressBar::Start() {
     const std::string stored = store.HasKey(PLAYED_ID_EPISODE) ? store.GetString(PLAYED_ID_EPISODE) : "";
     const std::optional<std::int32_t> code = AreaCode(stored);
     if (!code) {
-        engine().GetLog().Error("GameplayProgressBar on '" + gameObject().Name() + "': " +
-                                std::string(PLAYED_ID_EPISODE) + " holds '" + stored +
+        engine().GetLog().Error("GameplayProgressBar on '" + gameObject().Name() +
+                                "': " + std::string(PLAYED_ID_EPISODE) + " holds '" + stored +
                                 "', not episode,chapter,area ids; the area keeps the authored tap look");
         return;
     }

@@ -21,7 +21,8 @@ void SimpleTapGameplay::Construct(GameplayUiMediator& gameplayUiMediator,
 }
 
 void SimpleTapGameplay::OnDestroy() {
-    if (GameplayProgressBar* bar = _subscribed.Get()) bar->OnFinish().Remove(this, &SimpleTapGameplay::OnFinish);
+    if (GameplayProgressBar* bar = _subscribed.Get())
+        bar->OnFinish().Remove(this, &SimpleTapGameplay::OnFinish);
 }
 
 void SimpleTapGameplay::Initialize() {
