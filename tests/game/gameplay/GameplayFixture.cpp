@@ -70,7 +70,8 @@ engine::Button& MakeButton(GameObject& parent, const std::string& name) {
     return object.AddComponent<engine::Button>();
 }
 
-engine::StreamingPlayer& MakePlayer(GameObject& parent, const std::string& name, engine::VideoSurface* surface) {
+engine::StreamingPlayer& MakePlayer(GameObject& parent, const std::string& name,
+                                    engine::VideoSurface* surface) {
     auto& player = parent.CreateChild(name).AddComponent<engine::StreamingPlayer>();
     player.SetTargetSurface(surface);
     return player;

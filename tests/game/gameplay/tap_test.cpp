@@ -19,9 +19,10 @@ TEST(AreaCodeTest, JoinsTheFirstThreePartsIntoOneNumber) {
         const char* stored;
         std::optional<std::int32_t> code;
     };
-    for (const Case& c : {Case{"1,2,3", 123}, Case{"12,3,4", 1234}, Case{"1,23,4", 1234}, Case{"1,2,3,7", 123},
-                          Case{"1,2", std::nullopt}, Case{"", std::nullopt}, Case{"a,b,c", std::nullopt},
-                          Case{"1,2,3x", std::nullopt}, Case{"99999,99999,99", std::nullopt}})
+    for (const Case& c :
+         {Case{"1,2,3", 123}, Case{"12,3,4", 1234}, Case{"1,23,4", 1234}, Case{"1,2,3,7", 123},
+          Case{"1,2", std::nullopt}, Case{"", std::nullopt}, Case{"a,b,c", std::nullopt},
+          Case{"1,2,3x", std::nullopt}, Case{"99999,99999,99", std::nullopt}})
         EXPECT_EQ(GameplayProgressBar::AreaCode(c.stored), c.code) << c.stored;
 }
 
@@ -101,7 +102,8 @@ TEST_F(TapTest, TheBarDrainsOnlyStrictlyBetweenEmptyAndFull) {
     Step();
     barImage->SetFillAmount(0.5f);
     Step(0.25f);
-    EXPECT_NEAR(Value(), 0.475f, 1e-5f);  // decreaseSpeed 0.1 a second; the frame is under the longest one counted
+    EXPECT_NEAR(Value(), 0.475f,
+                1e-5f);  // decreaseSpeed 0.1 a second; the frame is under the longest one counted
     EXPECT_NEAR(marker->Rect().anchoredPosition.y, -0.475f * 750, 1e-2f);
     EXPECT_NEAR(markerGroup->Alpha(), 0.475f, 1e-5f);
     EXPECT_EQ(marker->Rect().anchoredPosition.x, 12);
