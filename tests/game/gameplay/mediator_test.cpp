@@ -66,7 +66,8 @@ TEST_F(MediatorTest, ASetWithoutAPhotoHidesTheRewardPicture) {
 
 TEST_F(MediatorTest, ThePopupListsEveryRewardWithItsTypesIconAndSize) {
     Rewards().items.push_back({3, CollectionItemType::Tool, {"pictures/tool.png"}, ""});
-    winList->_contentTypeToIcons.insert(winList->_contentTypeToIcons.end(), winList->_contentTypeToIcons.front());
+    winList->_contentTypeToIcons.insert(winList->_contentTypeToIcons.end(),
+                                        winList->_contentTypeToIcons.front());
     winList->_contentTypeToIcons.back().sprite = "pictures/ui/later-photo.png";
     winList->_contentTypeToIcons.back().size = {1, 1};
     StartScene();
