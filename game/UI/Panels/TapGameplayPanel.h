@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/di/IDisposable.h"
+#include "engine/di/IInitializable.h"
+#include "engine/widgets/Link.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+
+namespace game {
+
+class AudioService;
+class GameplayUiMediator;
+
+// The tap scene's settings button (its click sound; what it opens is authored on the button) and the
+// tap-to-play cover, which its button hides for the rest of the scene.
+class TapGameplayPanel : public engine::Component, public engine::IInitializable, public engine::IDisposable {
+public:
+    // Authored.
+    engine::Link<engine::Button> _btnSettings;
+    engine::Link<engine::Button> _btnTapToPlay;
+    engine::Link<engine::GameObject> _tapToPlayContainer;
+
+    void Construct(AudioService& audioService, GameplayUiMediator& gameplayUiMediator);
+    // Throws std::runtime_error naming the panel when a reference is missing.
+    void Initialize() override;
+    void Dispose() override;
+
+private:
+    void SettingsClicked();
+    void TapToPlayClicked();
+
+    AudioService* _audioService = nullptr;
+    GameplayUiMediator* _gameplayUiMediator = nullptr;
+};
+
+}  // namespace game
