@@ -170,6 +170,7 @@ void CollectionTest::Settle(float seconds) {
 
 std::vector<std::string> CollectionTest::Names(const std::vector<engine::GameObject*>& objects) const {
     std::vector<std::string> names;
+    names.reserve(objects.size());
     for (engine::GameObject* object : objects)
         names.push_back(object->Find("Preview")->GetComponent<engine::Image>()->sprite);
     return names;
@@ -181,6 +182,7 @@ bool CollectionTest::Locked(const engine::GameObject& button) {
 
 std::vector<bool> CollectionTest::Stars(const engine::GameObject& cell) const {
     std::vector<bool> lit;
+    lit.reserve(5);
     for (int i = 0; i < 5; ++i) lit.push_back(cell.Find("Star" + std::to_string(i))->ActiveSelf());
     return lit;
 }

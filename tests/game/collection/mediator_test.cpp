@@ -27,6 +27,7 @@ class MediatorTest : public CollectionTest, public ::testing::Test {
 protected:
     std::vector<bool> Locks(const std::vector<engine::GameObject*>& buttons) const {
         std::vector<bool> locks;
+        locks.reserve(buttons.size());
         for (engine::GameObject* button : buttons) locks.push_back(Locked(*button));
         return locks;
     }
