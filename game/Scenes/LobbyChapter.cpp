@@ -144,7 +144,7 @@ void BuildChapter(engine::GameObject& canvas, Parts& parts) {
     parts.chapterPanel = &panel;
     parts.chapterView = &chapterView;
     parts.strip = panel._levelProgress.Get();
-    parts.backKey->entries.push_back({panel._uiView, panel._btnBack});
+    parts.backKey->entries.push_back({panel._uiView, panel._btnBack, {}});
 }
 
 }  // namespace game::LobbyScene

@@ -314,7 +314,7 @@ void BuildCollection(engine::GameObject& canvas, Parts& parts) {
     if (engine::GameObject* chapter = canvas.Find("Chapter"))
         mediator.Chapter = chapter->GetComponent<engine::UiView>()->Group();
     parts.collectionMediator = &mediator;
-    parts.backKey->entries.push_back({view.GetComponent<engine::UiView>(), close});
+    parts.backKey->entries.push_back({view.GetComponent<engine::UiView>(), close, {}});
     object.SetActive(true);
 }
 

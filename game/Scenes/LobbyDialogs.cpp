@@ -119,7 +119,7 @@ void Popup(engine::GameObject& canvas, Parts& parts, const std::string& name, co
         SceneKit::TextButton(popup, "Button", action, {110, height - 72 - 120, width - 220, 120});
     auto& component = popup.AddComponent<engine::Popup>(name);
     popup.AddComponent<PopupFrame>()._panel = &popup;
-    parts.backKey->entries.push_back({&component.View(), &button});
+    parts.backKey->entries.push_back({&component.View(), &button, {}});
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ void BuildSettings(engine::GameObject& canvas, Parts& parts) {
     // On the canvas, not on the hidden view, so the stored state is settled as the scene starts.
     canvas.CreateChild("Vibration").AddComponent<VibrationController>().vibrationToggle = &toggle;
     parts.settingsPanel = &panel;
-    parts.backKey->entries.push_back({view.GetComponent<engine::UiView>(), panel._btnBack});
+    parts.backKey->entries.push_back({view.GetComponent<engine::UiView>(), panel._btnBack, {}});
 }
 
 void BuildEpisode(engine::GameObject& canvas, Parts& parts) {
@@ -154,7 +154,7 @@ void BuildEpisode(engine::GameObject& canvas, Parts& parts) {
         SceneKit::IconButton(view, "EpisodeSettings", "pictures/ui/icon-settings.png", {936, 60});
     panel._btnChapter = SceneKit::TextButton(view, "EpisodeChapter", "Chapters", {220, 1420, 640, 120});
     parts.episodePanel = &panel;
-    parts.backKey->entries.push_back({view.GetComponent<engine::UiView>(), panel._btnBack});
+    parts.backKey->entries.push_back({view.GetComponent<engine::UiView>(), panel._btnBack, {}});
 }
 
 void BuildPopups(engine::GameObject& canvas, Parts& parts) {

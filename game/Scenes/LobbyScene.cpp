@@ -66,6 +66,8 @@ void BuildMediaViewer(engine::GameObject& canvas, Parts& parts) {
     engine::Button& close =
         SceneKit::IconButton(viewer, "ViewerClose", "pictures/ui/icon-close.png", {24, 60});
     close.OnClick().Add([&screen] { screen.Hide(); });
+    // Over every view, so the back key closes the viewer before anything under it.
+    parts.backKey->entries.push_back({{}, &close, &group});
     parts.mediaScreen = &screen;
 }
 

@@ -1,15 +1,21 @@
 #include "game/UI/BackKey.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/views/UiView.h"
 #include "engine/widgets/Button.h"
 
 namespace game {
 
+bool BackKey::Entry::Shown() const {
+    if (const engine::UiView* shownView = view.Get()) return shownView->IsVisible();
+    const engine::CanvasGroup* group = cover.Get();
+    return group != nullptr && group->gameObject().ActiveInHierarchy() && group->Alpha() > 0;
+}
+
 bool BackKey::Press() {
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-        engine::UiView* view = entry->view.Get();
-        if (!view || !view->IsVisible()) continue;
+        if (!entry->Shown()) continue;
         // The top-most view decides, even when its button cannot be pressed right now.
         engine::Button* button = entry->button.Get();
         if (!button || !button->IsActiveAndEnabled() || !button->IsInteractable()) return false;

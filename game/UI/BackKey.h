@@ -7,19 +7,24 @@
 
 namespace engine {
 class Button;
+class CanvasGroup;
 class Engine;
 class UiView;
 }  // namespace engine
 
 namespace game {
 
-// The phone's back key (Escape on a desktop): presses the back button of the top-most shown view. Views
-// without one (the main menu) are not listed, so the key does nothing there.
+// The phone's back key (Escape on a desktop): presses the back button of the top-most shown view or
+// overlay. Views without one (the main menu) are not listed, so the key does nothing there.
 class BackKey : public engine::Component {
 public:
     struct Entry {
         engine::Link<engine::UiView> view;
         engine::Link<engine::Button> button;
+        // For an overlay that is not a view (the media viewer): shown while its cover can be seen.
+        engine::Link<engine::CanvasGroup> cover;
+
+        bool Shown() const;
     };
 
     // Authored, in drawing order: the last shown entry is the top-most one.

@@ -12,6 +12,7 @@
 #include "engine/promise/Promise.h"
 #include "engine/runtime/Application.h"
 #include "engine/text/Text.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/views/UiView.h"
 #include "engine/views/ViewManager.h"
 #include "engine/widgets/Button.h"
@@ -22,6 +23,8 @@
 #include "game/Kernel/Services/SaveLoad/ISaveLoadService.h"
 #include "game/Scenes/GameLauncher.h"
 #include "game/UI/BackKey.h"
+#include "game/UI/ContentShow/ImageObject.h"
+#include "game/UI/ContentShow/VideoPlayerScreen.h"
 #include "game/UI/LoadingScreen/SimpleLoadingScreen.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
@@ -283,6 +286,23 @@ TEST_F(Boot, TheBackKeyPressesTheTopMostVisibleViewsBackButton) {
     EXPECT_EQ(visible(), Views{"Chapter"});
     EXPECT_TRUE(BackKey::PressIn(engine));
     Frames(40);
+    EXPECT_EQ(visible(), Views{"MainMenu"});
+    EXPECT_FALSE(BackKey::PressIn(engine));
+
+    // The media viewer is no view, but over the views it is what the key closes first.
+    auto* viewer = engine.FindObjectOfType<VideoPlayerScreen>();
+    ASSERT_NE(viewer, nullptr);
+    ImageObject photo;
+    photo.Image = {"pictures/card.png"};
+    photo.Size = {400, 400};
+    viewer->ShowImage(photo);
+    Frames(30);
+    auto* cover = viewer->gameObject().GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(cover, nullptr);
+    ASSERT_GT(cover->Alpha(), 0.99f);
+    EXPECT_TRUE(BackKey::PressIn(engine));
+    Frames(30);
+    EXPECT_EQ(cover->Alpha(), 0.0f) << "the viewer was not closed";
     EXPECT_EQ(visible(), Views{"MainMenu"});
     EXPECT_FALSE(BackKey::PressIn(engine));
 }
