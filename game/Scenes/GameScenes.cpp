@@ -10,6 +10,7 @@
 #include "engine/views/UiView.h"
 #include "engine/views/ViewManager.h"
 #include "game/DataStorage/DataClearing.h"
+#include "game/Scenes/GameplayScene.h"
 #include "game/Scenes/LobbyScene.h"
 #include "game/Scenes/SceneKit.h"
 #include "game/UI/LoadingScreen/SimpleLoadingScreen.h"
@@ -54,7 +55,10 @@ void RegisterGameScenes(engine::Engine& engine) {
     auto& scenes = engine.Scenes();
     scenes.Register(kStartSceneName, BuildInitial);
     scenes.Register(kLobbySceneName, LobbyScene::Build);
+    scenes.Register(kTapSceneName, GameplayScene::Build);
+    // The gesture scenes are not built yet: titled screens stand in for them.
     for (std::string_view view : kGameplaySceneNames) {
+        if (view == kTapSceneName) continue;
         std::string name(view);
         scenes.Register(name, [name](engine::Scene& scene) { BuildGameplay(scene, name); });
     }
