@@ -90,7 +90,8 @@ void BuildVideos(GameObject& canvas, Parts& parts) {
     engine::StreamingPlayer& secondary = VideoLayer(smile, "Secondary");
 
     // The face close-up: a rounded window at the top right, with its own border.
-    GameObject& face = SceneKit::Place(videos, "FaceScreen", {1080 - 40 - kFaceSize, 200, kFaceSize, kFaceSize});
+    GameObject& face =
+        SceneKit::Place(videos, "FaceScreen", {1080 - 40 - kFaceSize, 200, kFaceSize, kFaceSize});
     auto& faceGroup = face.AddComponent<engine::CanvasGroup>();
     engine::StreamingPlayer& facePlayer = VideoLayer(face, "Face");
     SceneKit::Picture(face, "Frame", "pictures/ui/tile-mask.png", {0, 0, kFaceSize, kFaceSize});
@@ -131,22 +132,25 @@ void BuildBar(GameObject& canvas, Parts& parts) {
     const GameplayLayout& layout = *parts.layout;
     GameObject& object = SceneKit::Place(canvas, "Bar", {kBarLeft, kBarTop, kBarWidth, kBarBottom - kBarTop});
     auto& bar = object.AddComponent<GameplayProgressBar>();
-    SceneKit::Picture(object, "Track", "pictures/ui/slider-track.png", {0, 0, kBarWidth, kBarBottom - kBarTop})
+    // Drawn behind the track, so its episode colour frames the bar.
+    engine::Image& artBorder = SceneKit::Picture(object, "ArtBorder", "pictures/ui/slider-track.png",
+                                                 {-6, -6, kBarWidth + 12, kBarBottom - kBarTop + 12});
+    SceneKit::Picture(object, "Track", "pictures/ui/slider-track.png",
+                      {0, 0, kBarWidth, kBarBottom - kBarTop})
         .color = SceneKit::kPanel;
     engine::Image& fill =
         SceneKit::Picture(object, "Fill", layout.progressBars.at(0), {0, 0, kBarWidth, kBarBottom - kBarTop});
     fill.filled = true;
+    fill.fillMethod = engine::FillMethod::Vertical;
+    fill.fillOrigin = engine::FillOrigin::End;
     engine::Image& faceBorder =
         SceneKit::Picture(canvas, "FaceBorder", "pictures/ui/tile-mask.png",
                           {1080 - 40 - kFaceSize - 8, 192, kFaceSize + 16, kFaceSize + 16});
-    engine::Image& artBorder = SceneKit::Picture(object, "ArtBorder", "pictures/ui/slider-track.png",
-                                                 {-6, -6, kBarWidth + 12, kBarBottom - kBarTop + 12});
-    artBorder.color = engine::Color::White().WithAlpha(0.35f);
     engine::Text& start = SceneKit::Label(canvas, "StartText", layout.startText.at(0),
                                           {80, kBarTop - 140, 1080 - 160, 100}, 48, true);
     // The marker rides the bar's bottom edge; the bar moves it up by value x 750.
     GameObject& marker = object.CreateChild("Marker");
-    marker.Rect().anchorMin = marker.Rect().anchorMax = {0.5f, 0};
+    marker.Rect().anchorMin = marker.Rect().anchorMax = {0.5f, 1};
     marker.Rect().pivot = {0.5f, 0.5f};
     marker.Rect().SetSize({kMarkerSize, kMarkerSize});
     marker.AddComponent<engine::Image>().sprite = layout.marker;
@@ -179,7 +183,8 @@ void BuildBar(GameObject& canvas, Parts& parts) {
 void BuildPanel(GameObject& canvas, Parts& parts) {
     GameObject& object = SceneKit::Fill(canvas, "Panel");
     auto& panel = object.AddComponent<TapGameplayPanel>();
-    engine::Button& back = SceneKit::IconButton(object, "BtnGameplayBack", "pictures/ui/icon-back.png", {24, 60});
+    engine::Button& back =
+        SceneKit::IconButton(object, "BtnGameplayBack", "pictures/ui/icon-back.png", {24, 60});
     panel._btnSettings =
         SceneKit::IconButton(object, "BtnGameplaySettings", "pictures/ui/icon-settings.png", {168, 60});
     // The cover: a 50% dark layer over everything that says what to do.
@@ -222,7 +227,8 @@ void BuildWinPopup(GameObject& canvas, Parts& parts) {
     constexpr float height = 900;
     GameObject& popup = canvas.CreateChild("PopupLevelWin");
     popup.Rect().SetSize({width, height});
-    SceneKit::Picture(popup, "Backdrop", "pictures/ui/tile-shade.png", {-1200, -1600, width + 2400, height + 3200})
+    SceneKit::Picture(popup, "Backdrop", "pictures/ui/tile-shade.png",
+                      {-1200, -1600, width + 2400, height + 3200})
         .color = SceneKit::kBackdrop;
     SceneKit::Panel(popup, "Panel", {0, 0, width, height});
     SceneKit::Label(popup, "Header", "You made her laugh!", {48, 56, width - 96, 80}, 56, true).color =
@@ -245,7 +251,8 @@ void BuildWinPopup(GameObject& canvas, Parts& parts) {
         });
     for (const GameplayTypeIcon& icon : parts.layout->contentTypeToIcons)
         list._contentTypeToIcons.push_back({icon.type, icon.sprite, {icon.width, icon.height}});
-    engine::Button& button = SceneKit::TextButton(popup, "Button", "Watch", {110, height - 72 - 120, width - 220, 120});
+    engine::Button& button =
+        SceneKit::TextButton(popup, "Button", "Watch", {110, height - 72 - 120, width - 220, 120});
     auto& component = popup.AddComponent<engine::Popup>("PopupLevelWin");
     popup.AddComponent<PopupFrame>()._panel = &popup;
     parts.backKey->entries.push_back({&component.View(), &button, {}});
@@ -277,7 +284,8 @@ void Install(engine::Scene& scene, GameObject& canvas, Parts& parts) {
 void Build(engine::Scene& scene) {
     engine::Engine& engine = scene.GetEngine();
     auto& assets = engine::ProjectContext::Of(engine).GetContainer().Resolve<engine::AssetDatabase>();
-    const std::shared_ptr<GameplayLayout> layout = assets.Load<GameplayLayout>(std::string(GameplayLayout::File));
+    const std::shared_ptr<GameplayLayout> layout =
+        assets.Load<GameplayLayout>(std::string(GameplayLayout::File));
 
     Parts parts;
     parts.layout = layout.get();
