@@ -39,7 +39,8 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file) << text;
 }
 
-// A minimal content folder: settings, one episode, a sound table with a music clip.
+// A minimal content folder: settings, one episode, the lobby and tap scene layouts, a sound table with a
+// music clip.
 class ContentFolder {
 public:
     explicit ContentFolder(const std::string& firstScene = "Initial") {
@@ -57,6 +58,11 @@ public:
             R"({"items":[{"EpisodeId":1,"Title":"One"}],"audioKeys":["BackMusic"],"point":{"glow":"g.png"},)"
             R"("strip":{"start":"s.png","end":"e.png","line":"l.png","lineFill":"f.png","normalIcon":"n.png",)"
             R"("markedIcon":"m.png"}})");
+        WriteFile(
+            dir / "gameplay/tap.json",
+            R"({"FreeplayProgressSettings":{"firstFill":0.05,"fillDelta":0.05,"decreaseSpeed":0.1},)"
+            R"("DragSOEpisodes":{"Episodes":[]},"progressBars":["t.png","d.png"],"colors":["#FF8F5A","#5AB4FF"],)"
+            R"("startText":["Tap","Drag"],"marker":"m.png","dragHandle":"h.png","contentTypeToIcons":[]})");
         WriteFile(dir / "lobby/collection.json", R"({"allEpisodes":["episodes/ep1/gallery.json"]})");
         WriteFile(
             dir / "episodes/ep1/gallery.json",
@@ -215,6 +221,9 @@ TEST_F(Boot, PrepareTapEmptiesTheRegistryAndInformsBeforeGameplay) {
     auto token = engine.Scenes().SceneLoaded().Add([&](engine::Scene& scene) {
         if (scene.Name() == "Gameplay Tap") Resolve<IProgressProcessor>().Register(gameplayReader);
     });
+    // The chapter screen records the chosen area before it prepares the tap game.
+    engine.Prefs().SetString("PLAYED_ID_EPISODE", "1,1,1");
+    Resolve<IPersistantProgressService>().Progress()->lastGameInfo.areaId = 1;
     Resolve<Game>().StateMachine->ChangeState(GameState::PrepareTap);
     EXPECT_TRUE(Resolve<IProgressProcessor>().ProgressReaders().empty());
     Frames(2);
@@ -224,8 +233,8 @@ TEST_F(Boot, PrepareTapEmptiesTheRegistryAndInformsBeforeGameplay) {
     EXPECT_EQ(launcher.CurrentStateName(), "GameplayState");
     EXPECT_EQ(engine.Scenes().ActiveSceneName(), "Gameplay Tap");
     Frames(60);
-    EXPECT_TRUE(dynamic_cast<SimpleLoadingScreen&>(Resolve<ILoadingScreen>()).gameObject().ActiveSelf())
-        << "left for the gameplay scene's video control to hide";
+    EXPECT_FALSE(dynamic_cast<SimpleLoadingScreen&>(Resolve<ILoadingScreen>()).gameObject().ActiveSelf())
+        << "the gameplay scene's video control hides it";
     engine.Scenes().SceneLoaded().Remove(token);
 }
 
