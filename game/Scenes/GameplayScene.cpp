@@ -201,25 +201,10 @@ void BuildPanel(GameObject& canvas, Parts& parts) {
 }
 
 void BuildViewer(GameObject& canvas, Parts& parts) {
-    GameObject& viewer = SceneKit::Fill(canvas, "Viewer");
-    viewer.AddComponent<engine::Image>().color = engine::Color::Black();
-    auto& group = viewer.AddComponent<engine::CanvasGroup>();
-    GameObject& video = SceneKit::Fill(viewer, "Video");
-    auto& surface = video.AddComponent<engine::VideoSurface>();
-    surface.scaleMode = engine::VideoScaleMode::Fill;
-    auto& player = video.AddComponent<engine::StreamingPlayer>();
-    player.SetTargetSurface(&surface);
-    auto& controls = video.AddComponent<engine::MediaControls>();
-    controls.SetPlayer(&player);
-    auto& media = video.AddComponent<MediaControl>();
-    media.SetMediaPlayer(&player);
-    auto& screen = viewer.AddComponent<VideoPlayerScreen>();
-    screen.SetMediaControl(&media);
-    screen.SetPlayerUI(&controls);
-    screen.SetScreenCanvasGroup(&group);
-    screen.videoCont = &video;
-    parts.mediaScreen = &screen;
-    parts.finalMedia = &media;
+    const SceneKit::VideoViewer viewer =
+        SceneKit::BuildVideoViewer(canvas, engine::Color::Black(), engine::VideoScaleMode::Fill);
+    parts.mediaScreen = &viewer.screen;
+    parts.finalMedia = &viewer.media;
 }
 
 void BuildWinPopup(GameObject& canvas, Parts& parts) {

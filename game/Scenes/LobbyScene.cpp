@@ -37,23 +37,11 @@ engine::GameObject& View(engine::GameObject& canvas, const std::string& name) {
 
 void BuildMediaViewer(engine::GameObject& canvas, Parts& parts) {
     // The carousel's preview player: a dark full-canvas layer, hidden until a preview plays.
-    engine::GameObject& viewer = SceneKit::Fill(canvas, "Viewer");
-    viewer.AddComponent<engine::Image>().color = engine::Color::Black().WithAlpha(0.92f);
-    auto& group = viewer.AddComponent<engine::CanvasGroup>();
-    engine::GameObject& video = SceneKit::Fill(viewer, "Video");
-    auto& surface = video.AddComponent<engine::VideoSurface>();
-    surface.scaleMode = engine::VideoScaleMode::Fit;
-    auto& player = video.AddComponent<engine::StreamingPlayer>();
-    player.SetTargetSurface(&surface);
-    auto& controls = video.AddComponent<engine::MediaControls>();
-    controls.SetPlayer(&player);
-    auto& media = video.AddComponent<MediaControl>();
-    media.SetMediaPlayer(&player);
-    auto& screen = viewer.AddComponent<VideoPlayerScreen>();
-    screen.SetMediaControl(&media);
-    screen.SetPlayerUI(&controls);
-    screen.SetScreenCanvasGroup(&group);
-    screen.videoCont = &video;
+    const SceneKit::VideoViewer built = SceneKit::BuildVideoViewer(
+        canvas, engine::Color::Black().WithAlpha(0.92f), engine::VideoScaleMode::Fit);
+    engine::GameObject& viewer = built.root;
+    engine::CanvasGroup& group = built.cover;
+    VideoPlayerScreen& screen = built.screen;
     // Gallery photos show here, fitted to the canvas at their authored size.
     engine::GameObject& picture = SceneKit::Fill(viewer, "Picture");
     picture.SetActive(false);

@@ -1,10 +1,16 @@
 #include "game/Scenes/SceneKit.h"
 
 #include "engine/core/Scene.h"
+#include "engine/media/MediaControls.h"
+#include "engine/media/StreamingPlayer.h"
 #include "engine/text/Text.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/VideoSurface.h"
 #include "engine/widgets/Button.h"
+#include "game/Gameplay/Video/Streaming/MediaControl.h"
+#include "game/UI/ContentShow/VideoPlayerScreen.h"
 
 namespace game::SceneKit {
 
@@ -84,6 +90,28 @@ engine::Button& IconButton(engine::GameObject& parent, const std::string& name, 
     engine::Image& image = Picture(parent, name, kIconButtonPicture, {topLeft.x, topLeft.y, 120, 120});
     Picture(image.gameObject(), "Icon", icon, {12, 12, 96, 96}).raycastTarget = false;
     return Pressable(image);
+}
+
+VideoViewer BuildVideoViewer(engine::GameObject& parent, engine::Color backdrop,
+                             engine::VideoScaleMode mode) {
+    engine::GameObject& viewer = Fill(parent, "Viewer");
+    viewer.AddComponent<engine::Image>().color = backdrop;
+    auto& group = viewer.AddComponent<engine::CanvasGroup>();
+    engine::GameObject& video = Fill(viewer, "Video");
+    auto& surface = video.AddComponent<engine::VideoSurface>();
+    surface.scaleMode = mode;
+    auto& player = video.AddComponent<engine::StreamingPlayer>();
+    player.SetTargetSurface(&surface);
+    auto& controls = video.AddComponent<engine::MediaControls>();
+    controls.SetPlayer(&player);
+    auto& media = video.AddComponent<MediaControl>();
+    media.SetMediaPlayer(&player);
+    auto& screen = viewer.AddComponent<VideoPlayerScreen>();
+    screen.SetMediaControl(&media);
+    screen.SetPlayerUI(&controls);
+    screen.SetScreenCanvasGroup(&group);
+    screen.videoCont = &video;
+    return {viewer, video, group, media, screen};
 }
 
 }  // namespace game::SceneKit

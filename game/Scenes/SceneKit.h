@@ -5,15 +5,20 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Vec.h"
 #include "engine/render/Color.h"
+#include "engine/ui/VideoSurface.h"
 
 namespace engine {
 class Button;
+class CanvasGroup;
 class Image;
 class Scene;
 class Text;
 }  // namespace engine
 
 namespace game {
+
+class MediaControl;
+class VideoPlayerScreen;
 
 // Small builders shared by the scene builders: a full-canvas root with a background, and labels.
 namespace SceneKit {
@@ -57,6 +62,17 @@ engine::Button& TextButton(engine::GameObject& parent, const std::string& name, 
 // A round 120-unit button with a white icon (`icon` is a content path).
 engine::Button& IconButton(engine::GameObject& parent, const std::string& name, const std::string& icon,
                            engine::Vec2 topLeft);
+
+// A full-canvas video viewer: a backdrop of `backdrop`, a video surface drawn in `mode` with its player,
+// controls and MediaControl, run by a VideoPlayerScreen that fades it in and out over its cover.
+struct VideoViewer {
+    engine::GameObject& root;
+    engine::GameObject& video;
+    engine::CanvasGroup& cover;
+    MediaControl& media;
+    VideoPlayerScreen& screen;
+};
+VideoViewer BuildVideoViewer(engine::GameObject& parent, engine::Color backdrop, engine::VideoScaleMode mode);
 
 }  // namespace SceneKit
 

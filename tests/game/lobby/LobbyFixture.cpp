@@ -39,14 +39,6 @@ namespace {
 
 using engine::GameObject;
 
-class NoState : public game::IGameStateEntity {
-public:
-    void Initialize() override {}
-    void Dispose() override {}
-    void Enter() override {}
-    void Exit() override {}
-};
-
 constexpr const char* kSoundTable = R"({
     "sounds": [
         {"key": "BackMusic", "clip": "music/back.wav"},
@@ -108,11 +100,6 @@ game::SliderWithLabel& MakeRow(GameObject& parent, const std::string& name, engi
 }
 
 }  // namespace
-
-std::unique_ptr<game::IGameStateEntity> RecordingStates::CreateState(game::GameState state) {
-    made.push_back(state);
-    return std::make_unique<NoState>();
-}
 
 void CountingSaves::SaveProgress() {
     if (!_progress) throw std::logic_error("no progress to save");

@@ -20,6 +20,7 @@
 #include "game/Kernel/Services/SaveLoad/ISaveLoadService.h"
 #include "game/Kernel/Services/SaveLoad/ProgressProcessor.h"
 #include "tests/engine/media/MediaFixture.h"
+#include "tests/game/support/RecordingStates.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -50,12 +51,7 @@ struct EpisodeItemModel;
 
 namespace lobby_test {
 
-// Records the states asked for; the states themselves do nothing.
-class RecordingStates : public game::IStatesFactory<game::GameState> {
-public:
-    std::unique_ptr<game::IGameStateEntity> CreateState(game::GameState state) override;
-    std::vector<game::GameState> made;
-};
+using game::test::RecordingStates;
 
 // Saves as the real service does (every writer writes first) and counts, keeping what lastGameInfo held.
 class CountingSaves : public game::ISaveLoadService {
