@@ -146,6 +146,8 @@ void BuildBar(GameObject& canvas, Parts& parts) {
     engine::Image& faceBorder =
         SceneKit::Picture(canvas, "FaceBorder", "pictures/ui/tile-mask.png",
                           {1080 - 40 - kFaceSize - 8, 192, kFaceSize + 16, kFaceSize + 16});
+    // Text over video sits on a panel, so it reads whatever the clip shows.
+    SceneKit::Panel(canvas, "StartTextPanel", {140, kBarTop - 130, 1080 - 280, 80}).raycastTarget = false;
     engine::Text& start = SceneKit::Label(canvas, "StartText", layout.startText.at(0),
                                           {80, kBarTop - 140, 1080 - 160, 100}, 48, true);
     // The marker rides the bar's bottom edge; the bar moves it up by value x 750.

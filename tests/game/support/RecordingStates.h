@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "game/Kernel/DiStateMachine/IGameStateEntity.h"
 #include "game/Kernel/DiStateMachine/IStatesFactory.h"
 #include "game/Kernel/GameStateMachine/GameState.h"
-#include "game/Kernel/DiStateMachine/IGameStateEntity.h"
 
 namespace game::test {
 
