@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vec.h"
+#include "engine/stroke/GesturePattern.h"
+#include "engine/stroke/GesturePatterns.h"
+
+namespace engine {
+
+// Matches a drawing against authored patterns as point clouds: every drawing, sample or not, is
+// resampled to CloudSize points evenly spaced along its strokes, scaled so its larger side is 1 and
+// centred on its centroid. Two clouds are compared by matching each point greedily to the nearest
+// unmatched point of the other, from several starting points and both ways round, earlier matches
+// weighing more; the least weighted mean distance is theirs. Points carry no order, so stroke order
+// and direction do not matter; position and size go with the normalisation. Immutable once built,
+// so it may be shared between threads.
+class GestureRecognizer {
+public:
+    static constexpr std::size_t CloudSize = 32;
+    // The weighted mean distance (in units of the drawing's larger side) at which the score reaches 0.
+    static constexpr float ZeroScoreDistance = 0.25f;
+
+    struct Match {
+        std::string patternId;  // empty when the drawing has no extent or there are no patterns
+        float score = 0;        // 0..1: 1 - distance / ZeroScoreDistance, clamped
+        float distance = 0;     // the weighted mean distance to the nearest sample
+    };
+
+    // Throws std::invalid_argument naming the JSON pointer of the first problem of the patterns.
+    explicit GestureRecognizer(const GesturePatterns& patterns);
+
+    // The pattern whose sample lies nearest to the drawing, whatever its score.
+    Match Best(const GestureDrawing& drawing) const;
+
+    std::size_t SampleCount() const { return _samples.size(); }
+
+private:
+    using Cloud = std::array<Vec2, CloudSize>;
+    struct Sample {
+        std::size_t pattern;
+        Cloud cloud;
+    };
+
+    std::vector<std::string> _ids;
+    std::vector<Sample> _samples;
+};
+
+}  // namespace engine
