@@ -22,6 +22,7 @@
 #include "game/Kernel/Services/AudioKey.h"
 #include "game/Kernel/Services/SoundTable.h"
 #include "game/Scenes/GameScenes.h"
+#include "game/Scenes/GestureLayout.h"
 #include "game/Scenes/LobbyLayout.h"
 
 namespace game {
@@ -86,6 +87,7 @@ std::vector<ContentProblem> ContentChecker::Run() {
     _checked.clear();
     _episodeIds.clear();
     _unlockIds.clear();
+    _areaIds.clear();
     _probed.clear();
     std::error_code error;
     if (!std::filesystem::is_directory(_contentDir, error)) {
@@ -112,6 +114,16 @@ std::vector<ContentProblem> ContentChecker::Run() {
         CheckGalleries();
     } catch (const std::exception& e) {
         Add(std::string(CollectionList::File), "", std::string("the check stopped: ") + e.what());
+    }
+    try {
+        CheckGestureScenes();
+    } catch (const std::exception& e) {
+        Add(std::string(GestureLayout::File), "", std::string("the check stopped: ") + e.what());
+    }
+    try {
+        CheckOtherSettings();
+    } catch (const std::exception& e) {
+        Add(std::string(SettingsFile), "", std::string("the check stopped: ") + e.what());
     }
     _probe.reset();  // closes the mixer it may have opened
     return std::move(_problems);
@@ -216,6 +228,7 @@ void ContentChecker::CheckEpisodeFile(const std::string& path, const std::string
 void ContentChecker::CheckEpisode(const std::string& file, EpisodeData& episode) {
     _episodeIds.push_back({episode.id, file, Pointer(episode.id)});
     NoteUnlockIds(episode);
+    NoteAreaIds(episode);
     CheckChapters(file, episode);
     CheckCollections(file, episode);
     CheckItemPaths(file, episode);

@@ -112,6 +112,14 @@ private:
                       const std::string& referrerPointer, std::int32_t episodeId);
     // The unlock ids an episode's areas and its completion give its gallery items.
     void NoteUnlockIds(const EpisodeData& episode);
+    // The gesture scenes' file (gameplay/gesture.json): the bar, the patterns, the threshold, and a clip
+    // set for every area of every episode; run after the episodes.
+    void CheckGestureScenes();
+    void CheckVideoAreaData(const std::string& path, const std::string& referrer,
+                            const std::string& referrerPointer);
+    // The settings files beside the one the game reads, one per gameplay scene.
+    void CheckOtherSettings();
+    void NoteAreaIds(const EpisodeData& episode);
 
     // The text of a file named by the member `referrerPointer` of `referrer` (by nothing for the
     // two starting files), with its normal path in `normalPath`. An invalid path or a file that is
@@ -155,6 +163,8 @@ private:
     std::vector<EpisodeId> _episodeIds;
     std::map<std::int32_t, std::set<std::int32_t>> _unlockIds;
     bool _galleryIdsKnown = false;
+    // Episode id -> its area ids, for episodes whose areas could all be read.
+    std::map<std::int32_t, std::set<std::int32_t>> _areaIds;
     std::vector<const engine::json::PointerIndex*> _indexes;
 };
 

@@ -59,10 +59,10 @@ void GameplayMultyVideoControl::Initialize() {
     Prepare(reverse, _areaData.smileReverse, false);
 }
 
-void GameplayMultyVideoControl::Prepare(VideoControl& layer, const VideoClip& clip, bool keepPlaying) {
+void GameplayMultyVideoControl::Prepare(VideoControl& layer, const std::string& path, bool keepPlaying) {
     VideoControl* control = &layer;
     // Playing and stopping at once leaves the layer decoded at its first frame, ready to show.
-    layer.Prepare(clip).Done([this, control, keepPlaying] {
+    layer.Prepare(path).Done([this, control, keepPlaying] {
         control->Play();
         if (keepPlaying)
             _loadingScreen->Hide(false);

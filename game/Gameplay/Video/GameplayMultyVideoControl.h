@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/di/IInitializable.h"
 #include "engine/tween/Tween.h"
@@ -58,7 +60,7 @@ private:
     void ShowAlpha(engine::CanvasGroup& group, engine::Tween& tween, bool fade);
     void PlayReverse(int frame);
     // Prepares the layer; once prepared it plays, and unless it is to keep playing, stops again.
-    void Prepare(VideoControl& layer, const VideoClip& clip, bool keepPlaying);
+    void Prepare(VideoControl& layer, const std::string& path, bool keepPlaying);
 
     ILoadingScreen* _loadingScreen = nullptr;
     engine::Tween _smileFade;

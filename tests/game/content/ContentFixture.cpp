@@ -176,6 +176,33 @@ ContentFixture::ContentFixture() {
          {"pictures/ep1/g-video.png", "pictures/ep1/g-tool.png", "pictures/ep1/g-photo.png",
           "pictures/ep1/g-thumb.png", "pictures/ep1/g-avatar.png"})
         media[picture] = MediaSamples::Get().picture;
+
+    // The gesture scenes: the bar, a pattern file, and a clip set for each area.
+    files["gameplay/gesture.json"] = {
+        {"FreeplayProgressSettings",
+         {{"firstFill", 0.05}, {"fillDelta", 0.2}, {"decreaseSpeed", 0.02}, {"fillDeltaByDrag", 0.2}}},
+        {"progressBars", {"pictures/ui/panel.png", "pictures/ui/panel.png"}},
+        {"colors", {"#FF8FB3", "#FF8FB3"}},
+        {"startText", {"Draw!", "Draw!"}},
+        {"marker", "pictures/ui/glow.png"},
+        {"patterns", "gestures/patterns.json"},
+        {"acceptThreshold", 0.75},
+        {"videoAreas",
+         {{{"episode", 1}, {"area", 1}, {"videoAreaData", "episodes/ep1/video-areas/area-1.json"}},
+          {{"episode", 1}, {"area", 2}, {"videoAreaData", "episodes/ep1/video-areas/area-2.json"}}}}};
+    files["gestures/patterns.json"] = {
+        {"patterns", {{{"id", "check"}, {"samples", {{{{0, 0}, {1, 1}, {3, -2}}}}}}}}};
+    for (int area : {1, 2}) {
+        const std::string prefix = "ep1/split-" + std::to_string(area) + "-";
+        files["episodes/ep1/video-areas/area-" + std::to_string(area) + ".json"] = {
+            {"idle", prefix + "idle.mp4"},
+            {"smile", prefix + "smile.mp4"},
+            {"smileReverse", prefix + "smile-reverse.mp4"},
+            {"laughter", prefix + "laughter.mp4"},
+            {"end", prefix + "end.mp4"}};
+        for (const char* layer : {"idle", "smile", "smile-reverse", "laughter", "end"})
+            media["StreamingAssets/" + prefix + layer + ".mp4"] = MediaSamples::Get().video;
+    }
 }
 
 void ContentFixture::Write(const TempFolder& folder) const {

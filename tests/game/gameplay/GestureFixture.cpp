@@ -15,8 +15,8 @@
 #include "game/Gameplay/MiniGame/Tap/GameplayProgressBar.h"
 #include "game/Gameplay/Video/GameplayMultyVideoControl.h"
 #include "game/Gameplay/Video/GameplayVideoControl.h"
-#include "game/Gameplay/Video/VideoControl.h"
 #include "game/Gameplay/Video/Streaming/InGameMediaControl.h"
+#include "game/Gameplay/Video/VideoControl.h"
 #include "game/UI/ContentShow/VideoPlayerScreen.h"
 #include "game/UI/Mediators/GameplayUiMediator.h"
 #include "game/UI/Panels/GestureGameplayPanel.h"
@@ -84,7 +84,8 @@ GestureTest::GestureTest() {
     clipPanel->_canvasGroup = clipPanelGroup;
     clipPanel->_btnPause = btnPause = &MakeButton(panelObject, "BtnVideoPause");
     clipPanel->_btnStop = btnStop = &MakeButton(panelObject, "BtnVideoStop");
-    clipPanel->_pauseLabel = pauseCaption = &btnPause->gameObject().CreateChild("Caption").AddComponent<engine::Text>();
+    clipPanel->_pauseLabel = pauseCaption =
+        &btnPause->gameObject().CreateChild("Caption").AddComponent<engine::Text>();
 
     game = &canvas.CreateChild("GestureGameplay").AddComponent<game::GestureGameplay>();
     game->_lblScore = label;
@@ -126,11 +127,7 @@ SplitVideoTest::SplitVideoTest() {
     laughterPlayer = laughter.gameObject().GetComponent<engine::ClipPlayer>();
     reversePlayer = reverse.gameObject().GetComponent<engine::ClipPlayer>();
     layers = &layerRoot.AddComponent<game::GameplayMultyVideoControl>();
-    layers->_areaData = {{"StreamingAssets/long.mp4"},
-                         {"StreamingAssets/grey.mp4"},
-                         {"StreamingAssets/long.mp4"},
-                         {"StreamingAssets/tone.mp4"},
-                         {"StreamingAssets/grey.mp4"}};
+    layers->_areaData = {"long.mp4", "grey.mp4", "long.mp4", "tone.mp4", "grey.mp4"};
     layers->_videoControlIdle = &idle;
     layers->_videoControlSmile = &smile;
     layers->_videoControlLaughter = &laughter;

@@ -1,17 +1,17 @@
 #include "engine/context/Context.h"
-#include "engine/media/StreamingPlayer.h"
-#include "game/Gameplay/Installers/GestureGameplayInstaller.h"
-#include "game/UI/Mediators/GameplayUiMediator.h"
 #include "engine/media/ClipPlayer.h"
+#include "engine/media/StreamingPlayer.h"
 #include "engine/stroke/GestureDetector.h"
 #include "engine/stroke/GestureResult.h"
 #include "engine/stroke/StrokeSurface.h"
 #include "engine/text/Text.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/Gameplay/Installers/GestureGameplayInstaller.h"
 #include "game/Gameplay/MiniGame/GestureSplitVideo/GestureSplitVideoGameplay.h"
 #include "game/Gameplay/MiniGame/Tap/GameplayProgressBar.h"
 #include "game/Gameplay/Video/GameplayMultyVideoControl.h"
 #include "game/Gameplay/Video/GameplayVideoControl.h"
+#include "game/UI/Mediators/GameplayUiMediator.h"
 #include "tests/game/gameplay/GestureFixture.h"
 
 namespace gameplay_test {
@@ -36,7 +36,8 @@ protected:
     Alphas Seen() const { return {smileGroup->Alpha(), laughterGroup->Alpha(), reverseGroup->Alpha()}; }
     // Every layer playing and half seen, so each operation shows what it stops and sets.
     void Everything() {
-        for (engine::ClipPlayer* player : {idlePlayer, smilePlayer, laughterPlayer, reversePlayer}) player->Play();
+        for (engine::ClipPlayer* player : {idlePlayer, smilePlayer, laughterPlayer, reversePlayer})
+            player->Play();
         for (engine::CanvasGroup* group : {smileGroup, laughterGroup, reverseGroup}) group->SetAlpha(0.5f);
     }
 };
@@ -51,14 +52,14 @@ TEST_F(MultyVideoTest, PreparesEveryLayerAndLiftsTheOverlayOnceTheIdleIsReady) {
     Steps(2);
     EXPECT_EQ(loading.hides, std::vector<bool>{false});  // faded, once
     EXPECT_EQ(Playing(), (Layers{true, false, false, false}));
-    EXPECT_EQ(smilePlayer->Clip(), "StreamingAssets/grey.mp4");
-    EXPECT_EQ(laughterPlayer->Clip(), "StreamingAssets/tone.mp4");
-    EXPECT_EQ(reversePlayer->Clip(), "StreamingAssets/long.mp4");
+    EXPECT_EQ(std::filesystem::path(smilePlayer->Url()).filename(), "grey.mp4");
+    EXPECT_EQ(std::filesystem::path(laughterPlayer->Url()).filename(), "tone.mp4");
+    EXPECT_EQ(std::filesystem::path(reversePlayer->Url()).filename(), "long.mp4");
     EXPECT_TRUE(log->Contains("Gameplay.Video.VideoControl: Initialize"));
 }
 
 TEST_F(MultyVideoTest, AMissingIdleClipKeepsTheOverlayUp) {
-    layers->_areaData.idle.contentPath = "StreamingAssets/missing.mp4";
+    layers->_areaData.idle = "missing.mp4";
     StartScene();
     Steps(40);
     EXPECT_TRUE(reversePlayer->IsPrepared());
@@ -73,11 +74,17 @@ TEST_F(MultyVideoTest, EachOperationStopsSetsAndPlaysItsLayersAsTheTableSays) {
         Alphas seen;
     };
     StartSplitScene();
-    for (const Case& c : {Case{"PlayIdle", &game::GameplayMultyVideoControl::PlayIdle, {true, false, false, false}, {0, 0, 0}},
-                          Case{"PlaySmileReverse", &game::GameplayMultyVideoControl::PlaySmileReverse,
-                               {false, false, false, true}, {0, 0, 1}},
-                          Case{"PlayLaughterReverse", &game::GameplayMultyVideoControl::PlayLaughterReverse,
-                               {false, false, false, true}, {0, 0, 1}}}) {
+    for (const Case& c :
+         {Case{
+              "PlayIdle", &game::GameplayMultyVideoControl::PlayIdle, {true, false, false, false}, {0, 0, 0}},
+          Case{"PlaySmileReverse",
+               &game::GameplayMultyVideoControl::PlaySmileReverse,
+               {false, false, false, true},
+               {0, 0, 1}},
+          Case{"PlayLaughterReverse",
+               &game::GameplayMultyVideoControl::PlayLaughterReverse,
+               {false, false, false, true},
+               {0, 0, 1}}}) {
         Everything();
         (layers->*c.op)();
         EXPECT_EQ(Playing(), c.playing) << c.name;
@@ -90,10 +97,16 @@ TEST_F(MultyVideoTest, EachOperationStopsSetsAndPlaysItsLayersAsTheTableSays) {
         Alphas seen;
         engine::CanvasGroup* fading;
     };
-    for (const FadeCase& c : {FadeCase{"PlaySmile", &game::GameplayMultyVideoControl::PlaySmile,
-                                       {true, true, false, false}, {1, 0, 0}, smileGroup},
-                              FadeCase{"PlayLaughter", &game::GameplayMultyVideoControl::PlayLaughter,
-                                       {false, false, true, false}, {0, 1, 0}, laughterGroup}}) {
+    for (const FadeCase& c : {FadeCase{"PlaySmile",
+                                       &game::GameplayMultyVideoControl::PlaySmile,
+                                       {true, true, false, false},
+                                       {1, 0, 0},
+                                       smileGroup},
+                              FadeCase{"PlayLaughter",
+                                       &game::GameplayMultyVideoControl::PlayLaughter,
+                                       {false, false, true, false},
+                                       {0, 1, 0},
+                                       laughterGroup}}) {
         Everything();
         (layers->*c.op)(false);
         EXPECT_EQ(Playing(), c.playing) << c.name;

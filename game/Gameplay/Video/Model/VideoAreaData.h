@@ -1,22 +1,20 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <string>
 
-#include "engine/json/JsonError.h"
-#include "engine/json/JsonText.h"
-#include "engine/json/JsonTraits.h"
-#include "game/Gameplay/Video/VideoClip.h"
+#include "engine/json/Json.h"
 
 namespace game {
 
-// The clip set of one area in the split-video scene, each a content path ("StreamingAssets/ep1/…").
-// `end` is authored with the others and played by no operation.
+// The clip set of one area in the split-video scene, each a video path relative to the streaming-assets
+// folder like every authored video ("ep1/split-1-smile.mp4"). `end` is authored with the others and
+// played by no operation.
 struct VideoAreaData {
-    VideoClip idle;
-    VideoClip smile;
-    VideoClip smileReverse;
-    VideoClip laughter;
-    VideoClip end;
+    std::string idle;
+    std::string smile;
+    std::string smileReverse;
+    std::string laughter;
+    std::string end;
 
     template <class V>
     void Fields(V& v) {
@@ -29,15 +27,3 @@ struct VideoAreaData {
 };
 
 }  // namespace game
-
-// A clip is written as its content path.
-template <>
-struct engine::json::Traits<game::VideoClip> {
-    static std::string Expected() { return "a video content path string"; }
-    static void Write(nlohmann::ordered_json& out, const game::VideoClip& value) { out = value.contentPath; }
-    static void Read(const nlohmann::ordered_json& in, game::VideoClip& value) {
-        if (!in.is_string())
-            throw JsonError("", "expected a video content path string, found " + DescribeJsonValue(in));
-        value.contentPath = in.get<std::string>();
-    }
-};
