@@ -6,6 +6,8 @@
 #include <tuple>
 #include <utility>
 
+#include "game/Scenes/GameScenes.h"
+
 namespace reelplay {
 
 namespace {
@@ -63,6 +65,19 @@ std::pair<int, int> WindowSize(const std::string& text) {
     return size;
 }
 
+// One of the gameplay scenes, by its exact name.
+const std::string& GameScene(const std::string& text) {
+    for (std::string_view name : game::kGameplaySceneNames)
+        if (name == text) return text;
+    std::string names;
+    for (std::size_t i = 0; i < game::kGameplaySceneNames.size(); ++i) {
+        if (i > 0) names += i + 1 == game::kGameplaySceneNames.size() ? " or " : ", ";
+        names += "'" + std::string(game::kGameplaySceneNames[i]) + "'";
+    }
+    throw std::invalid_argument("--game-scene: no gameplay scene is named '" + text +
+                                "'; the gameplay scenes are " + names);
+}
+
 }  // namespace
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
@@ -85,6 +100,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.script = Named(a, Value(args, i), "a file name");
         } else if (a == "--screenshot-dir") {
             o.screenshotDir = Named(a, Value(args, i), "a folder name");
+        } else if (a == "--game-scene") {
+            o.gameScene = GameScene(Value(args, i));
         } else if (a == "--log") {
             o.logFile = Value(args, i);
         } else if (a == "--help" || a == "-h") {
@@ -111,6 +128,8 @@ std::filesystem::path DefaultDataDir() {
 std::string Usage() {
     return "usage: reelplay [--content DIR] [--data-dir DIR] [--headless] [--window WxH] [--script FILE]\n"
            "                [--fixed-dt S] [--frames N] [--screenshot-dir DIR] [--log FILE]\n"
+           "                [--game-scene NAME]   (the gameplay scene for this run, in place of the "
+           "settings' one)\n"
            "       reelplay prefs dump [--data-dir DIR]\n"
            "       reelplay check-content [--content DIR]\n"
            "       reelplay play FILE [FILE...] [--content DIR] [--headless --frames N]\n";

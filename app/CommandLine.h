@@ -25,6 +25,7 @@ struct Options {
     std::filesystem::path script;  // empty: no automation script
     std::filesystem::path screenshotDir = "screenshots";
     std::filesystem::path logFile;
+    std::string gameScene;  // empty: the gameplay scene the settings name
 };
 
 // Throws std::invalid_argument naming the option and what is wrong with it.

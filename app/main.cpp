@@ -109,6 +109,7 @@ int RunGame(const reelplay::Options& options) {
     // start only asks that each media file is there and not empty: decoding every one, as
     // `check-content` does, would hold up each start by about half a second.
     game::GameLauncher launcher(engine, options.contentDir);
+    launcher.SetGameSceneOverride(options.gameScene);
     const bool cannotStart = !StartGame(engine, launcher, options.contentDir);
     // A run that only showed why the game cannot start did not succeed, whatever it was asked to do.
     auto exitCode = [&engine, cannotStart](bool ok) {

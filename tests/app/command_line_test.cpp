@@ -8,7 +8,7 @@ namespace {
 TEST(CommandLine, ReadsEveryOption) {
     Options o = ParseCommandLine({"--content", "c", "--data-dir", "d", "--headless", "--window", "800x600",
                                   "--fixed-dt", "0.02", "--frames", "12", "--log", "run.log", "--script",
-                                  "s.txt", "--screenshot-dir", "shots"});
+                                  "s.txt", "--screenshot-dir", "shots", "--game-scene", "Gameplay Gesture"});
     EXPECT_EQ(o.contentDir, "c");
     EXPECT_EQ(o.dataDir, "d");
     EXPECT_TRUE(o.headless);
@@ -19,6 +19,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.logFile, "run.log");
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_EQ(o.screenshotDir, "shots");
+    EXPECT_EQ(o.gameScene, "Gameplay Gesture");
     EXPECT_TRUE(o.command.empty());
 }
 
@@ -31,6 +32,7 @@ TEST(CommandLine, DefaultsAndCommands) {
     EXPECT_EQ(o.frames, -1);
     EXPECT_TRUE(o.script.empty());
     EXPECT_EQ(o.screenshotDir, "screenshots");
+    EXPECT_TRUE(o.gameScene.empty());
 }
 
 TEST(CommandLine, BadInputNamesTheOption) {
@@ -38,20 +40,26 @@ TEST(CommandLine, BadInputNamesTheOption) {
         std::vector<std::string> args;
         const char* mentions;
     };
-    for (const Case& c : std::vector<Case>{{{"--frames"}, "--frames needs a value"},
-                                           {{"--frames", "ten"}, "'ten'"},
-                                           {{"--frames", "-3"}, "--frames"},
-                                           {{"--window", "800"}, "WIDTHxHEIGHT"},
-                                           {{"--window", "0x10"}, "between 64 and 8192 pixels, not '0x10'"},
-                                           {{"--window", "800x63"}, "between 64 and 8192"},
-                                           {{"--window", "8193x600"}, "between 64 and 8192"},
-                                           {{"--window", "99999999999x600"}, "between 64 and 8192"},
-                                           {{"--window", "-800x600"}, "between 64 and 8192"},
-                                           {{"--fixed-dt", "0"}, "--fixed-dt"},
-                                           {{"--script"}, "--script needs a value"},
-                                           {{"--script", ""}, "--script needs a file name"},
-                                           {{"--screenshot-dir"}, "--screenshot-dir needs a value"},
-                                           {{"--bogus"}, "--bogus"}}) {
+    for (const Case& c :
+         std::vector<Case>{{{"--frames"}, "--frames needs a value"},
+                           {{"--frames", "ten"}, "'ten'"},
+                           {{"--frames", "-3"}, "--frames"},
+                           {{"--window", "800"}, "WIDTHxHEIGHT"},
+                           {{"--window", "0x10"}, "between 64 and 8192 pixels, not '0x10'"},
+                           {{"--window", "800x63"}, "between 64 and 8192"},
+                           {{"--window", "8193x600"}, "between 64 and 8192"},
+                           {{"--window", "99999999999x600"}, "between 64 and 8192"},
+                           {{"--window", "-800x600"}, "between 64 and 8192"},
+                           {{"--fixed-dt", "0"}, "--fixed-dt"},
+                           {{"--script"}, "--script needs a value"},
+                           {{"--script", ""}, "--script needs a file name"},
+                           {{"--screenshot-dir"}, "--screenshot-dir needs a value"},
+                           {{"--game-scene"}, "--game-scene needs a value"},
+                           {{"--game-scene", "Lobby"},
+                            "no gameplay scene is named 'Lobby'; the gameplay scenes are 'Gameplay "
+                            "Tap', 'Gameplay Gesture' or 'Gameplay Gesture SplitVideo'"},
+                           {{"--game-scene", "gameplay gesture"}, "'gameplay gesture'"},
+                           {{"--bogus"}, "--bogus"}}) {
         try {
             ParseCommandLine(c.args);
             ADD_FAILURE() << "accepted " << c.args[0];
@@ -69,7 +77,7 @@ TEST(CommandLine, WindowLimitsAreAccepted) {
 
 TEST(CommandLine, UsageNamesEveryOptionAndCommand) {
     for (const char* word : {"--content", "--data-dir", "--headless", "--window", "--script", "--fixed-dt",
-                             "--frames", "--screenshot-dir", "--log", "prefs dump"})
+                             "--frames", "--screenshot-dir", "--log", "--game-scene", "prefs dump"})
         EXPECT_NE(Usage().find(word), std::string::npos) << word;
 }
 
