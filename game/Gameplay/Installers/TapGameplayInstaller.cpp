@@ -14,6 +14,7 @@
 #include "game/UI/ContentShow/VideoPlayerScreen.h"
 #include "game/UI/Mediators/GameplayUiMediator.h"
 #include "game/UI/Panels/TapGameplayPanel.h"
+#include "game/UI/SettingsScreen/SettingsPanel.h"
 
 namespace game {
 
@@ -47,6 +48,7 @@ void TapGameplayInstaller::InstallBindings(engine::Container& container) {
     BindRoles(container, panel);
     BindVideoControl(container);
     BindRoles(container, tapGameplay);
+    if (SettingsPanel* settings = settingsPanel.Get()) BindRoles(container, *settings);
     container.BindExecutionOrder<GameplayUiMediator>(10);
 }
 
