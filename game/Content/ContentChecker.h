@@ -22,6 +22,8 @@
 
 namespace game {
 
+struct GameplayLayout;
+
 struct MainSettings;
 struct SoundTable;
 
@@ -109,6 +111,9 @@ private:
     void CheckLobby();
     // The gameplay scene's tuning and art (gameplay/tap.json); run after the episodes.
     void CheckGameplay();
+    void CheckGameplayTuning(const std::string& file, const GameplayLayout& layout);
+    void CheckGameplayArt(const std::string& file, const GameplayLayout& layout);
+    void CheckDragCodes(const std::string& file, const GameplayLayout& layout);
     // The gallery list (lobby/collection.json) and each episode's gallery; run after the episodes.
     void CheckGalleries();
     void CheckGallery(const std::string& path, const std::string& referrer,
