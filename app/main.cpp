@@ -102,7 +102,7 @@ int RunGame(const reelplay::Options& options) {
     });
     // The phone's back key: the top-most view's back button.
     runtime.GetPlatform().KeyDown().Add([&engine](std::int32_t key) {
-        if (key == SDLK_ESCAPE) game::BackKey::PressIn(engine);
+        if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) game::BackKey::PressIn(engine);
     });
 
     // Bad content is shown on screen and in the log rather than failing in the middle of play. The

@@ -21,4 +21,6 @@ add_library(reelplay_game_gameplay
 target_include_directories(reelplay_game_gameplay PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(reelplay_game_gameplay PUBLIC
   reelplay_game_kernel reelplay_game_video reelplay_context reelplay_views reelplay_widgets reelplay_text
-  reelplay_tween reelplay_feedback reelplay_stroke)
+  reelplay_tween reelplay_feedback reelplay_stroke
+  # the settings overlay's panel and rows
+  reelplay_game_lobby)

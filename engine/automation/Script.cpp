@@ -1,5 +1,7 @@
 #include "engine/automation/Script.h"
 
+#include <array>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -8,6 +10,8 @@
 #include <system_error>
 #include <tuple>
 #include <utility>
+
+#include <SDL.h>
 
 #include "engine/automation/ScriptError.h"
 
@@ -101,6 +105,36 @@ public:
     std::string Rest(std::string_view command, std::string_view rest, std::string_view usage) const {
         if (rest.empty()) Fail(std::string(command) + " needs " + std::string(usage));
         return std::string(rest);
+    }
+
+    // A whole number from 0 to kMaxFrames.
+    std::int64_t Count(std::string_view command, std::string_view word) const {
+        std::int64_t count = 0;
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), count);
+        if (error != std::errc() || end != word.data() + word.size() || count < 0 ||
+            count > Script::kMaxFrames)
+            Fail(std::string(command) + ": N " + Quoted(word) + " is not a whole number from 0 to " +
+                 std::to_string(Script::kMaxFrames));
+        return count;
+    }
+
+    // The keys a script can press, by name, any case. A table rather than SDL's own lookup, which
+    // knows no names before the window's keyboard is set up, and the script is read before that.
+    std::int64_t KeyCode(const std::string& keyName) const {
+        static constexpr std::array<std::pair<std::string_view, SDL_Keycode>, 6> keys{{
+            {"escape", SDLK_ESCAPE},
+            {"back", SDLK_AC_BACK},
+            {"return", SDLK_RETURN},
+            {"space", SDLK_SPACE},
+            {"f5", SDLK_F5},
+            {"tab", SDLK_TAB},
+        }};
+        std::string lower = keyName;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const auto& [known, code] : keys)
+            if (known == lower) return code;
+        Fail("key: " + Quoted(keyName) +
+             " is not a key the script can press (Escape, Back, Return, Space, F5, Tab)");
     }
 
     std::int64_t FrameCount(std::string_view word) const {
@@ -199,7 +233,16 @@ ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_v
         command.name = parser.ClickTarget(parser.Rest(name, rest, "NAME"));
     } else if (name == "drag") {
         command.kind = ScriptCommandKind::Drag;
-        parser.ExpectCount(name, args, 5, "X1 Y1 X2 Y2 S");
+        // From a named object's centre: drag NAME X2 Y2 S. A number first is a point short of its S.
+        const bool named = args.size() == 4 && !std::isdigit(static_cast<unsigned char>(args[0].front())) &&
+                           args[0].front() != '-' && args[0].front() != '+' && args[0].front() != '.';
+        if (named) {
+            command.name = parser.ClickTarget(std::string(args[0]));
+            command.points.push_back(parser.Point(name, args[1], args[2]));
+            command.seconds = parser.Seconds(name, args[3]);
+            return command;
+        }
+        parser.ExpectCount(name, args, 5, "X1 Y1 X2 Y2 S or NAME X2 Y2 S");
         command.points.push_back(parser.Point(name, args[0], args[1]));
         command.points.push_back(parser.Point(name, args[2], args[3]));
         command.seconds = parser.Seconds(name, args[4]);
@@ -230,6 +273,19 @@ ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_v
         command.kind = ScriptCommandKind::ExpectNoPref;
         parser.ExpectCount(name, args, 1, "KEY");
         command.name = std::string(args[0]);
+    } else if (name == "expect-no-object") {
+        command.kind = ScriptCommandKind::ExpectNoObject;
+        parser.ExpectCount(name, args, 1, "NAME");
+        command.name = parser.ClickTarget(std::string(args[0]));
+    } else if (name == "expect-feedback") {
+        command.kind = ScriptCommandKind::ExpectFeedback;
+        parser.ExpectCount(name, args, 2, "NAME N");
+        command.name = parser.ClickTarget(std::string(args[0]));
+        command.count = parser.Count(name, args[1]);
+    } else if (name == "key") {
+        command.kind = ScriptCommandKind::Key;
+        command.name = parser.Rest(name, rest, "NAME");
+        command.count = parser.KeyCode(command.name);
     } else if (name == "screenshot") {
         command.kind = ScriptCommandKind::Screenshot;
         command.name = parser.Rest(name, rest, "FILE");

@@ -21,6 +21,9 @@ enum class ScriptCommandKind {
     ExpectText,
     ExpectPref,
     ExpectNoPref,
+    ExpectNoObject,
+    ExpectFeedback,
+    Key,
     Screenshot,
     Quit,
 };
@@ -30,11 +33,13 @@ struct ScriptCommand {
     ScriptCommandKind kind = ScriptCommandKind::Quit;
     int line = 0;
     std::string text;          // the line as written, without surrounding blanks
-    std::vector<Vec2> points;  // tap: 1, drag: start and end, stroke: 2 or more
+    std::vector<Vec2> points;  // tap: 1, drag: start and end (only the end when it starts on `name`),
+                               // stroke: 2 or more
     double seconds = 0;        // wait, drag
-    std::int64_t count = 0;    // frames
+    std::int64_t count = 0;    // frames, expect-feedback; key: the SDL key code
     bool focus = false;        // focus: true for "gained"
-    std::string name;          // click target, state, view category, preference key, label, screenshot file
+    std::string name;          // click or drag target, state, view category, preference key, label, object,
+                               // screenshot file
     std::string value;         // view name, expected preference value or label text
 };
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/Engine.h"
+#include "engine/feedback/FeedbackPlayer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/text/Text.h"
 
@@ -64,10 +65,7 @@ std::string List(const std::vector<GameObject*>& objects) {
     return text;
 }
 
-struct Matches {
-    std::vector<GameObject*> live;
-    std::vector<GameObject*> hidden;  // inactive or on their way out
-};
+using Matches = ScriptRunner::Matches;
 
 void Collect(GameObject& object, const std::vector<std::string_view>& parts, Matches& matches) {
     if (EndsWithPath(object, parts))
@@ -186,6 +184,15 @@ std::optional<std::string> ScriptRunner::Execute(const ScriptCommand& command) {
             return ExpectText(command.name, command.value);
         case ScriptCommandKind::ExpectPref:
             return ExpectPref(command.name, command.value);
+        case ScriptCommandKind::ExpectNoObject:
+            return ExpectNoObject(command.name);
+        case ScriptCommandKind::ExpectFeedback:
+            return ExpectFeedback(command.name, command.count);
+        case ScriptCommandKind::Key:
+            // Through the platform's key event, as a key pressed on the keyboard would come.
+            _runtime.GetPlatform().KeyDown().Invoke(static_cast<std::int32_t>(command.count));
+            Frame();
+            return std::nullopt;
         case ScriptCommandKind::ExpectNoPref:
             if (!_engine.Prefs().HasKey(command.name)) return std::nullopt;
             return "the key is present";
@@ -201,7 +208,16 @@ std::optional<std::string> ScriptRunner::Execute(const ScriptCommand& command) {
 
 std::optional<std::string> ScriptRunner::Drag(const ScriptCommand& command) {
     EventSystem& events = _runtime.Events();
-    const Vec2 from = command.points[0], to = command.points[1];
+    Vec2 from;
+    if (!command.name.empty()) {
+        std::string problem;
+        GameObject* start = FindOne(command.name, problem);
+        if (start == nullptr) return problem;
+        from = start->Rect().WorldRect().Center();
+    } else {
+        from = command.points.front();
+    }
+    const Vec2 to = command.points.back();
     const double frames = std::ceil(command.seconds / _config.fixedDeltaTime - kTimeTolerance);
     // Checked before the conversion: a count past the integer's range has no value at all.
     if (!(frames <= static_cast<double>(Script::kMaxFrames)))
@@ -258,21 +274,50 @@ std::optional<std::string> ScriptRunner::Wait(double seconds) {
     return std::nullopt;
 }
 
-std::optional<std::string> ScriptRunner::Click(const ScriptCommand& command) {
-    const std::vector<std::string_view> parts = SplitPath(command.name);
+ScriptRunner::Matches ScriptRunner::Find(const std::string& name) const {
+    const std::vector<std::string_view> parts = SplitPath(name);
     Matches matches;
     Collect(_engine.ProjectScene(), parts, matches);
     for (const auto& scene : _engine.Scenes().LoadedScenes()) Collect(*scene, parts, matches);
-    if (matches.live.empty()) {
-        std::string problem = "no active object is named " + Quoted(command.name);
-        if (!matches.hidden.empty()) problem += " (inactive: " + List(matches.hidden) + ")";
-        return problem;
-    }
-    if (matches.live.size() > 1)
-        return std::to_string(matches.live.size()) + " active objects are named " + Quoted(command.name) +
-               ": " + List(matches.live);
+    return matches;
+}
 
-    GameObject& target = *matches.live.front();
+GameObject* ScriptRunner::FindOne(const std::string& name, std::string& problem) const {
+    const Matches matches = Find(name);
+    if (matches.live.empty()) {
+        problem = "no active object is named " + Quoted(name);
+        if (!matches.hidden.empty()) problem += " (inactive: " + List(matches.hidden) + ")";
+        return nullptr;
+    }
+    if (matches.live.size() > 1) {
+        problem = std::to_string(matches.live.size()) + " active objects are named " + Quoted(name) + ": " +
+                  List(matches.live);
+        return nullptr;
+    }
+    return matches.live.front();
+}
+
+std::optional<std::string> ScriptRunner::ExpectNoObject(const std::string& name) const {
+    const Matches matches = Find(name);
+    if (matches.live.empty()) return std::nullopt;
+    return "active: " + List(matches.live);
+}
+
+std::optional<std::string> ScriptRunner::ExpectFeedback(const std::string& name, std::int64_t count) const {
+    std::string problem;
+    const GameObject* object = FindOne(name, problem);
+    if (object == nullptr) return problem;
+    const auto* player = object->GetComponent<FeedbackPlayer>();
+    if (player == nullptr) return Quoted(name) + " has no feedback player";
+    if (player->PlayCount() == count) return std::nullopt;
+    return "it played " + std::to_string(player->PlayCount()) + " times";
+}
+
+std::optional<std::string> ScriptRunner::Click(const ScriptCommand& command) {
+    std::string problem;
+    GameObject* found = FindOne(command.name, problem);
+    if (found == nullptr) return problem;
+    GameObject& target = *found;
     const Vec2 centre = target.Rect().WorldRect().Center();
     // The tap goes wherever a finger there would go; say so when that is not the target.
     const auto hit = _runtime.Events().Raycast(centre);
@@ -284,10 +329,7 @@ std::optional<std::string> ScriptRunner::Click(const ScriptCommand& command) {
 }
 
 std::optional<std::string> ScriptRunner::ExpectText(const std::string& name, const std::string& text) const {
-    const std::vector<std::string_view> parts = SplitPath(name);
-    Matches matches;
-    Collect(_engine.ProjectScene(), parts, matches);
-    for (const auto& scene : _engine.Scenes().LoadedScenes()) Collect(*scene, parts, matches);
+    const Matches matches = Find(name);
     std::vector<const Text*> labels;
     for (const GameObject* object : matches.live)
         if (const Text* label = object->GetComponent<Text>(); label != nullptr && label->Enabled())

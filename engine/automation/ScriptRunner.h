@@ -21,6 +21,7 @@
 namespace engine {
 
 class Engine;
+class GameObject;
 class Runtime;
 
 struct ScriptRunnerConfig {
@@ -53,6 +54,12 @@ public:
     // Runs the script to its end or `quit`. A failure is logged as an error and stops the run.
     ScriptResult Run(const Script& script);
 
+    // The objects of the loaded scenes whose names (and parents' names) end with a path A/B.
+    struct Matches {
+        std::vector<GameObject*> live;
+        std::vector<GameObject*> hidden;  // inactive or on their way out
+    };
+
 private:
     enum class Stop { None, Script, Budget, Interrupted };
 
@@ -69,6 +76,13 @@ private:
     void Stroke(const std::vector<Vec2>& points);
     std::optional<std::string> Wait(double seconds);
     std::optional<std::string> Click(const ScriptCommand& command);
+    Matches Find(const std::string& name) const;
+    // The one active object of that name or path; nullptr with `problem` saying why not.
+    GameObject* FindOne(const std::string& name, std::string& problem) const;
+    // No active object has that name or path.
+    std::optional<std::string> ExpectNoObject(const std::string& name) const;
+    // The feedback player on the one active object of that name has played `count` times.
+    std::optional<std::string> ExpectFeedback(const std::string& name, std::int64_t count) const;
     std::optional<std::string> ExpectState(const std::string& state) const;
     std::optional<std::string> ExpectVisible(const std::string& category, const std::string& view) const;
     // The one active object of that name (or path) shows `text` in its label; a trailing '*' matches a

@@ -18,10 +18,12 @@
 #include "game/Collection/CollectionList.h"
 #include "game/DataStorage/Episode/EpisodeDataAsset.h"
 #include "game/DataStorage/Episode/EpisodesListAsset.h"
+#include "game/Gameplay/MiniGame/Tap/GameplayProgressBar.h"
 #include "game/Kernel/Installers/GameSettingsInstaller.h"
 #include "game/Kernel/Services/AudioKey.h"
 #include "game/Kernel/Services/SoundTable.h"
 #include "game/Scenes/GameScenes.h"
+#include "game/Scenes/GameplayLayout.h"
 #include "game/Scenes/GestureLayout.h"
 #include "game/Scenes/LobbyLayout.h"
 
@@ -109,6 +111,11 @@ std::vector<ContentProblem> ContentChecker::Run() {
         CheckLobby();
     } catch (const std::exception& e) {
         Add(std::string(LobbyLayout::File), "", std::string("the check stopped: ") + e.what());
+    }
+    try {
+        CheckGameplay();
+    } catch (const std::exception& e) {
+        Add(std::string(GameplayLayout::File), "", std::string("the check stopped: ") + e.what());
     }
     try {
         CheckGalleries();
@@ -249,6 +256,15 @@ void ContentChecker::CheckEpisode(const std::string& file, EpisodeData& episode)
     }
 }
 
+void ContentChecker::NoteAreaCodes(const EpisodeData& episode, const ChapterData& chapter) {
+    for (const ChapterPoint& point : chapter.points) {
+        const std::string played =
+            std::to_string(episode.id) + "," + std::to_string(chapter.id) + "," + std::to_string(point.id);
+        if (const std::optional<std::int32_t> code = GameplayProgressBar::AreaCode(played))
+            _areaCodes.insert(*code);
+    }
+}
+
 void ContentChecker::CheckChapters(const std::string& file, const EpisodeData& episode) {
     CheckChapterIds(file, episode);
 
@@ -268,6 +284,7 @@ void ContentChecker::CheckChapters(const std::string& file, const EpisodeData& e
     }
 
     for (const ChapterData& chapter : episode.chapters) {
+        NoteAreaCodes(episode, chapter);
         RequireVideo(file, Pointer(chapter.backVideoPath), chapter.backVideoPath, true);
         if (chapter.points.empty())
             AddUnlessFaulty(file, Pointer(chapter.points), "a chapter needs at least one point");

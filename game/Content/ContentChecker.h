@@ -22,6 +22,8 @@
 
 namespace game {
 
+struct GameplayLayout;
+
 struct MainSettings;
 struct SoundTable;
 
@@ -83,6 +85,7 @@ private:
                           const std::string& referrerPointer);
     void CheckEpisode(const std::string& file, EpisodeData& episode);
     void CheckChapters(const std::string& file, const EpisodeData& episode);
+    void NoteAreaCodes(const EpisodeData& episode, const ChapterData& chapter);
     void CheckChapterIds(const std::string& file, const EpisodeData& episode);
     // Point ids, positions and the ids they refer to; a null map is one whose ids could not all be read.
     void CheckPoints(const std::string& file, const ChapterData& chapter,
@@ -106,6 +109,11 @@ private:
                              const std::map<AudioKey, std::size_t>& rows);
     // content/lobby/lobby.json: the carousel, its colours, and every picture, video and sound it names.
     void CheckLobby();
+    // The gameplay scene's tuning and art (gameplay/tap.json); run after the episodes.
+    void CheckGameplay();
+    void CheckGameplayTuning(const std::string& file, const GameplayLayout& layout);
+    void CheckGameplayArt(const std::string& file, const GameplayLayout& layout);
+    void CheckDragCodes(const std::string& file, const GameplayLayout& layout);
     // The gallery list (lobby/collection.json) and each episode's gallery; run after the episodes.
     void CheckGalleries();
     void CheckGallery(const std::string& path, const std::string& referrer,
@@ -165,6 +173,8 @@ private:
     bool _galleryIdsKnown = false;
     // Episode id -> its area ids, for episodes whose areas could all be read.
     std::map<std::int32_t, std::set<std::int32_t>> _areaIds;
+    // The codes of every area point ("episode, chapter, point" written together), for the drag list.
+    std::set<std::int32_t> _areaCodes;
     std::vector<const engine::json::PointerIndex*> _indexes;
 };
 

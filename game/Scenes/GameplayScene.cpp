@@ -20,6 +20,7 @@
 #include "engine/views/UiView.h"
 #include "engine/views/ViewManager.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/HorizontalLayoutGroup.h"
 #include "game/Gameplay/Installers/TapGameplayInstaller.h"
 #include "game/Gameplay/MiniGame/Drag/DragMiniGame.h"
 #include "game/Gameplay/MiniGame/Tap/GameplayProgressBar.h"
@@ -36,6 +37,8 @@
 #include "game/UI/Mediators/PopupWinGame.h"
 #include "game/UI/Panels/TapGameplayPanel.h"
 #include "game/UI/Popups/PopupFrame.h"
+#include "game/UI/SettingsScreen/SettingsPanel.h"
+#include "game/UI/SettingsScreen/SliderWithLabel.h"
 #include "game/Vibration/VibrationSetter.h"
 
 namespace game::GameplayScene {
@@ -70,7 +73,10 @@ struct Parts {
     VideoPlayerScreen* mediaScreen = nullptr;
     MediaControl* finalMedia = nullptr;
     GameplayUiMediator* mediator = nullptr;
+    SettingsPanel* settings = nullptr;
+    engine::Image* faceBorder = nullptr;
     engine::Button* back = nullptr;
+    engine::Button* settingsButton = nullptr;
 };
 
 engine::StreamingPlayer& VideoLayer(GameObject& parent, const std::string& name) {
@@ -93,6 +99,9 @@ void BuildVideos(GameObject& canvas, Parts& parts) {
     GameObject& face =
         SceneKit::Place(videos, "FaceScreen", {1080 - 40 - kFaceSize, 200, kFaceSize, kFaceSize});
     auto& faceGroup = face.AddComponent<engine::CanvasGroup>();
+    // Behind the picture and inside the window's group, so it shows and hides with the close-up.
+    parts.faceBorder = &SceneKit::Picture(face, "FaceBorder", "pictures/ui/tile-mask.png",
+                                          {-8, -8, kFaceSize + 16, kFaceSize + 16});
     engine::StreamingPlayer& facePlayer = VideoLayer(face, "Face");
     SceneKit::Picture(face, "Frame", "pictures/ui/tile-mask.png", {0, 0, kFaceSize, kFaceSize});
 
@@ -143,9 +152,6 @@ void BuildBar(GameObject& canvas, Parts& parts) {
     fill.filled = true;
     fill.fillMethod = engine::FillMethod::Vertical;
     fill.fillOrigin = engine::FillOrigin::End;
-    engine::Image& faceBorder =
-        SceneKit::Picture(canvas, "FaceBorder", "pictures/ui/tile-mask.png",
-                          {1080 - 40 - kFaceSize - 8, 192, kFaceSize + 16, kFaceSize + 16});
     // Text over video sits on a panel, so it reads whatever the clip shows.
     SceneKit::Panel(canvas, "StartTextPanel", {140, kBarTop - 130, 1080 - 280, 80}).raycastTarget = false;
     engine::Text& start = SceneKit::Label(canvas, "StartText", layout.startText.at(0),
@@ -159,7 +165,7 @@ void BuildBar(GameObject& canvas, Parts& parts) {
     auto& markerGroup = marker.AddComponent<engine::CanvasGroup>();
 
     bar._progressBar = &fill;
-    bar._faceBorder = &faceBorder;
+    bar._faceBorder = parts.faceBorder;
     bar._artBorder = &artBorder;
     bar.text = &start;
     bar._pointer = &marker;
@@ -187,8 +193,10 @@ void BuildPanel(GameObject& canvas, Parts& parts) {
     auto& panel = object.AddComponent<TapGameplayPanel>();
     engine::Button& back =
         SceneKit::IconButton(object, "BtnGameplayBack", "pictures/ui/icon-back.png", {24, 60});
-    panel._btnSettings =
+    engine::Button& settings =
         SceneKit::IconButton(object, "BtnGameplaySettings", "pictures/ui/icon-settings.png", {168, 60});
+    panel._btnSettings = &settings;
+    parts.settingsButton = &settings;
     // The cover: a 50% dark layer over everything that says what to do.
     GameObject& cover = SceneKit::Fill(object, "TapToPlay");
     GameObject& buttonObject = SceneKit::Fill(cover, "BtnTapToPlay");
@@ -200,6 +208,32 @@ void BuildPanel(GameObject& canvas, Parts& parts) {
     parts.panel = &panel;
     parts.backKey->entries.push_back({{}, &back, {}});
     parts.back = &back;
+}
+
+// The settings overlay: a sheet over a dark layer that keeps the taps from the game below. It plays on
+// while the sheet is open, as the game runs on game time alone.
+void BuildSettings(GameObject& canvas, Parts& parts) {
+    constexpr float sheetWidth = 960;
+    constexpr float rowLeft = 72;
+    GameObject& view = SceneKit::Fill(canvas, "GameplaySettings");
+    auto& component = view.AddComponent<engine::UiView>("Gameplay", "Settings", false);
+    SceneKit::Place(view, "Backdrop", {0, 0, 1080, 1920}).AddComponent<engine::Image>().color =
+        SceneKit::kBackdrop;
+    GameObject& sheet = SceneKit::Panel(view, "Sheet", {60, 600, sheetWidth, 640}).gameObject();
+    SceneKit::Label(sheet, "Header", "Settings", {0, 56, sheetWidth, 80}, 56, true);
+    auto& panel = view.AddComponent<SettingsPanel>();
+    panel._mainMusic =
+        SceneKit::SliderRow(sheet, "Music", "SliderMusic", {rowLeft, 200}, sheetWidth - 2 * rowLeft);
+    panel._soundFX = SceneKit::SliderRow(sheet, "SFX", "SliderSFX", {rowLeft, 400}, sheetWidth - 2 * rowLeft);
+    engine::Button& close = SceneKit::IconButton(sheet, "GameplaySettingsClose", "pictures/ui/icon-close.png",
+                                                 {sheetWidth - 144, 32});
+    parts.settingsButton->OnClick().Add([&component] { component.Show(true); });
+    close.OnClick().Add([&component, &panel] {
+        panel.PlayCloseSound();
+        component.Hide(true);
+    });
+    parts.settings = &panel;
+    parts.backKey->entries.push_back({&component, &close, {}});
 }
 
 void BuildViewer(GameObject& canvas, Parts& parts) {
@@ -220,20 +254,28 @@ void BuildWinPopup(GameObject& canvas, Parts& parts) {
     SceneKit::Panel(popup, "Panel", {0, 0, width, height});
     SceneKit::Label(popup, "Header", "You made her laugh!", {48, 56, width - 96, 80}, 56, true).color =
         SceneKit::kGold;
-    GameObject& items = SceneKit::Place(popup, "Items", {60, 170, width - 120, 500});
+    SceneKit::Label(popup, "Subtitle", "New in your gallery", {48, 140, width - 96, 56}, 36).color =
+        SceneKit::kTextDim;
+    // The rewards in a centred row, each its picture at its type's size with the type icon on its corner.
+    GameObject& items = SceneKit::Place(popup, "Items", {40, 220, width - 80, 420});
+    auto& row = items.AddComponent<engine::HorizontalLayoutGroup>();
+    row.spacing = 32;
+    row.childAlignment = engine::ChildAlignment::MiddleCenter;
     auto& list = popup.AddComponent<PopupWinGame>();
     list._container = &items;
     list._itemTemplate = engine::Template<WinPopupCollectionItem>(
         "WinItem", [](engine::Scene& scene, GameObject* parent) -> WinPopupCollectionItem& {
             GameObject& object = parent ? parent->CreateChild("WinItem") : scene.CreateObject("WinItem");
             auto& item = object.AddComponent<WinPopupCollectionItem>();
-            GameObject& picture = object.CreateChild("Picture");
-            picture.Rect().StretchToParent();
-            item._contentImage = picture.AddComponent<engine::Image>();
+            item._contentImage = object.AddComponent<engine::Image>();
             GameObject& type = object.CreateChild("Type");
-            type.Rect().anchorMin = type.Rect().anchorMax = type.Rect().pivot = {1, 0};
-            type.Rect().SetSize({64, 64});
-            item._typeImage = type.AddComponent<engine::Image>();
+            type.Rect().anchorMin = type.Rect().anchorMax = {1, 1};
+            type.Rect().pivot = {0.75f, 0.75f};
+            type.Rect().SetSize({72, 72});
+            SceneKit::Picture(type, "Badge", SceneKit::kIconButtonPicture, {0, 0, 72, 72}).color =
+                SceneKit::kAccent;
+            GameObject& icon = SceneKit::Place(type, "Icon", {14, 14, 44, 44});
+            item._typeImage = icon.AddComponent<engine::Image>();
             return item;
         });
     for (const GameplayTypeIcon& icon : parts.layout->contentTypeToIcons)
@@ -262,6 +304,7 @@ void Install(engine::Scene& scene, GameObject& canvas, Parts& parts) {
     installer._tapGameplay = parts.tapGame;
     installer._mediaScreen = parts.mediaScreen;
     installer._finalMediaControl = parts.finalMedia;
+    installer.settingsPanel = parts.settings;
     context.AddInstaller(installer);
     context.Run();
 }
@@ -280,11 +323,13 @@ void Build(engine::Scene& scene) {
     canvas.AddComponent<engine::ViewManager>();
     parts.backKey = &canvas.AddComponent<BackKey>();
 
-    // Drawing order: videos, the tap area, the bar and handle, the buttons and cover, the viewer, the popup.
+    // Drawing order: videos, the tap area, the bar and handle, the buttons and cover, the settings overlay,
+    // the viewer, the popup.
     BuildVideos(canvas, parts);
     BuildTapArea(canvas, parts);
     BuildBar(canvas, parts);
     BuildPanel(canvas, parts);
+    BuildSettings(canvas, parts);
     BuildViewer(canvas, parts);
     BuildWinPopup(canvas, parts);
     Install(scene, canvas, parts);

@@ -27,62 +27,10 @@ constexpr float kSheetLeft = 60;
 constexpr float kSheetWidth = 960;
 constexpr float kRowLeft = 72;
 constexpr float kRowWidth = kSheetWidth - 144;
-constexpr float kKnob = 64;
-
-void SetBorder(engine::Image& image, float border) {
-    image.border = {border, border, border, border};
-}
 
 // The view's dark layer: it takes the touches meant for what lies below.
 void Backdrop(engine::GameObject& parent, engine::Rect rect) {
     SceneKit::Place(parent, "Backdrop", rect).AddComponent<engine::Image>().color = SceneKit::kBackdrop;
-}
-
-// Caption on the left, percentage on the right, slider below them, drawn with the generated track, fill
-// and knob. The slider's own rectangle is a full touch target around the thin track, so a tap on the track
-// or just beside it moves the knob there.
-SliderWithLabel& SliderRow(engine::GameObject& sheet, const std::string& name, const std::string& sliderName,
-                           float top) {
-    constexpr float kTrack = 24;
-    constexpr float kTouch = 120;
-    engine::GameObject& row = SceneKit::Place(sheet, name, {kRowLeft, top, kRowWidth, 56 + kTouch});
-    auto& component = row.AddComponent<SliderWithLabel>();
-    engine::Text& caption = SceneKit::Label(row, "Caption", "", {0, 0, kRowWidth - 200, 56}, 36);
-    caption.alignment = engine::TextAlignment::MiddleLeft;
-    engine::Text& level = SceneKit::Label(row, "Level", "", {kRowWidth - 200, 0, 200, 56}, 36, true);
-    level.alignment = engine::TextAlignment::MiddleRight;
-    level.color = SceneKit::kAccentLight;
-    engine::Slider& slider = engine::MakeSlider(row, sliderName, {0, 56, kRowWidth, kTouch});
-    engine::GameObject& object = slider.gameObject();
-    object.GetComponent<engine::Image>()->color = engine::Color::Clear();  // the track below is the picture
-    engine::Image& track = SceneKit::Picture(object, "Track", "pictures/ui/slider-track.png",
-                                             {0, (kTouch - kTrack) / 2, kRowWidth, kTrack}, kTrack / 2);
-    track.raycastTarget = false;
-    track.gameObject().SetSiblingIndex(0);
-    // The knob travels between the track's rounded ends, not the touch target's.
-    engine::GameObject& area = *slider.handleRect->Parent();
-    area.Rect().sizeDelta = {-kKnob, 0};
-    engine::GameObject& fill = *slider.fillRect.Get();
-    fill.Rect().anchorMin.y = (kTouch - kTrack) / 2 / kTouch;
-    fill.Rect().anchorMax.y = 1 - fill.Rect().anchorMin.y;
-    fill.Rect().sizeDelta = {kKnob / 2, 0};
-    fill.Rect().anchoredPosition = {-kKnob / 4, 0};
-    engine::Image& fillImage = *fill.GetComponent<engine::Image>();
-    fillImage.sprite = "pictures/ui/slider-fill.png";
-    fillImage.color = engine::Color::White();
-    SetBorder(fillImage, kTrack / 2);
-    engine::GameObject& handle = *slider.handleRect.Get();
-    handle.Rect().anchorMin.y = handle.Rect().anchorMax.y = 0.5f;
-    handle.Rect().sizeDelta = {kKnob, kKnob};
-    engine::Image& knob = *handle.GetComponent<engine::Image>();
-    knob.sprite = "pictures/ui/slider-knob.png";
-    knob.color = engine::Color::White();
-    slider.pressedColor = SceneKit::kAccentLight;
-    slider.UpdateVisuals();
-    component._slider = slider;
-    component._label = caption;
-    component._valueLabel = level;
-    return component;
 }
 
 engine::Toggle& VibrationRow(engine::GameObject& sheet, float top) {
@@ -131,8 +79,8 @@ void BuildSettings(engine::GameObject& canvas, Parts& parts) {
         SceneKit::Panel(view, "Sheet", {kSheetLeft, 520, kSheetWidth, 880}).gameObject();
     SceneKit::Label(sheet, "Header", "Settings", {0, 56, kSheetWidth, 80}, 56, true);
     auto& panel = view.AddComponent<LobbySettingsPanel>();
-    panel._mainMusic = SliderRow(sheet, "Music", "SliderMusic", 200);
-    panel._soundFX = SliderRow(sheet, "SFX", "SliderSFX", 400);
+    panel._mainMusic = SceneKit::SliderRow(sheet, "Music", "SliderMusic", {kRowLeft, 200}, kRowWidth);
+    panel._soundFX = SceneKit::SliderRow(sheet, "SFX", "SliderSFX", {kRowLeft, 400}, kRowWidth);
     engine::Toggle& toggle = VibrationRow(sheet, 620);
     panel._btnBack =
         SceneKit::IconButton(sheet, "SettingsBack", "pictures/ui/icon-close.png", {kSheetWidth - 144, 32});

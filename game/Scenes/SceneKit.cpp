@@ -9,8 +9,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/VideoSurface.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Slider.h"
+#include "engine/widgets/WidgetFactory.h"
 #include "game/Gameplay/Video/Streaming/MediaControl.h"
 #include "game/UI/ContentShow/VideoPlayerScreen.h"
+#include "game/UI/SettingsScreen/SliderWithLabel.h"
 
 namespace game::SceneKit {
 
@@ -112,6 +115,54 @@ VideoViewer BuildVideoViewer(engine::GameObject& parent, engine::Color backdrop,
     screen.SetScreenCanvasGroup(&group);
     screen.videoCont = &video;
     return {viewer, video, group, media, screen};
+}
+
+// Caption on the left, percentage on the right, slider below them, drawn with the generated track, fill
+// and knob. The slider's own rectangle is a full touch target around the thin track, so a tap on the track
+// or just beside it moves the knob there.
+SliderWithLabel& SliderRow(engine::GameObject& sheet, const std::string& name, const std::string& sliderName,
+                           engine::Vec2 topLeft, float width) {
+    constexpr float kTrack = 24;
+    constexpr float kTouch = 120;
+    constexpr float kKnob = 64;
+    engine::GameObject& row = Place(sheet, name, {topLeft.x, topLeft.y, width, 56 + kTouch});
+    auto& component = row.AddComponent<SliderWithLabel>();
+    engine::Text& caption = Label(row, "Caption", "", {0, 0, width - 200, 56}, 36);
+    caption.alignment = engine::TextAlignment::MiddleLeft;
+    engine::Text& level = Label(row, "Level", "", {width - 200, 0, 200, 56}, 36, true);
+    level.alignment = engine::TextAlignment::MiddleRight;
+    level.color = kAccentLight;
+    engine::Slider& slider = engine::MakeSlider(row, sliderName, {0, 56, width, kTouch});
+    engine::GameObject& object = slider.gameObject();
+    object.GetComponent<engine::Image>()->color = engine::Color::Clear();  // the track below is the picture
+    engine::Image& track = Picture(object, "Track", "pictures/ui/slider-track.png",
+                                   {0, (kTouch - kTrack) / 2, width, kTrack}, kTrack / 2);
+    track.raycastTarget = false;
+    track.gameObject().SetSiblingIndex(0);
+    // The knob travels between the track's rounded ends, not the touch target's.
+    engine::GameObject& area = *slider.handleRect->Parent();
+    area.Rect().sizeDelta = {-kKnob, 0};
+    engine::GameObject& fill = *slider.fillRect.Get();
+    fill.Rect().anchorMin.y = (kTouch - kTrack) / 2 / kTouch;
+    fill.Rect().anchorMax.y = 1 - fill.Rect().anchorMin.y;
+    fill.Rect().sizeDelta = {kKnob / 2, 0};
+    fill.Rect().anchoredPosition = {-kKnob / 4, 0};
+    engine::Image& fillImage = *fill.GetComponent<engine::Image>();
+    fillImage.sprite = "pictures/ui/slider-fill.png";
+    fillImage.color = engine::Color::White();
+    fillImage.border = {kTrack / 2, kTrack / 2, kTrack / 2, kTrack / 2};
+    engine::GameObject& handle = *slider.handleRect.Get();
+    handle.Rect().anchorMin.y = handle.Rect().anchorMax.y = 0.5f;
+    handle.Rect().sizeDelta = {kKnob, kKnob};
+    engine::Image& knob = *handle.GetComponent<engine::Image>();
+    knob.sprite = "pictures/ui/slider-knob.png";
+    knob.color = engine::Color::White();
+    slider.pressedColor = kAccentLight;
+    slider.UpdateVisuals();
+    component._slider = slider;
+    component._label = caption;
+    component._valueLabel = level;
+    return component;
 }
 
 }  // namespace game::SceneKit

@@ -10,7 +10,9 @@ namespace game {
 bool BackKey::Entry::Shown() const {
     if (const engine::UiView* shownView = view.Get()) return shownView->IsVisible();
     const engine::CanvasGroup* group = cover.Get();
-    return group != nullptr && group->gameObject().ActiveInHierarchy() && group->Alpha() > 0;
+    // Neither: the scene's own back button, there whenever nothing above it is shown.
+    if (group == nullptr) return true;
+    return group->gameObject().ActiveInHierarchy() && group->Alpha() > 0;
 }
 
 bool BackKey::Press() {

@@ -21,7 +21,8 @@ public:
     struct Entry {
         engine::Link<engine::UiView> view;
         engine::Link<engine::Button> button;
-        // For an overlay that is not a view (the media viewer): shown while its cover can be seen.
+        // For an overlay that is not a view (the media viewer): shown while its cover can be seen. An
+        // entry with neither view nor cover is the scene's own back button, always there.
         engine::Link<engine::CanvasGroup> cover;
 
         bool Shown() const;

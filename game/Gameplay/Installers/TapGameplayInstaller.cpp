@@ -15,6 +15,7 @@
 #include "game/UI/ContentShow/VideoPlayerScreen.h"
 #include "game/UI/Mediators/GameplayUiMediator.h"
 #include "game/UI/Panels/TapGameplayPanel.h"
+#include "game/UI/SettingsScreen/SettingsPanel.h"
 
 namespace game {
 
@@ -32,6 +33,7 @@ void TapGameplayInstaller::InstallBindings(engine::Container& container) {
     SceneBindings::Roles(container, panel);
     BindVideoControl(container);
     SceneBindings::Roles(container, tapGameplay);
+    if (SettingsPanel* settings = settingsPanel.Get()) SceneBindings::Roles(container, *settings);
     container.BindExecutionOrder<GameplayUiMediator>(10);
 }
 

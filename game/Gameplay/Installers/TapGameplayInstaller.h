@@ -14,6 +14,7 @@ class GameplayUiMediator;
 class GameplayVideoControl;
 class InGameMediaControl;
 class MediaControl;
+class SettingsPanel;
 class SimpleTapGameplay;
 class TapGameplayPanel;
 class VideoPlayerScreen;
@@ -31,6 +32,8 @@ public:
     engine::Link<SimpleTapGameplay> _tapGameplay;
     engine::Link<VideoPlayerScreen> _mediaScreen;
     engine::Link<MediaControl> _finalMediaControl;
+    // Optional: the settings overlay's panel, bound and initialised with the others when authored.
+    engine::Link<SettingsPanel> settingsPanel;
 
     // Throws std::runtime_error naming a missing reference, before anything is bound.
     void InstallBindings(engine::Container& container) override;

@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <SDL.h>
+
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Engine.h"
+#include "engine/feedback/FeedbackPlayer.h"
 #include "engine/runtime/Application.h"
 #include "engine/text/Text.h"
 #include "engine/ui/CanvasGroup.h"
@@ -216,6 +219,45 @@ TEST_F(Runner, DragMovesAlongTheLineEachFrame) {
     drag.path.clear();
     EXPECT_EQ(Run("drag 0 0 500 0 0").frames, 3);
     EXPECT_EQ(drag.path, (std::vector<Vec2>{{500, 0}}));
+}
+
+TEST_F(Runner, ADragCanStartAtANamedObjectsCentre) {
+    GameObject& area = Box(nullptr, "Area", {0, 0, 1080, 1920});
+    DragRecorder& drag = Box(&area, "Handle", {400, 1000, 200, 100}).AddComponent<DragRecorder>();
+    ScriptResult result = Run("drag Area/Handle 500 300 0.05\n");
+    EXPECT_TRUE(result.ok) << result.Describe();
+    ASSERT_TRUE(drag.begin && drag.end);
+    EXPECT_EQ(*drag.begin, (Vec2{500, 1050}));
+    EXPECT_EQ(*drag.end, (Vec2{500, 300}));
+
+    result = Run("drag Knob 500 300 0.05\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.Describe(), HasSubstr("no active object is named 'Knob'"));
+}
+
+TEST_F(Runner, ExpectNoObjectAndExpectFeedbackLookAtTheScene) {
+    GameObject& popup = Box(nullptr, "Popup", {0, 0, 100, 100});
+    Box(&popup, "Button", {0, 0, 50, 50});
+    auto& burst = Box(nullptr, "Burst", {0, 0, 10, 10}).AddComponent<FeedbackPlayer>();
+    burst.Play({5, 5});
+    burst.Play({5, 5});
+
+    ScriptResult result = Run("expect-no-object Popup/Button\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.Describe(), HasSubstr("active: Popup/Button"));
+    popup.SetActive(false);
+    EXPECT_TRUE(Run("expect-no-object Popup/Button\nexpect-feedback Burst 2\n").ok);
+    result = Run("expect-feedback Burst 3\n");
+    EXPECT_THAT(result.Describe(), HasSubstr("it played 2 times"));
+    result = Run("expect-feedback Popup 0\n");
+    EXPECT_THAT(result.Describe(), HasSubstr("no active object is named 'Popup'"));
+}
+
+TEST_F(Runner, KeyGoesThroughThePlatformsKeyEvent) {
+    std::vector<std::int32_t> keys;
+    runtime.GetPlatform().KeyDown().Add([&keys](std::int32_t key) { keys.push_back(key); });
+    EXPECT_TRUE(Run("key Escape\nkey f5\n").ok);
+    EXPECT_EQ(keys, (std::vector<std::int32_t>{SDLK_ESCAPE, SDLK_F5}));
 }
 
 TEST_F(Runner, StrokeVisitsEveryPoint) {

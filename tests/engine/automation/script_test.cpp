@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <filesystem>
 
 #include "engine/automation/Script.h"
@@ -26,11 +28,15 @@ TEST(ScriptParse, SkipsBlanksAndCommentsAndKeepsLineNumbers) {
         "expect-pref PlayerName  Ann, the Bold \n"
         "expect-pref Empty \"\"\n"
         "screenshot shots/first one.png\n"
-        "quit",
+        "quit\n"
+        "drag Panel/Handle 540 -300 0.2\n"
+        "key escape\n"
+        "expect-no-object Popup/Button\n"
+        "expect-feedback Area/Burst 12",
         "t.txt");
     EXPECT_EQ(script.Source(), "t.txt");
     const auto& c = script.Commands();
-    ASSERT_EQ(c.size(), 13u);
+    ASSERT_EQ(c.size(), 17u);
 
     EXPECT_EQ(c[0].kind, ScriptCommandKind::Wait);
     EXPECT_EQ(c[0].line, 3);
@@ -53,6 +59,17 @@ TEST(ScriptParse, SkipsBlanksAndCommentsAndKeepsLineNumbers) {
     EXPECT_EQ(c[11].name, "shots/first one.png");
     EXPECT_EQ(c[12].kind, ScriptCommandKind::Quit);
     EXPECT_EQ(c[12].line, 16);
+    EXPECT_EQ(c[13].kind, ScriptCommandKind::Drag);
+    EXPECT_EQ(c[13].name, "Panel/Handle");
+    EXPECT_EQ(c[13].points, (std::vector<Vec2>{{540, -300}}));
+    EXPECT_DOUBLE_EQ(c[13].seconds, 0.2);
+    EXPECT_EQ(c[14].kind, ScriptCommandKind::Key);
+    EXPECT_EQ(c[14].count, SDLK_ESCAPE);
+    EXPECT_EQ(c[15].kind, ScriptCommandKind::ExpectNoObject);
+    EXPECT_EQ(c[15].name, "Popup/Button");
+    EXPECT_EQ(c[16].kind, ScriptCommandKind::ExpectFeedback);
+    EXPECT_EQ(c[16].name, "Area/Burst");
+    EXPECT_EQ(c[16].count, 12);
 }
 
 TEST(ScriptParse, BadLinesNameTheLineAndTheProblem) {
@@ -80,7 +97,14 @@ TEST(ScriptParse, BadLinesNameTheLineAndTheProblem) {
         {"stroke 1,2 3,100001", "stroke: Y must be between -100000 and 100000"},
         {"tap 10", "tap needs X Y, found 1 argument"},
         {"tap 10 y", "tap: Y 'y' is not a number"},
-        {"drag 0 0 10 10", "drag needs X1 Y1 X2 Y2 S, found 4 arguments"},
+        {"drag 0 0 10 10", "drag needs X1 Y1 X2 Y2 S or NAME X2 Y2 S, found 4 arguments"},
+        {"drag Handle 10 10", "drag needs X1 Y1 X2 Y2 S or NAME X2 Y2 S, found 3 arguments"},
+        {"drag Handle x 10 1", "drag: X 'x' is not a number"},
+        {"key", "key needs NAME"},
+        {"key Home", "key: 'Home' is not a key the script can press"},
+        {"expect-no-object", "expect-no-object needs NAME, found 0 arguments"},
+        {"expect-feedback Burst", "expect-feedback needs NAME N, found 1 argument"},
+        {"expect-feedback Burst 1.5", "expect-feedback: N '1.5' is not a whole number"},
         {"drag 0 0 10 10 -1", "must not be negative"},
         {"stroke 1,2", "stroke needs at least two points"},
         {"stroke 1,2 3;4", "stroke: '3;4' is not a point X,Y"},

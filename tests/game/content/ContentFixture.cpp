@@ -144,6 +144,21 @@ ContentFixture::ContentFixture() {
     for (const char* picture : {"pictures/ui/card.png", "pictures/ui/panel.png", "pictures/ui/glow.png"})
         media[picture] = MediaSamples::Get().picture;
 
+    // The gameplay scene's tuning and art; episode 1's area point 2 of chapter 1 is a drag area.
+    files["gameplay/tap.json"] = {
+        {"FreeplayProgressSettings",
+         {{"firstFill", 0.05}, {"fillDelta", 0.05}, {"decreaseSpeed", 0.1}, {"fillDeltaByDrag", 0.06}}},
+        {"DragSOEpisodes", {{"Episodes", {112}}}},
+        {"progressBars", {"pictures/ui/panel.png", "pictures/ui/panel.png"}},
+        {"colors", {"#FF8F5A", "#5AB4FF"}},
+        {"startText", {"Tap!", "Drag!"}},
+        {"marker", "pictures/ui/glow.png"},
+        {"dragHandle", "pictures/ui/glow.png"},
+        {"feedback", {{"particleSprite", "pictures/ui/glow.png"}}},
+        {"contentTypeToIcons",
+         {{{"type", 1}, {"sprite", "pictures/ui/card.png"}, {"width", 210}, {"height", 280}},
+          {{"type", 2}, {"sprite", "pictures/ui/card.png"}, {"width", 280}, {"height", 210}}}}};
+
     // The gallery of episode 1: an open photo and one won with area 1 of chapter 1, the start video,
     // one video won with chapter 2's area, the episode video.
     // Files of its own, so that a fault of the episode's media is reported once.

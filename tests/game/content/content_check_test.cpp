@@ -228,6 +228,32 @@ TEST(ContentCheckTest, EachFaultGivesExactlyItsProblem) {
         {"missing swipe sound",
          [](ContentFixture& c) { c.files["lobby/lobby.json"]["swipeSound"] = "audio/sfx/none.ogg"; },
          "lobby/lobby.json: /swipeSound: sound clip not found: audio/sfx/none.ogg"},
+        {"drag code that names no point",
+         [](ContentFixture& c) {
+             c.files["gameplay/tap.json"]["DragSOEpisodes"]["Episodes"] = {112, 119};
+         },
+         "gameplay/tap.json: /DragSOEpisodes/Episodes/1: names no area point: a code is the episode, chapter "
+         "and point ids written one after the other (e.g. 112), found 119"},
+        {"one bar picture for two games",
+         [](ContentFixture& c) { c.files["gameplay/tap.json"]["progressBars"] = {"pictures/ui/panel.png"}; },
+         "gameplay/tap.json: /progressBars: needs two entries: the tap game's first, then the drag game's"},
+        {"bar colour that is no colour",
+         [](ContentFixture& c) { c.files["gameplay/tap.json"]["colors"][1] = "blue"; },
+         "gameplay/tap.json: /colors/1: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"blue\""},
+        {"missing marker picture",
+         [](ContentFixture& c) { c.files["gameplay/tap.json"]["marker"] = "pictures/ui/none.png"; },
+         "gameplay/tap.json: /marker: picture not found: pictures/ui/none.png"},
+        {"a tap that fills nothing",
+         [](ContentFixture& c) { c.files["gameplay/tap.json"]["FreeplayProgressSettings"]["fillDelta"] = 0; },
+         "gameplay/tap.json: /FreeplayProgressSettings/fillDelta: expected a step of the bar above 0, at "
+         "most 1"},
+        {"two rows for one type",
+         [](ContentFixture& c) { c.files["gameplay/tap.json"]["contentTypeToIcons"][1]["type"] = 1; },
+         "gameplay/tap.json: /contentTypeToIcons/1/type: type 1 has a row already; the popup uses the first"},
+        {"a row of no type",
+         [](ContentFixture& c) { c.files["gameplay/tap.json"]["contentTypeToIcons"][0]["type"] = 0; },
+         "gameplay/tap.json: /contentTypeToIcons/0/type: expected an item type 1 (photo), 2 (video) or 3 "
+         "(tool), found 0"},
     };
     for (const Case& c : cases) {
         ContentFixture content;
@@ -526,6 +552,7 @@ TEST(ContentCheckTest, FilesThatCannotBeReadBecomeProblems) {
                 ElementsAre("settings/game-settings.json: file not found in " + folder.Path().string(),
                             "audio/sounds.json: file not found in " + folder.Path().string(),
                             "lobby/lobby.json: file not found in " + folder.Path().string(),
+                            "gameplay/tap.json: file not found in " + folder.Path().string(),
                             "lobby/collection.json: file not found in " + folder.Path().string(),
                             "gameplay/gesture.json: file not found in " + folder.Path().string()));
 

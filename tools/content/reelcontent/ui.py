@@ -6,7 +6,7 @@ import math
 import cairo
 
 from .icons import _glyph
-from .paint import lighter, linear, radial, rgb, rounded_rect, star
+from .paint import heart, lighter, linear, radial, rgb, rounded_rect, star
 
 TAU = 2 * math.pi
 PANEL = rgb("#241A33")
@@ -348,6 +348,69 @@ def avatar_frame(path):
     surface.write_to_png(path)
 
 
+def game_bar(path, top, bottom):
+    """72 x 750: the gameplay bar's fill, a vertical gradient with a glossy stripe, revealed from below."""
+    w, h = 72, 750
+    surface, ctx = _surface(w, h)
+    rounded_rect(ctx, 0, 0, w, h, w / 2)
+    ctx.set_source(linear(0, 0, 0, h, [(0, rgb(top)), (1, rgb(bottom))]))
+    ctx.fill_preserve()
+    ctx.set_source(linear(0, 0, w, 0, [(0, (1, 1, 1), 0.0), (0.3, (1, 1, 1), 0.35), (0.55, (1, 1, 1), 0.0)]))
+    ctx.fill()
+    # Tick marks every tenth, so the level reads at a glance.
+    ctx.set_source_rgba(1, 1, 1, 0.35)
+    for k in range(1, 10):
+        y = h * k / 10
+        ctx.rectangle(w * 0.62, y - 1.5, w * 0.22, 3)
+    ctx.fill()
+    surface.write_to_png(path)
+
+
+def bar_marker(path):
+    """96 x 96: the marker riding the bar's level, a gold heart with a white edge on a soft glow."""
+    size = 96
+    surface, ctx = _surface(size, size)
+    ctx.arc(48, 48, 46, 0, TAU)
+    ctx.set_source(radial(48, 48, 8, 46, [(0, (1, 0.95, 0.7), 0.8), (1, (1, 0.9, 0.6), 0.0)]))
+    ctx.fill()
+    heart(ctx, 48, 58, 40)
+    ctx.set_source(linear(0, 20, 0, 80, [(0, rgb("#FFE28A")), (1, rgb("#F5A623"))]))
+    ctx.fill_preserve()
+    ctx.set_line_width(5)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.stroke()
+    surface.write_to_png(path)
+
+
+def drag_handle(path):
+    """150 x 150: the drag game's handle, a big pink heart in a light ring that says it can be held."""
+    size = 150
+    surface, ctx = _surface(size, size)
+    ctx.arc(75, 75, 72, 0, TAU)
+    ctx.set_source(radial(75, 75, 30, 72, [(0, ACCENT_LIGHT, 0.55), (1, ACCENT_LIGHT, 0.0)]))
+    ctx.fill()
+    ctx.arc(75, 75, 58, 0, TAU)
+    ctx.set_source_rgba(1, 1, 1, 0.9)
+    ctx.set_line_width(5)
+    ctx.stroke()
+    heart(ctx, 75, 86, 48)
+    ctx.set_source(linear(0, 35, 0, 115, [(0, ACCENT_LIGHT), (1, ACCENT)]))
+    ctx.fill_preserve()
+    ctx.set_line_width(4)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.stroke()
+    surface.write_to_png(path)
+
+
+def particle(path):
+    """48 x 48: a white heart the tap burst tints and scatters."""
+    surface, ctx = _surface(48, 48)
+    heart(ctx, 24, 30, 26)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.fill()
+    surface.write_to_png(path)
+
+
 def pictures():
     """content path -> maker of every UI picture."""
     folder = "pictures/ui/"
@@ -373,6 +436,11 @@ def pictures():
         "tile-shade.png": lambda p: rounded_fill(p, 320, 320, CORNER),
         "tab.png": lambda p: rounded_fill(p, 306, 96, 22),
         "avatar-frame.png": avatar_frame,
+        "bar-tap.png": lambda p: game_bar(p, "#FFD27A", "#E85D8A"),
+        "bar-drag.png": lambda p: game_bar(p, "#8FE3FF", "#6A5AE8"),
+        "bar-marker.png": bar_marker,
+        "drag-handle.png": drag_handle,
+        "particle-heart.png": particle,
     }
     for name in ("back", "settings", "gallery", "close", "play", "hand", "lock", "star"):
         made[f"icon-{name}.png"] = lambda p, n=name: icon(p, n, 96)
