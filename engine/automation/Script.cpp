@@ -282,6 +282,13 @@ ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_v
         parser.ExpectCount(name, args, 2, "NAME N");
         command.name = parser.ClickTarget(std::string(args[0]));
         command.count = parser.Count(name, args[1]);
+    } else if (name == "expect-alpha") {
+        command.kind = ScriptCommandKind::ExpectAlpha;
+        parser.ExpectCount(name, args, 2, "NAME A");
+        command.name = parser.ClickTarget(std::string(args[0]));
+        command.alpha = parser.Number(name, "A", args[1]);
+        if (!(command.alpha >= 0 && command.alpha <= 1))
+            parser.Fail("expect-alpha takes an alpha from 0 to 1");
     } else if (name == "key") {
         command.kind = ScriptCommandKind::Key;
         command.name = parser.Rest(name, rest, "NAME");

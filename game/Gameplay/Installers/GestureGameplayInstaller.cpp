@@ -16,6 +16,7 @@
 #include "game/UI/Mediators/GameplayUiMediator.h"
 #include "game/UI/Panels/GestureGameplayPanel.h"
 #include "game/UI/Panels/VideoControlPanel.h"
+#include "game/UI/SettingsScreen/SettingsPanel.h"
 
 namespace game {
 
@@ -34,6 +35,7 @@ void GestureGameplayInstaller::InstallBindings(engine::Container& container) {
     SceneBindings::Roles(container, panel);
     BindVideoControl(container);
     SceneBindings::Roles(container, game);
+    if (SettingsPanel* settings = settingsPanel.Get()) SceneBindings::Roles(container, *settings);
     container.BindExecutionOrder<GameplayUiMediator>(10);
 }
 

@@ -14,6 +14,7 @@ class GameplayUiMediator;
 class GameplayVideoControl;
 class GestureGameplay;
 class GestureGameplayPanel;
+class SettingsPanel;
 class InGameMediaControl;
 class VideoControl;
 class VideoControlPanel;
@@ -35,6 +36,9 @@ public:
     engine::Link<InGameMediaControl> _inGameMediaControl;
     engine::Link<VideoPlayerScreen> _mediaScreen;
     engine::Link<VideoControlPanel> _videoControlPanel;
+
+    // Optional: the settings overlay's panel, bound by its interfaces after the game.
+    engine::Link<SettingsPanel> settingsPanel;
 
     // Throws std::runtime_error naming a missing reference, before anything is bound.
     void InstallBindings(engine::Container& container) override;

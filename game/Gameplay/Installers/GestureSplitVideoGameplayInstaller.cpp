@@ -15,6 +15,7 @@
 #include "game/UI/ContentShow/VideoPlayerScreen.h"
 #include "game/UI/Mediators/GameplayUiMediator.h"
 #include "game/UI/Panels/GestureGameplayPanel.h"
+#include "game/UI/SettingsScreen/SettingsPanel.h"
 
 namespace game {
 
@@ -32,6 +33,7 @@ void GestureSplitVideoGameplayInstaller::InstallBindings(engine::Container& cont
     SceneBindings::Roles(container, panel);
     BindVideoControl(container);
     SceneBindings::Roles(container, game);
+    if (SettingsPanel* settings = settingsPanel.Get()) SceneBindings::Roles(container, *settings);
     BindMediatorVideo(container);
     container.BindExecutionOrder<GameplayUiMediator>(10);
 }

@@ -14,6 +14,7 @@ class GameplayMultyVideoControl;
 class GameplayUiMediator;
 class GameplayVideoControl;
 class GestureGameplayPanel;
+class SettingsPanel;
 class GestureSplitVideoGameplay;
 class InGameMediaControl;
 class VideoPlayerScreen;
@@ -37,6 +38,9 @@ public:
     engine::Link<GameplayVideoControl> _mediatorVideoControl;
     engine::Link<InGameMediaControl> _inGameMediaControl;
     engine::Link<VideoPlayerScreen> _mediaScreen;
+
+    // Optional: the settings overlay's panel, bound by its interfaces after the game.
+    engine::Link<SettingsPanel> settingsPanel;
 
     // Throws std::runtime_error naming a missing reference, before anything is bound.
     void InstallBindings(engine::Container& container) override;
