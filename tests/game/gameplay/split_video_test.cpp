@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include "engine/context/Context.h"
 #include "engine/media/ClipPlayer.h"
 #include "engine/media/StreamingPlayer.h"
@@ -69,51 +72,49 @@ TEST_F(MultyVideoTest, AMissingIdleClipKeepsTheOverlayUp) {
 TEST_F(MultyVideoTest, EachOperationStopsSetsAndPlaysItsLayersAsTheTableSays) {
     struct Case {
         const char* name;
-        void (game::GameplayMultyVideoControl::*op)();
+        std::function<void(bool fade)> op;
         Layers playing;
         Alphas seen;
+        engine::CanvasGroup* fading;  // null: the operation has no fade
     };
     StartSplitScene();
-    for (const Case& c :
-         {Case{
-              "PlayIdle", &game::GameplayMultyVideoControl::PlayIdle, {true, false, false, false}, {0, 0, 0}},
-          Case{"PlaySmileReverse",
-               &game::GameplayMultyVideoControl::PlaySmileReverse,
-               {false, false, false, true},
-               {0, 0, 1}},
-          Case{"PlayLaughterReverse",
-               &game::GameplayMultyVideoControl::PlayLaughterReverse,
-               {false, false, false, true},
-               {0, 0, 1}}}) {
-        Everything();
-        (layers->*c.op)();
-        EXPECT_EQ(Playing(), c.playing) << c.name;
-        EXPECT_EQ(Seen(), c.seen) << c.name;
-    }
-    struct FadeCase {
-        const char* name;
-        void (game::GameplayMultyVideoControl::*op)(bool);
-        Layers playing;
-        Alphas seen;
-        engine::CanvasGroup* fading;
+    game::GameplayMultyVideoControl& control = *layers;
+    const std::vector<Case> cases = {
+        {"PlayIdle",
+         [&control](bool) { control.PlayIdle(); },
+         {true, false, false, false},
+         {0, 0, 0},
+         nullptr},
+        {"PlaySmileReverse",
+         [&control](bool) { control.PlaySmileReverse(); },
+         {false, false, false, true},
+         {0, 0, 1},
+         nullptr},
+        {"PlayLaughterReverse",
+         [&control](bool) { control.PlayLaughterReverse(); },
+         {false, false, false, true},
+         {0, 0, 1},
+         nullptr},
+        {"PlaySmile",
+         [&control](bool fade) { control.PlaySmile(fade); },
+         {true, true, false, false},
+         {1, 0, 0},
+         smileGroup},
+        {"PlayLaughter",
+         [&control](bool fade) { control.PlayLaughter(fade); },
+         {false, false, true, false},
+         {0, 1, 0},
+         laughterGroup},
     };
-    for (const FadeCase& c : {FadeCase{"PlaySmile",
-                                       &game::GameplayMultyVideoControl::PlaySmile,
-                                       {true, true, false, false},
-                                       {1, 0, 0},
-                                       smileGroup},
-                              FadeCase{"PlayLaughter",
-                                       &game::GameplayMultyVideoControl::PlayLaughter,
-                                       {false, false, true, false},
-                                       {0, 1, 0},
-                                       laughterGroup}}) {
+    for (const Case& c : cases) {
         Everything();
-        (layers->*c.op)(false);
+        c.op(false);
         EXPECT_EQ(Playing(), c.playing) << c.name;
         EXPECT_EQ(Seen(), c.seen) << c.name;
+        if (!c.fading) continue;
         Everything();
         c.fading->SetAlpha(0);
-        (layers->*c.op)(true);
+        c.op(true);
         EXPECT_EQ(Playing(), c.playing) << c.name << " faded";
         Step(0.1f);
         EXPECT_GT(c.fading->Alpha(), 0) << c.name;
