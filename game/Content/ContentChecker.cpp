@@ -98,7 +98,7 @@ std::vector<ContentProblem> ContentChecker::Run() {
     }
     // Only a fault of the checker itself (or the machine) gets here; it still becomes a problem.
     try {
-        CheckSettings();
+        CheckSettings(std::string(SettingsFile));
     } catch (const std::exception& e) {
         Add(std::string(SettingsFile), "", std::string("the check stopped: ") + e.what());
     }
@@ -136,9 +136,9 @@ std::vector<ContentProblem> ContentChecker::Run() {
     return std::move(_problems);
 }
 
-void ContentChecker::CheckSettings() {
+void ContentChecker::CheckSettings(const std::string& path) {
     std::string file;
-    const auto document = Open(std::string(SettingsFile), "", "", file);
+    const auto document = Open(path, "", "", file);
     if (!document) return;
     GameSettingsInstaller settings;
     ReadRecord(file, *document, settings);

@@ -77,7 +77,8 @@ private:
         engine::json::PointerIndex _index;
     };
 
-    void CheckSettings();
+    // A settings file, from the content folder, and the episode list it names.
+    void CheckSettings(const std::string& path);
     void CheckSceneNames(const std::string& file, const MainSettings& main);
     void CheckEpisodeList(const std::string& file, const std::string& referrer,
                           const std::string& referrerPointer);

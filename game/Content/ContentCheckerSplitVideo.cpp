@@ -4,7 +4,6 @@
 
 #include "engine/stroke/GesturePatterns.h"
 #include "game/Content/ContentChecker.h"
-#include "game/Kernel/Installers/GameSettingsInstaller.h"
 #include "game/Scenes/GestureLayout.h"
 #include "game/Scenes/LobbyLayout.h"
 
@@ -131,25 +130,7 @@ void ContentChecker::CheckOtherSettings() {
         if (path != SettingsFile) files.push_back(path);
     }
     std::sort(files.begin(), files.end());
-    for (const std::string& path : files) {
-        std::string file;
-        const auto document = Open(path, "", "", file);
-        if (!document) continue;
-        GameSettingsInstaller settings;
-        ReadRecord(file, *document, settings);
-        const PointerScope scope(*this, settings);
-        const MainSettings& main = settings.gameSettings.mainSettings;
-        for (const std::string* value : {&main.firstSceneName, &main.gameSceneName, &main.lobbySceneName}) {
-            if (value->empty())
-                AddUnlessFaulty(file, Pointer(*value), "expected a scene name, found an empty string");
-        }
-        CheckSceneNames(file, main);
-        if (!main.defaultEpisodes.IsSet())
-            AddUnlessFaulty(file, Pointer(main.defaultEpisodes),
-                            "expected the content path of the episode list, found an empty string");
-        else if (const auto normal = Normal(file, Pointer(main.defaultEpisodes), main.defaultEpisodes.Path()))
-            CheckEpisodeList(*normal, file, Pointer(main.defaultEpisodes));
-    }
+    for (const std::string& path : files) CheckSettings(path);
 }
 
 }  // namespace game

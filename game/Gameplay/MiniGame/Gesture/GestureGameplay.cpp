@@ -29,18 +29,14 @@ void GestureGameplay::Initialize() {
 }
 
 void GestureGameplay::OnDestroy() {
-    if (GameplayProgressBar* bar = _subscribed.Get()) bar->OnFinish().Remove(this, &GestureGameplay::OnFinish);
+    if (GameplayProgressBar* bar = _subscribed.Get())
+        bar->OnFinish().Remove(this, &GestureGameplay::OnFinish);
 }
 
 void GestureGameplay::OnRecognize(const engine::GestureResult& result) {
     // The scene is on its way out: another step would ask for the chapter screen again.
     if (_isFinished) return;
-    engine::Text& label = AuthoredLink(_lblScore, *this, "_lblScore");
-    if (result.IsEmpty()) {
-        label.SetText("?");
-        return;
-    }
-    label.SetText(GestureScoreText(result));
+    if (!ShowGestureResult(AuthoredLink(_lblScore, *this, "_lblScore"), result)) return;
     Click();
     AuthoredLink(_drawDetector, *this, "_drawDetector").ClearLines();
 }

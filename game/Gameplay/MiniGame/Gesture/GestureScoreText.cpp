@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/stroke/GestureResult.h"
+#include "engine/text/Text.h"
 
 namespace game {
 
@@ -11,6 +12,15 @@ std::string GestureScoreText(const engine::GestureResult& result) {
     // nearbyint rounds in the default mode, to nearest with ties to even.
     const auto rounded = static_cast<long long>(std::nearbyint(percent));
     return result.patternId + " - " + std::to_string(rounded) + "%";
+}
+
+bool ShowGestureResult(engine::Text& label, const engine::GestureResult& result) {
+    if (result.IsEmpty()) {
+        label.SetText("?");
+        return false;
+    }
+    label.SetText(GestureScoreText(result));
+    return true;
 }
 
 }  // namespace game

@@ -36,12 +36,7 @@ void GestureSplitVideoGameplay::OnDestroy() {
 void GestureSplitVideoGameplay::OnRecognize(const engine::GestureResult& result) {
     // The scene is on its way out: another step would ask for the chapter screen again.
     if (_isFinished) return;
-    engine::Text& label = AuthoredLink(_lblScore, *this, "_lblScore");
-    if (result.IsEmpty()) {
-        label.SetText("?");
-        return;
-    }
-    label.SetText(GestureScoreText(result));
+    if (!ShowGestureResult(AuthoredLink(_lblScore, *this, "_lblScore"), result)) return;
     SuccessAction();
     AuthoredLink(_drawDetector, *this, "_drawDetector").ClearLines();
 }
