@@ -72,6 +72,13 @@ public:
         return value;
     }
 
+    // An alpha from 0 to 1.
+    double Alpha(std::string_view command, std::string_view text) const {
+        const double value = Number(command, "A", text);
+        if (value < 0 || value > 1) Fail(std::string(command) + " takes an alpha from 0 to 1");
+        return value;
+    }
+
     double Seconds(std::string_view command, std::string_view text) const {
         const double value = Number(command, "S", text);
         if (value < 0) Fail(std::string(command) + ": S must not be negative, found " + std::string(text));

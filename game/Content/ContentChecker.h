@@ -24,6 +24,8 @@ namespace game {
 
 struct GameplayLayout;
 
+struct GestureLayout;
+struct GestureVideoArea;
 struct MainSettings;
 struct SoundTable;
 
@@ -124,6 +126,10 @@ private:
     // The gesture scenes' file (gameplay/gesture.json): the bar, the patterns, the threshold, and a clip
     // set for every area of every episode; run after the episodes.
     void CheckGestureScenes();
+    void CheckGestureLook(const std::string& file, const GestureLayout& layout);
+    void CheckGesturePatterns(const std::string& file, const GestureLayout& layout);
+    void CheckVideoAreas(const std::string& file, const GestureLayout& layout);
+    void CheckVideoAreaIds(const std::string& file, const GestureVideoArea& entry);
     void CheckVideoAreaData(const std::string& path, const std::string& referrer,
                             const std::string& referrerPointer);
     // The settings files beside the one the game reads, one per gameplay scene.
