@@ -40,8 +40,9 @@ TEST(AlsaMessageRoute, TheLibrarysMessagesGoToTheLogAtDebugLevelWhileARouteLives
     const auto entries = target.memory->Entries();
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries.back().level, LogLevel::Debug);
-    EXPECT_THAT(entries.back().message,
-                MatchesRegex("ALSA lib [a-z_]+\\.c:[0-9]+:\\([a-z_]+\\) Unknown PCM reelplay_no_such_device"));
+    EXPECT_THAT(
+        entries.back().message,
+        MatchesRegex("ALSA lib [a-z_]+\\.c:[0-9]+:\\([a-z_]+\\) Unknown PCM reelplay_no_such_device"));
 
     // With the route gone the library prints for itself again.
     target.memory->Clear();
