@@ -13,7 +13,8 @@ namespace reelplay {
 
 std::vector<std::string> ContentLookup::Problems() const {
     std::vector<std::string> problems;
-    for (const std::filesystem::path& place : looked) problems.push_back(place.string() + ": content folder not found");
+    for (const std::filesystem::path& place : looked)
+        problems.push_back(place.string() + ": content folder not found");
     return problems;
 }
 
@@ -33,7 +34,8 @@ std::vector<std::filesystem::path> ContentPlaces(const std::filesystem::path& pr
     return places;
 }
 
-ContentLookup LookUpContent(const std::filesystem::path& given, const std::vector<std::filesystem::path>& places) {
+ContentLookup LookUpContent(const std::filesystem::path& given,
+                            const std::vector<std::filesystem::path>& places) {
     if (!given.empty()) return {given, {given}};
     ContentLookup lookup;
     lookup.looked = places;
@@ -49,8 +51,9 @@ ContentLookup LookUpContent(const std::filesystem::path& given, const std::vecto
 
 ContentLookup LookUpContent(const std::filesystem::path& given) {
     if (!given.empty()) return LookUpContent(given, {});
-    return LookUpContent(given, ContentPlaces(ProgramDir(), std::filesystem::path(build::ContentFromProgramDir),
-                                              std::filesystem::path(build::InstalledContentDir)));
+    return LookUpContent(given,
+                         ContentPlaces(ProgramDir(), std::filesystem::path(build::ContentFromProgramDir),
+                                       std::filesystem::path(build::InstalledContentDir)));
 }
 
 std::filesystem::path ProgramDir() {

@@ -25,7 +25,8 @@ std::vector<std::filesystem::path> ContentPlaces(const std::filesystem::path& pr
 
 // `given` when not empty (whether or not it exists: the content check says what is wrong with it),
 // else the first of `places` that is a folder.
-ContentLookup LookUpContent(const std::filesystem::path& given, const std::vector<std::filesystem::path>& places);
+ContentLookup LookUpContent(const std::filesystem::path& given,
+                            const std::vector<std::filesystem::path>& places);
 
 // The same for this program, from its own folder and the install folders it was built for.
 ContentLookup LookUpContent(const std::filesystem::path& given);
