@@ -24,7 +24,9 @@ struct Install {
     fs::path relocated = root.Path() / "prefix" / "share" / "reelplay" / "content";
     fs::path configured = root.Path() / "configured" / "share" / "reelplay" / "content";
     Install() { fs::create_directories(bin); }
-    std::vector<fs::path> Places() const { return ContentPlaces(bin, "../share/reelplay/content", configured); }
+    std::vector<fs::path> Places() const {
+        return ContentPlaces(bin, "../share/reelplay/content", configured);
+    }
 };
 
 TEST(ContentLookup, PlacesAreBesideTheProgramThenTheRelocatedThenTheConfiguredInstall) {
@@ -35,7 +37,8 @@ TEST(ContentLookup, PlacesAreBesideTheProgramThenTheRelocatedThenTheConfiguredIn
                               install.configured),
                 ElementsAre(install.root.Path() / "configured" / "bin" / "content", install.configured));
     // Without its own folder only the configured install is left.
-    EXPECT_THAT(ContentPlaces({}, "../share/reelplay/content", install.configured), ElementsAre(install.configured));
+    EXPECT_THAT(ContentPlaces({}, "../share/reelplay/content", install.configured),
+                ElementsAre(install.configured));
 }
 
 TEST(ContentLookup, TheFirstPlaceHoldingAFolderWins) {
