@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/audio/AlsaMessageRoute.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioConfig.h"
 #include "engine/audio/AudioDevice.h"
@@ -48,6 +49,9 @@ public:
     // gives null (no clip). A file that is missing or cannot be decoded logs one error naming the
     // path and gives an empty clip.
     std::shared_ptr<const AudioClip> LoadClip(const std::string& contentPath);
+    // Forgets loaded clips (after content changed on disk): the next LoadClip decodes the file again.
+    // Clips still held play on from their own samples.
+    void ClearClipCache() { _clips.clear(); }
 
 protected:
     void Awake() override;
@@ -57,6 +61,8 @@ private:
     std::shared_ptr<const AudioClip> Decode(const std::string& contentPath);
 
     AudioConfig _config;
+    // Outlives the device, which the sound library may still talk about as it closes.
+    std::unique_ptr<AlsaMessageRoute> _alsaMessages;
     std::unique_ptr<AudioDevice> _device;
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> _clips;
 };

@@ -25,6 +25,7 @@ enum class ScriptCommandKind {
     ExpectFeedback,
     ExpectAlpha,
     Key,
+    Reload,
     Screenshot,
     Quit,
 };

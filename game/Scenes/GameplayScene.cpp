@@ -135,6 +135,12 @@ void BuildViewer(GameObject& canvas, Parts& parts) {
         SceneKit::BuildVideoViewer(canvas, engine::Color::Black(), engine::VideoScaleMode::Fill);
     parts.mediaScreen = &viewer.screen;
     parts.finalMedia = &viewer.media;
+    // Skips the final video: the area is saved as when it plays out.
+    engine::Button& skip =
+        SceneKit::IconButton(viewer.root, "ViewerClose", "pictures/ui/icon-close.png", {936, 60});
+    MediaControl& media = viewer.media;
+    skip.OnClick().Add([&media] { media.Finish(); });
+    parts.backKey->entries.push_back({{}, &skip, &viewer.cover});
 }
 
 void BuildWinPopup(GameObject& canvas, Parts& parts) {

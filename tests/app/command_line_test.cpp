@@ -6,10 +6,13 @@ namespace reelplay {
 namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
-    Options o = ParseCommandLine({"--content", "c", "--data-dir", "d", "--headless", "--window", "800x600",
-                                  "--fixed-dt", "0.02", "--frames", "12", "--log", "run.log", "--script",
-                                  "s.txt", "--screenshot-dir", "shots", "--game-scene", "Gameplay Gesture"});
+    Options o = ParseCommandLine({"--content",  "c",        "--data-dir",   "d",
+                                  "--headless", "--window", "800x600",      "--fixed-dt",
+                                  "0.02",       "--frames", "12",           "--log",
+                                  "run.log",    "--script", "s.txt",        "--screenshot-dir",
+                                  "shots",      "--watch",  "--game-scene", "Gameplay Gesture"});
     EXPECT_EQ(o.contentDir, "c");
+    EXPECT_TRUE(o.watch);
     EXPECT_EQ(o.dataDir, "d");
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.windowWidth, 800);
@@ -33,6 +36,8 @@ TEST(CommandLine, DefaultsAndCommands) {
     EXPECT_TRUE(o.script.empty());
     EXPECT_EQ(o.screenshotDir, "screenshots");
     EXPECT_TRUE(o.gameScene.empty());
+    EXPECT_TRUE(o.contentDir.empty()) << "no --content: the content is looked up";
+    EXPECT_EQ(ParseCommandLine({"--version"}).command, "version");
 }
 
 TEST(CommandLine, BadInputNamesTheOption) {
@@ -53,6 +58,7 @@ TEST(CommandLine, BadInputNamesTheOption) {
                            {{"--fixed-dt", "0"}, "--fixed-dt"},
                            {{"--script"}, "--script needs a value"},
                            {{"--script", ""}, "--script needs a file name"},
+                           {{"--content", ""}, "--content needs a folder name"},
                            {{"--screenshot-dir"}, "--screenshot-dir needs a value"},
                            {{"--game-scene"}, "--game-scene needs a value"},
                            {{"--game-scene", "Lobby"},
@@ -76,8 +82,9 @@ TEST(CommandLine, WindowLimitsAreAccepted) {
 }
 
 TEST(CommandLine, UsageNamesEveryOptionAndCommand) {
-    for (const char* word : {"--content", "--data-dir", "--headless", "--window", "--script", "--fixed-dt",
-                             "--frames", "--screenshot-dir", "--log", "--game-scene", "prefs dump"})
+    for (const char* word :
+         {"--content", "--data-dir", "--headless", "--window", "--script", "--fixed-dt", "--frames",
+          "--screenshot-dir", "--log", "--version", "--game-scene", "prefs dump"})
         EXPECT_NE(Usage().find(word), std::string::npos) << word;
 }
 

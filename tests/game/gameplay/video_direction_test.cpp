@@ -43,7 +43,9 @@ TEST_F(VideoDirectionTest, SmileAndIdleCrossFadeInFifteenHundredths) {
     videoControl->PlayIdle();
     Wait(0.2f);
     EXPECT_EQ(secondaryGroup->Alpha(), 0);
-    EXPECT_LT(mainPlayer->Control()->CurrentTime(), 0.1);  // the idle is back at its start
+    // The idle went back to its start after the fade and plays on from there.
+    EXPECT_LT(mainPlayer->Control()->CurrentTime(), 0.25);
+    EXPECT_TRUE(mainPlayer->Control()->IsPlaying());
     EXPECT_FALSE(secondaryPlayer->Control()->IsPlaying());
 }
 

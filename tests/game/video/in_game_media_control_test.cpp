@@ -74,6 +74,10 @@ TEST_F(InGameMediaControlTest, ASmileAndBackToIdle) {
     EXPECT_NEAR(secondary->Control()->CurrentTime(), 1.0, 1.0 / 30);
     EXPECT_FALSE(face->Control()->IsPlaying());
     EXPECT_LT(main->Control()->CurrentTime(), 0.1);
+    // The idle loop the smile paused plays on from its start.
+    EXPECT_TRUE(main->Control()->IsPlaying());
+    Steps(6);
+    EXPECT_GT(main->Control()->CurrentTime(), 0.1);
 }
 
 TEST_F(InGameMediaControlTest, PlayMainWithoutASmileOnlyRewindsTheMain) {

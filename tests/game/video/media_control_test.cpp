@@ -63,6 +63,19 @@ TEST_F(MediaControlTest, StopClosesOnlyAPlayingFile) {
     EXPECT_EQ(completed, 1);  // a closed file does not finish
 }
 
+TEST_F(MediaControlTest, FinishSkipsAPlayingFileToItsCompletionOnce) {
+    PlayCounting("long.mp4");
+    Steps(3);
+    ASSERT_TRUE(player->Control()->IsPlaying());
+    control->Finish();
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(player->Control() != nullptr && player->Control()->IsPlaying());
+    Steps(20);
+    EXPECT_EQ(completed, 1) << "the skipped file must not finish again";
+    control->Finish();  // nothing playing: nothing to report
+    EXPECT_EQ(completed, 1);
+}
+
 TEST_F(MediaControlTest, PlayReplacesBothCallbacks) {
     int oldCalls = 0;
     control->Play(

@@ -80,7 +80,12 @@ void InGameMediaControl::PlayMain() {
         if (_hasFaceVideo)
             if (engine::IMediaControl* face = ControlOf(_faceMediaPlayer, "_faceMediaPlayer")) face->Stop();
     }
-    if (engine::IMediaControl* main = ControlOf(_mediaPlayerMain, "_mediaPlayerMain")) main->Rewind();
+    // The smile paused the idle loop; it plays on from its start, or the character would stand frozen.
+    if (engine::IMediaControl* main = ControlOf(_mediaPlayerMain, "_mediaPlayerMain")) {
+        const bool resume = main->IsPaused();
+        main->Rewind();
+        if (resume) main->Play();
+    }
 }
 
 void InGameMediaControl::PlaySecondary() {

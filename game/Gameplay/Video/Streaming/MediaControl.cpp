@@ -65,6 +65,17 @@ void MediaControl::Stop() {
     player.CloseMedia();
 }
 
+void MediaControl::Finish() {
+    engine::StreamingPlayer& player = Player();
+    engine::IMediaControl* control = player.Control();
+    if (control == nullptr || !control->IsPlaying()) return;
+    control->Stop();
+    player.CloseMedia();
+    _onPlayStart = {};
+    auto onComplete = _onComplete;
+    if (onComplete) onComplete();
+}
+
 void MediaControl::PlayerEventHandler(engine::StreamingPlayer&, engine::MediaEventKind kind,
                                       engine::MediaError) {
     switch (kind) {

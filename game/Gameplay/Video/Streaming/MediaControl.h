@@ -30,6 +30,9 @@ public:
               std::function<void()> onComplete);
     // Stops and closes the file only while it plays; a finished or paused file stays open.
     void Stop();
+    // Skips to the end: stops a file still playing and reports it finished, as if it had played out.
+    // Nothing when no file was started since the last finish.
+    void Finish();
 
     void PlayerEventHandler(engine::StreamingPlayer& player, engine::MediaEventKind kind,
                             engine::MediaError error);
