@@ -298,9 +298,7 @@ ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_v
         command.kind = ScriptCommandKind::ExpectAlpha;
         parser.ExpectCount(name, args, 2, "NAME A");
         command.name = parser.ClickTarget(std::string(args[0]));
-        command.alpha = parser.Number(name, "A", args[1]);
-        if (!(command.alpha >= 0 && command.alpha <= 1))
-            parser.Fail("expect-alpha takes an alpha from 0 to 1");
+        command.alpha = parser.Alpha(name, args[1]);
     } else if (name == "key") {
         command.kind = ScriptCommandKind::Key;
         command.name = parser.Rest(name, rest, "NAME");
