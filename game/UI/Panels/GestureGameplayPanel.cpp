@@ -14,7 +14,9 @@ void GestureGameplayPanel::Construct(AudioService& audioService, GameplayUiMedia
 
 void GestureGameplayPanel::Initialize() {
     AuthoredLink(_tapToPlayContainer, *this, "_tapToPlayContainer");
-    AuthoredLink(_btnSettings, *this, "_btnSettings").OnClick().Add(this, &GestureGameplayPanel::SettingsClicked);
+    AuthoredLink(_btnSettings, *this, "_btnSettings")
+        .OnClick()
+        .Add(this, &GestureGameplayPanel::SettingsClicked);
 }
 
 void GestureGameplayPanel::Dispose() {

@@ -23,8 +23,10 @@ void VideoControlPanel::Initialize() {
 }
 
 void VideoControlPanel::Dispose() {
-    if (engine::Button* button = _btnPause.Get()) button->OnClick().Remove(this, &VideoControlPanel::OnPauseClicked);
-    if (engine::Button* button = _btnStop.Get()) button->OnClick().Remove(this, &VideoControlPanel::OnStopClicked);
+    if (engine::Button* button = _btnPause.Get())
+        button->OnClick().Remove(this, &VideoControlPanel::OnPauseClicked);
+    if (engine::Button* button = _btnStop.Get())
+        button->OnClick().Remove(this, &VideoControlPanel::OnStopClicked);
 }
 
 void VideoControlPanel::OnPauseClicked() {

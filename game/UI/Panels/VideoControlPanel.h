@@ -19,7 +19,9 @@ class VideoControl;
 
 // Pause/continue and stop buttons for a clip player. The caption shows what the pause button will do
 // and flips on every press, whether or not the player changed state; stop hides the panel.
-class VideoControlPanel : public engine::Component, public engine::IInitializable, public engine::IDisposable {
+class VideoControlPanel : public engine::Component,
+                          public engine::IInitializable,
+                          public engine::IDisposable {
 public:
     static constexpr std::string_view PauseCaption = "||";
     static constexpr std::string_view ContinueCaption = ">";

@@ -1,7 +1,4 @@
 #include "engine/context/Context.h"
-#include "engine/media/StreamingPlayer.h"
-#include "game/Gameplay/Installers/GestureGameplayInstaller.h"
-#include "game/UI/Mediators/GameplayUiMediator.h"
 #include "engine/media/ClipPlayer.h"
 #include "engine/media/IMediaControl.h"
 #include "engine/media/StreamingPlayer.h"
@@ -10,11 +7,13 @@
 #include "engine/stroke/StrokeSurface.h"
 #include "engine/text/Text.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/Gameplay/Installers/GestureGameplayInstaller.h"
 #include "game/Gameplay/MiniGame/Gesture/GestureGameplay.h"
-#include "game/Gameplay/Video/GameplayVideoControl.h"
 #include "game/Gameplay/MiniGame/Gesture/GestureScoreText.h"
 #include "game/Gameplay/MiniGame/Tap/GameplayProgressBar.h"
+#include "game/Gameplay/Video/GameplayVideoControl.h"
 #include "game/Gameplay/Video/VideoControl.h"
+#include "game/UI/Mediators/GameplayUiMediator.h"
 #include "game/UI/Panels/GestureGameplayPanel.h"
 #include "game/UI/Panels/VideoControlPanel.h"
 #include "tests/game/gameplay/GestureFixture.h"
@@ -28,9 +27,10 @@ TEST(GestureScoreTextTest, RoundsTheFloatPercentHalvesToEven) {
         float score;
         const char* text;
     };
-    for (const Case& c : {Case{0.625f, "circle - 62%"}, Case{0.375f, "circle - 38%"}, Case{1.0f, "circle - 100%"},
-                          Case{0.0f, "circle - 0%"}, Case{0.874f, "circle - 87%"}, Case{0.125f, "circle - 12%"},
-                          Case{0.745f, "circle - 74%"}})
+    for (const Case& c :
+         {Case{0.625f, "circle - 62%"}, Case{0.375f, "circle - 38%"}, Case{1.0f, "circle - 100%"},
+          Case{0.0f, "circle - 0%"}, Case{0.874f, "circle - 87%"}, Case{0.125f, "circle - 12%"},
+          Case{0.745f, "circle - 74%"}})
         EXPECT_EQ(game::GestureScoreText(Accepted("circle", c.score)), c.text) << c.score;
 }
 
@@ -41,7 +41,9 @@ protected:
         Steps(3);
     }
     void Recognize(const engine::GestureResult& result) { detector->Recognized().Invoke(result); }
-    bool SmilePlaying() const { return secondaryPlayer->Control() && secondaryPlayer->Control()->IsPlaying(); }
+    bool SmilePlaying() const {
+        return secondaryPlayer->Control() && secondaryPlayer->Control()->IsPlaying();
+    }
 };
 
 TEST_F(GestureGameplayTest, AnAcceptedDrawingScoresFillsSmilesAndClearsTheLines) {

@@ -38,7 +38,8 @@ public:
     engine::Link<engine::GestureDetector> _drawDetector;
     engine::Link<engine::AudioSource> _audioSource;
 
-    void Construct(Game& game, GameplayMultyVideoControl& gameplayVideoControl, ILoadingScreen& loadingScreen);
+    void Construct(Game& game, GameplayMultyVideoControl& gameplayVideoControl,
+                   ILoadingScreen& loadingScreen);
     // Throws std::runtime_error naming the object when a reference is missing.
     void Initialize() override;
     // Linked from the drawing surface's result notification.
