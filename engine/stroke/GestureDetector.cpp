@@ -24,7 +24,8 @@ void GestureDetector::ClearLines() {
     Surface().Clear();
 }
 
-const GestureResult& GestureDetector::Recognize(const std::vector<Stroke>& strokes, GestureResult& out) const {
+const GestureResult& GestureDetector::Recognize(const std::vector<Stroke>& strokes,
+                                                GestureResult& out) const {
     if (!_recognizer) return GestureResult::Empty();
     GestureDrawing drawing;
     drawing.reserve(strokes.size());

@@ -22,7 +22,7 @@ struct GesturePatterns;
 class GestureDetector : public Component {
 public:
     // The least score, 0..1, a drawing needs to count as its pattern.
-    float acceptThreshold = 0.75f;
+    float acceptThreshold = GestureRecognizer::DefaultThreshold;
 
     // Throws std::invalid_argument naming the JSON pointer of the first problem of the patterns.
     void SetPatterns(std::shared_ptr<const GesturePatterns> patterns);
