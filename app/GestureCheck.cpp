@@ -56,7 +56,8 @@ DrawingsFile ReadDrawings(const std::filesystem::path& file, std::ostream& err) 
         throw std::runtime_error(file.string() + ": " + error.what());
     }
     for (const auto& unknown : reader.UnknownMembers())
-        err << file.string() << ": " << engine::json::FormatJsonProblem(unknown.pointer, unknown.message) << "\n";
+        err << file.string() << ": " << engine::json::FormatJsonProblem(unknown.pointer, unknown.message)
+            << "\n";
     auto fault = [&file](const std::string& pointer, const std::string& message) {
         return std::runtime_error(file.string() + ": " + engine::json::FormatJsonProblem(pointer, message));
     };

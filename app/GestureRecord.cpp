@@ -68,16 +68,18 @@ public:
         : _file(std::move(file)), _id(std::move(id)), _count(count), _err(err) {
         namespace kit = game::SceneKit;
         engine::GameObject& root = kit::CanvasRoot(scene, "Canvas", kit::kBackground);
-        engine::Text& hint =
-            kit::Label(root, "Hint",
-                       "Draw \"" + _id + "\" in the box and lift your finger: each drawing is saved as a "
-                       "sample.\nDraw it the ways players will: either way round, from any start. Escape quits.",
-                       {60, 60, 960, 260}, 40);
+        engine::Text& hint = kit::Label(
+            root, "Hint",
+            "Draw \"" + _id +
+                "\" in the box and lift your finger: each drawing is saved as a "
+                "sample.\nDraw it the ways players will: either way round, from any start. Escape quits.",
+            {60, 60, 960, 260}, 40);
         hint.wrap = true;
         engine::GameObject& area = kit::Place(root, "DrawArea", {60, 340, 960, 1260});
         auto& surface = area.AddComponent<engine::StrokeSurface>();
         surface.color = kit::kPanel;
         surface.lineColor = kit::kAccent;
+        surface.keepFinishedLines = true;  // the sample just saved stays in view until the next one
         surface.DrawingFinished().Add(this, &RecordScreen::OnDrawing);
         _counter = &kit::Label(root, "SampleCount", CountText(_id, _count), {60, 1640, 960, 80}, 48, true);
         _counter->color = kit::kGold;
