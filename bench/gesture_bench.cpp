@@ -117,40 +117,32 @@ GestureDrawing Scribble(std::mt19937& rng) {
             {curve.begin() + static_cast<std::ptrdiff_t>(cut), curve.end()}};
 }
 
-void HeldOutAccuracy(benchmark::State& state) {
-    const GesturePatterns shipped = Shipped();
-    std::mt19937 rng(14);
-    std::map<std::string, std::map<std::string, int>> confusion;
-    int own = 0, total = 0;
-    for (auto _ : state) {
-        for (std::size_t p = 0; p < shipped.patterns.size(); ++p) {
-            for (std::size_t s = 0; s < shipped.patterns[p].samples.size(); ++s) {
-                GesturePatterns rest = shipped;
-                auto& samples = rest.patterns[p].samples;
-                samples.erase(samples.begin() + static_cast<std::ptrdiff_t>(s));
-                if (samples.empty()) continue;
-                const GestureRecognizer recognizer(rest);
-                for (int c = 0; c < kCopies; ++c) {
-                    const auto match = recognizer.Best(Perturb(shipped.patterns[p].samples[s], rng));
-                    const std::string answer = match.score >= kThreshold ? match.patternId : "?";
-                    ++confusion[shipped.patterns[p].id][answer];
-                    own += answer == shipped.patterns[p].id;
-                    ++total;
-                }
+using Confusion = std::map<std::string, std::map<std::string, int>>;
+
+// Each sample held out in turn, its perturbed copies recognised against the rest; answers how many
+// were recognised as their own pattern.
+int RecogniseHeldOut(const GesturePatterns& shipped, std::mt19937& rng, Confusion& confusion) {
+    int own = 0;
+    for (std::size_t p = 0; p < shipped.patterns.size(); ++p) {
+        const auto& pattern = shipped.patterns[p];
+        for (std::size_t s = 0; s < pattern.samples.size(); ++s) {
+            GesturePatterns rest = shipped;
+            auto& samples = rest.patterns[p].samples;
+            samples.erase(samples.begin() + static_cast<std::ptrdiff_t>(s));
+            if (samples.empty()) continue;
+            const GestureRecognizer recognizer(rest);
+            for (int c = 0; c < kCopies; ++c) {
+                const auto match = recognizer.Best(Perturb(pattern.samples[s], rng));
+                const std::string answer = match.score >= kThreshold ? match.patternId : "?";
+                ++confusion[pattern.id][answer];
+                own += answer == pattern.id;
             }
         }
     }
-    const GestureRecognizer recognizer(shipped);
-    int accepted = 0;
-    std::map<std::string, int> scribbleAnswers;
-    for (int i = 0; i < kScribbles; ++i) {
-        const auto match = recognizer.Best(Scribble(rng));
-        if (match.score >= kThreshold) {
-            ++accepted;
-            ++scribbleAnswers[match.patternId];
-        }
-    }
+    return own;
+}
 
+void PrintConfusion(const GesturePatterns& shipped, Confusion& confusion) {
     std::printf("\nheld-out drawings, threshold %.2f: rows are the pattern drawn, columns the answer\n%-10s",
                 static_cast<double>(kThreshold), "");
     std::vector<std::string> columns;
@@ -163,6 +155,29 @@ void HeldOutAccuracy(benchmark::State& state) {
         for (const auto& column : columns) std::printf("%9d", confusion[pattern.id][column]);
         std::printf("\n");
     }
+}
+
+void HeldOutAccuracy(benchmark::State& state) {
+    const GesturePatterns shipped = Shipped();
+    std::mt19937 rng(14);
+    Confusion confusion;
+    int own = 0, total = 0;
+    for (auto _ : state) own += RecogniseHeldOut(shipped, rng, confusion);
+    for (const auto& [label, answers] : confusion)
+        for (const auto& [answer, count] : answers) total += count;
+
+    const GestureRecognizer recognizer(shipped);
+    int accepted = 0;
+    std::map<std::string, int> scribbleAnswers;
+    for (int i = 0; i < kScribbles; ++i) {
+        const auto match = recognizer.Best(Scribble(rng));
+        if (match.score >= kThreshold) {
+            ++accepted;
+            ++scribbleAnswers[match.patternId];
+        }
+    }
+
+    PrintConfusion(shipped, confusion);
     std::printf("recognised as their own pattern: %d of %d (%.2f%%)\n", own, total,
                 100.0 * own / std::max(total, 1));
     std::printf("random scribbles accepted: %d of %d (%.2f%%)", accepted, kScribbles,

@@ -23,14 +23,9 @@ float Distance(Vec2 a, Vec2 b) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// The drawing as kN points evenly spaced along its strokes (the gaps between strokes do not count),
-// scaled into the unit square, centred on its centroid; nothing when it has no extent.
-std::optional<Cloud> Normalise(const GestureDrawing& drawing) {
-    double length = 0;
-    for (const auto& stroke : drawing)
-        for (std::size_t i = 1; i < stroke.size(); ++i) length += Distance(stroke[i - 1], stroke[i]);
-    if (!(length > 0) || !std::isfinite(length)) return std::nullopt;
-
+// kN points evenly spaced along the strokes of a drawing `length` long (the gaps between strokes do
+// not count).
+Cloud Resample(const GestureDrawing& drawing, double length) {
     Cloud cloud{};
     const double step = length / static_cast<double>(kN - 1);
     std::size_t count = 0;
@@ -52,6 +47,17 @@ std::optional<Cloud> Normalise(const GestureDrawing& drawing) {
         if (stroke->size() < 2) continue;
         while (count < kN) cloud[count++] = stroke->back();
     }
+    return cloud;
+}
+
+// The drawing resampled, scaled into the unit square and centred on its centroid; nothing when it has
+// no extent.
+std::optional<Cloud> Normalise(const GestureDrawing& drawing) {
+    double length = 0;
+    for (const auto& stroke : drawing)
+        for (std::size_t i = 1; i < stroke.size(); ++i) length += Distance(stroke[i - 1], stroke[i]);
+    if (!(length > 0) || !std::isfinite(length)) return std::nullopt;
+    Cloud cloud = Resample(drawing, length);
 
     Vec2 low = cloud[0], high = cloud[0];
     for (const Vec2 p : cloud) {

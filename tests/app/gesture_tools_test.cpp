@@ -84,8 +84,10 @@ TEST(GestureCheck, BadInputIsNamedWithItsFileAndPointer) {
 
     folder.Write("gestures/patterns.json", kPatterns);
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {R"({"drawings": [{"label": "v"}]})", "/drawings/0/strokes: missing required member, expected an array"},
-        {R"({"drawings": [{"label": "", "strokes": [[[0, 0]]]}]})", "/drawings/0/label: a drawing needs a label"},
+        {R"({"drawings": [{"label": "v"}]})",
+         "/drawings/0/strokes: missing required member, expected an array"},
+        {R"({"drawings": [{"label": "", "strokes": [[[0, 0]]]}]})",
+         "/drawings/0/label: a drawing needs a label"},
         {R"({"drawings": [{"label": "v", "strokes": []}]})",
          "/drawings/0/strokes: a drawing needs at least one stroke"},
         {R"({"drawings": [{"label": "v", "strokes": [[[0, 0]], []]}]})",
@@ -96,7 +98,8 @@ TEST(GestureCheck, BadInputIsNamedWithItsFileAndPointer) {
     for (const auto& [text, problem] : cases) {
         const Outcome run = Check(folder, text);
         EXPECT_EQ(run.code, 1) << text;
-        EXPECT_EQ(run.err, "reelplay: " + drawings + ": " + problem + "\n");
+        EXPECT_EQ(run.err,
+                  std::string("reelplay: ").append(drawings).append(": ").append(problem).append("\n"));
         EXPECT_EQ(run.out, "");
     }
 
@@ -107,7 +110,8 @@ TEST(GestureCheck, BadInputIsNamedWithItsFileAndPointer) {
 TEST(GestureRecord, AppendsEachDrawingOfAScriptedRunToThePattern) {
     engine::test::TempFolder folder("gesture-record");
     const auto file = folder.Path() / "patterns.json";
-    folder.Write("patterns.json", R"({"patterns": [{"id": "v", "by": "me", "samples": [[[[0, 0], [5, 10], [10, 0]]]]}]})");
+    folder.Write("patterns.json",
+                 R"({"patterns": [{"id": "v", "by": "me", "samples": [[[[0, 0], [5, 10], [10, 0]]]]}]})");
     folder.Write("draw.txt",
                  "stroke 300,900 450,1100 800,600\n"
                  "wait 0.5\n"
@@ -119,8 +123,9 @@ TEST(GestureRecord, AppendsEachDrawingOfAScriptedRunToThePattern) {
                  "wait 0.5\n"
                  "expect-text SampleCount \"tick\": 2 samples saved\n");
     std::ostringstream err;
-    const Options options = ParseCommandLine({"gesture-record", "tick", "--headless", "--patterns", file.string(),
-                                              "--script", (folder.Path() / "draw.txt").string()});
+    const Options options =
+        ParseCommandLine({"gesture-record", "tick", "--headless", "--patterns", file.string(), "--script",
+                          (folder.Path() / "draw.txt").string()});
     EXPECT_EQ(RunGestureRecord(options, err), 0) << err.str();
 
     const auto patterns = engine::GesturePatterns::Load(file);
@@ -132,7 +137,8 @@ TEST(GestureRecord, AppendsEachDrawingOfAScriptedRunToThePattern) {
     EXPECT_EQ(tick->samples[0], (engine::GestureDrawing{{{300, 900}, {450, 1100}, {800, 600}}}));
     ASSERT_EQ(tick->samples[1].size(), 2u) << "two strokes of one drawing";
     EXPECT_EQ(tick->samples[1][0].back(), (engine::Vec2{500, 900.1f})) << "points to a tenth of a unit";
-    EXPECT_EQ(nlohmann::json::parse(ReadAll(file))["patterns"][0]["by"], "me") << "members it does not read are kept";
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(file))["patterns"][0]["by"], "me")
+        << "members it does not read are kept";
 }
 
 TEST(GestureRecord, AFileItCannotUseIsNamedAndLeftAlone) {
@@ -142,10 +148,12 @@ TEST(GestureRecord, AFileItCannotUseIsNamedAndLeftAlone) {
     folder.Write("draw.txt", "stroke 300,900 450,1100 800,600\nwait 0.5\n");
     std::ostringstream err;
     const auto file = folder.Path() / "patterns.json";
-    const Options options = ParseCommandLine({"gesture-record", "v", "--headless", "--patterns", file.string(),
-                                              "--script", (folder.Path() / "draw.txt").string()});
+    const Options options =
+        ParseCommandLine({"gesture-record", "v", "--headless", "--patterns", file.string(), "--script",
+                          (folder.Path() / "draw.txt").string()});
     EXPECT_EQ(RunGestureRecord(options, err), 1);
-    EXPECT_EQ(err.str(), "reelplay: " + file.string() + ": /patterns/0/samples: a pattern needs at least one sample\n");
+    EXPECT_EQ(err.str(),
+              "reelplay: " + file.string() + ": /patterns/0/samples: a pattern needs at least one sample\n");
     EXPECT_EQ(ReadAll(file), broken);
 
     std::ostringstream usage;

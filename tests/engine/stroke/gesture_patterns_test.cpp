@@ -30,12 +30,16 @@ TEST(GesturePatterns, ReadsThePatternsAndNamesTheFirstProblemByPointer) {
     const std::vector<std::pair<std::string, std::string>> bad = {
         {R"({})", "/patterns: missing required member, expected an array"},
         {R"({"patterns": []})", "/patterns: the file needs at least one pattern"},
-        {R"({"patterns": [{"samples": [)" + good + "]}]}", "/patterns/0/id: missing required member, expected a string"},
+        {R"({"patterns": [{"samples": [)" + good + "]}]}",
+         "/patterns/0/id: missing required member, expected a string"},
         {R"({"patterns": [{"id": "", "samples": [)" + good + "]}]}", "/patterns/0/id: a pattern needs an id"},
-        {R"({"patterns": [{"id": "a", "samples": [)" + good + R"(]}, {"id": "a", "samples": [)" + good + "]}]}",
+        {R"({"patterns": [{"id": "a", "samples": [)" + good + R"(]}, {"id": "a", "samples": [)" + good +
+             "]}]}",
          "/patterns/1/id: the id \"a\" is already the id of pattern 0"},
-        {R"({"patterns": [{"id": "a", "samples": []}]})", "/patterns/0/samples: a pattern needs at least one sample"},
-        {R"({"patterns": [{"id": "a", "samples": [[]]}]})", "/patterns/0/samples/0: a sample needs at least one stroke"},
+        {R"({"patterns": [{"id": "a", "samples": []}]})",
+         "/patterns/0/samples: a pattern needs at least one sample"},
+        {R"({"patterns": [{"id": "a", "samples": [[]]}]})",
+         "/patterns/0/samples/0: a sample needs at least one stroke"},
         {R"({"patterns": [{"id": "a", "samples": [[[]]]}]})",
          "/patterns/0/samples/0/0: a stroke needs at least one point"},
         {R"({"patterns": [{"id": "a", "samples": [[[[1, 1], [1, 1]]]]}]})",
@@ -67,7 +71,8 @@ TEST(GesturePatterns, LoadNamesTheFile) {
             (void)GesturePatterns::Load(folder.Path() / name);
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error& error) {
-            EXPECT_EQ(std::string(error.what()).rfind((folder.Path() / name).string() + ": ", 0), 0u) << error.what();
+            EXPECT_EQ(std::string(error.what()).rfind((folder.Path() / name).string() + ": ", 0), 0u)
+                << error.what();
         }
     }
 }
@@ -87,7 +92,9 @@ TEST(GesturePatterns, AppendingASampleKeepsTheRestOfTheFile) {
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
 
     // Members the recognizer does not read stay as written.
-    folder.Write("notes.json", R"({"author": "me", "patterns": [{"id": "v", "note": "quick", "samples": [[[[0, 0], [1, 1]]]]}]})");
+    folder.Write(
+        "notes.json",
+        R"({"author": "me", "patterns": [{"id": "v", "note": "quick", "samples": [[[[0, 0], [1, 1]]]]}]})");
     EXPECT_EQ(GesturePatterns::AppendSample(folder.Path() / "notes.json", "v", {{{0, 0}, {2, 1}}}), 2u);
     const std::string text = ReadAll(folder.Path() / "notes.json");
     EXPECT_NE(text.find(R"("author": "me")"), std::string::npos) << text;

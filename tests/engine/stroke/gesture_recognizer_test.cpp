@@ -18,24 +18,34 @@ std::vector<Vec2> Lines(std::vector<Vec2> corners, int per = 12) {
     std::vector<Vec2> out{corners.front()};
     for (std::size_t i = 1; i < corners.size(); ++i)
         for (int s = 1; s <= per; ++s)
-            out.push_back(corners[i - 1] + (corners[i] - corners[i - 1]) * (static_cast<float>(s) / static_cast<float>(per)));
+            out.push_back(corners[i - 1] +
+                          (corners[i] - corners[i - 1]) * (static_cast<float>(s) / static_cast<float>(per)));
     return out;
 }
 
 std::vector<Vec2> Circle(int points = 48, float start = 0) {
     std::vector<Vec2> out;
     for (int i = 0; i <= points; ++i) {
-        const float a = start + 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(points);
+        const float a =
+            start + 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(points);
         out.push_back({std::cos(a), std::sin(a)});
     }
     return out;
 }
 
-GestureDrawing Check() { return {Lines({{0, 0.5f}, {0.35f, 1}, {1, 0}})}; }
-GestureDrawing Triangle() { return {Lines({{0.5f, 0}, {1, 0.9f}, {0, 0.9f}, {0.5f, 0}})}; }
-GestureDrawing Zigzag() { return {Lines({{0, 0}, {0.25f, 0.6f}, {0.5f, 0}, {0.75f, 0.6f}, {1, 0}})}; }
+GestureDrawing Check() {
+    return {Lines({{0, 0.5f}, {0.35f, 1}, {1, 0}})};
+}
+GestureDrawing Triangle() {
+    return {Lines({{0.5f, 0}, {1, 0.9f}, {0, 0.9f}, {0.5f, 0}})};
+}
+GestureDrawing Zigzag() {
+    return {Lines({{0, 0}, {0.25f, 0.6f}, {0.5f, 0}, {0.75f, 0.6f}, {1, 0}})};
+}
 // A cross of two strokes.
-GestureDrawing Cross() { return {Lines({{0, 0}, {1, 1}}), Lines({{1, 0}, {0, 1}})}; }
+GestureDrawing Cross() {
+    return {Lines({{0, 0}, {1, 1}}), Lines({{1, 0}, {0, 1}})};
+}
 
 GesturePatterns Fixture() {
     return {{{"circle", {{Circle()}}},
@@ -102,7 +112,8 @@ TEST(GestureRecognizer, ADrawingLikeNoPatternScoresLowAndOneWithoutExtentMatches
     }
     EXPECT_LT(recognizer.Best({spiral}).score, GestureRecognizer::DefaultThreshold);
 
-    for (const GestureDrawing& nothing : {GestureDrawing{}, GestureDrawing{{{5, 5}}}, GestureDrawing{{{5, 5}, {5, 5}}}}) {
+    for (const GestureDrawing& nothing :
+         {GestureDrawing{}, GestureDrawing{{{5, 5}}}, GestureDrawing{{{5, 5}, {5, 5}}}}) {
         const auto match = recognizer.Best(nothing);
         EXPECT_TRUE(match.patternId.empty());
         EXPECT_EQ(match.score, 0);
@@ -151,7 +162,8 @@ TEST(GestureRecognizer, RefusesPatternsThatAreNotFitNamingThePointer) {
         const GestureRecognizer recognizer(patterns);
         FAIL() << "no error";
     } catch (const std::invalid_argument& error) {
-        EXPECT_STREQ(error.what(), "gesture patterns: /patterns/2/samples/0/0: a stroke needs at least one point");
+        EXPECT_STREQ(error.what(),
+                     "gesture patterns: /patterns/2/samples/0/0: a stroke needs at least one point");
     }
 }
 
