@@ -41,6 +41,7 @@ private:
     void OnDrawingFinished(const std::vector<Stroke>& strokes);
 
     StrokeSurface* _surface = nullptr;
+    std::weak_ptr<const void> _surfaceAlive;  // the surface may be destroyed before the detector
     std::shared_ptr<const GesturePatterns> _patterns;
     std::unique_ptr<const GestureRecognizer> _recognizer;
     Event<const GestureResult&> _recognized;
