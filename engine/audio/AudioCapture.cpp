@@ -18,7 +18,8 @@ SDL_AudioDeviceID FindMixerDevice() {
     SDL_AudioDeviceID found = 0;
     for (SDL_AudioDeviceID id = 1; id <= 64; ++id) {
         if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_STOPPED) continue;
-        if (found != 0) throw std::runtime_error("more than one audio device is open: the mixer's is unknown");
+        if (found != 0)
+            throw std::runtime_error("more than one audio device is open: the mixer's is unknown");
         found = id;
     }
     if (found == 0) throw std::runtime_error("the mixer's audio device is not open");
@@ -64,7 +65,8 @@ bool AudioCapture::MixUntil(std::int64_t frames) {
     bool reached = false;
     {
         std::unique_lock lock(_state->mutex);
-        reached = _state->mixed.wait_for(lock, kMixTimeout, [this] { return _state->framesMixed >= _state->target; });
+        reached = _state->mixed.wait_for(lock, kMixTimeout,
+                                         [this] { return _state->framesMixed >= _state->target; });
     }
     SDL_LockAudioDevice(_state->deviceId);
     _locked = true;

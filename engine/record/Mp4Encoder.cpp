@@ -129,12 +129,13 @@ void Mp4Encoder::OpenSound() {
         Fail("the AAC stream cannot be described", copied);
 
     SwrContext* resampler = nullptr;
-    const int set = swr_alloc_set_opts2(&resampler, &_sound->ch_layout, AV_SAMPLE_FMT_FLTP, in.frequency,
-                                        &_sound->ch_layout, in.floatSamples ? AV_SAMPLE_FMT_FLT : AV_SAMPLE_FMT_S16,
-                                        in.frequency, 0, nullptr);
+    const int set = swr_alloc_set_opts2(
+        &resampler, &_sound->ch_layout, AV_SAMPLE_FMT_FLTP, in.frequency, &_sound->ch_layout,
+        in.floatSamples ? AV_SAMPLE_FMT_FLT : AV_SAMPLE_FMT_S16, in.frequency, 0, nullptr);
     _resampler.reset(resampler);
     if (set < 0) Fail("the sound converter cannot start", set);
-    if (const int started = swr_init(_resampler.get()); started < 0) Fail("the sound converter cannot start", started);
+    if (const int started = swr_init(_resampler.get()); started < 0)
+        Fail("the sound converter cannot start", started);
     _fifo.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, in.channels, std::max(_sound->frame_size, 1024)));
     if (!_fifo) throw std::bad_alloc();
     _soundFrame = MakeFrame();
@@ -161,7 +162,8 @@ void Mp4Encoder::OpenFile() {
 
 void Mp4Encoder::AddPicture(const std::uint8_t* rgba, int width, int height, int pitch, double seconds,
                             double duration) {
-    if (_finished) throw std::logic_error("a picture was added to the finished recording " + FileText(_settings));
+    if (_finished)
+        throw std::logic_error("a picture was added to the finished recording " + FileText(_settings));
     if (width <= 0 || height <= 0 || pitch < width * 4)
         throw std::invalid_argument("a picture of " + std::to_string(width) + "x" + std::to_string(height) +
                                     " pixels cannot be recorded");
@@ -203,7 +205,8 @@ void Mp4Encoder::AddSound(const std::uint8_t* pcm, std::size_t bytes) {
     const std::uint8_t* input[1] = {pcm};
     const int converted = swr_convert(_resampler.get(), _soundFrame->data, frames, input, frames);
     if (converted < 0) Fail("the sound cannot be converted", converted);
-    const int queued = av_audio_fifo_write(_fifo.get(), reinterpret_cast<void**>(_soundFrame->data), converted);
+    const int queued =
+        av_audio_fifo_write(_fifo.get(), reinterpret_cast<void**>(_soundFrame->data), converted);
     av_frame_unref(_soundFrame.get());
     if (queued < converted) Fail("no memory for sound", queued);
     EncodeSound(false);
@@ -216,9 +219,11 @@ void Mp4Encoder::EncodeSound(bool flush) {
         _soundFrame->nb_samples = frames;
         _soundFrame->format = AV_SAMPLE_FMT_FLTP;
         _soundFrame->sample_rate = _sound->sample_rate;
-        if (const int copied = av_channel_layout_copy(&_soundFrame->ch_layout, &_sound->ch_layout); copied < 0)
+        if (const int copied = av_channel_layout_copy(&_soundFrame->ch_layout, &_sound->ch_layout);
+            copied < 0)
             Fail("no memory for sound", copied);
-        if (const int got = av_frame_get_buffer(_soundFrame.get(), 0); got < 0) Fail("no memory for sound", got);
+        if (const int got = av_frame_get_buffer(_soundFrame.get(), 0); got < 0)
+            Fail("no memory for sound", got);
         av_audio_fifo_read(_fifo.get(), reinterpret_cast<void**>(_soundFrame->data), frames);
         _soundFrame->pts = _soundPts;
         _soundPts += frames;
@@ -229,7 +234,8 @@ void Mp4Encoder::EncodeSound(bool flush) {
 }
 
 void Mp4Encoder::Encode(AVCodecContext& codec, AVStream& stream, const AVFrame* frame) {
-    if (const int sent = avcodec_send_frame(&codec, frame); sent < 0) Fail("the encoder refuses a frame", sent);
+    if (const int sent = avcodec_send_frame(&codec, frame); sent < 0)
+        Fail("the encoder refuses a frame", sent);
     while (true) {
         const int received = avcodec_receive_packet(&codec, _packet.get());
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;

@@ -35,7 +35,8 @@ public:
 
     // One picture of `width` x `height` RGBA pixels (rows `pitch` bytes apart), scaled to the recording's
     // size, shown from `seconds` for `duration` seconds (both from the recording's start).
-    void AddPicture(const std::uint8_t* rgba, int width, int height, int pitch, double seconds, double duration);
+    void AddPicture(const std::uint8_t* rgba, int width, int height, int pitch, double seconds,
+                    double duration);
     // Interleaved PCM in the settings' format, following what came before (a trailing partial frame of
     // samples is dropped).
     void AddSound(const std::uint8_t* pcm, std::size_t bytes);

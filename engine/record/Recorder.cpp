@@ -10,7 +10,8 @@
 namespace engine {
 
 Recorder::Recorder(RecordSettings settings, std::size_t capacity)
-    : _encoder(std::make_unique<Mp4Encoder>(std::move(settings))), _capacity(std::max<std::size_t>(1, capacity)) {
+    : _encoder(std::make_unique<Mp4Encoder>(std::move(settings))),
+      _capacity(std::max<std::size_t>(1, capacity)) {
     _thread = std::thread([this] { Work(); });
 }
 
@@ -38,7 +39,8 @@ bool Recorder::AddPicture(Picture picture) {
         const auto start = std::chrono::steady_clock::now();
         _changed.wait(lock, [this] { return _queuedPictures < _capacity || _error; });
         ++_stats.waits;
-        _stats.waitedSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        _stats.waitedSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (_error) return waited;
     }
     _queue.push_back({std::move(picture), {}});

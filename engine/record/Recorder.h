@@ -33,10 +33,10 @@ public:
         double duration = 0;
     };
     struct Stats {
-        std::int64_t pictures = 0;      // written to the file
-        std::int64_t soundFrames = 0;   // sample frames written
-        std::int64_t waits = 0;         // pictures that waited for room in the queue
-        double waitedSeconds = 0;       // time spent waiting for it
+        std::int64_t pictures = 0;     // written to the file
+        std::int64_t soundFrames = 0;  // sample frames written
+        std::int64_t waits = 0;        // pictures that waited for room in the queue
+        double waitedSeconds = 0;      // time spent waiting for it
     };
 
     // Opens the file at once (throws std::runtime_error like Mp4Encoder) and starts the thread.

@@ -44,8 +44,8 @@ RunRecording::RunRecording(Engine& engine, Renderer& renderer, AudioSystem* audi
     settings.sound = _sound;
     _recorder = std::make_unique<Recorder>(std::move(settings), _config.queueCapacity);
     _engine.FrameEnded().Add(this, &RunRecording::OnFrameEnded);
-    _engine.GetLog().Info("recording to '" + _config.file.string() + "' at " + std::to_string(settings.width) +
-                          "x" + std::to_string(settings.height));
+    _engine.GetLog().Info("recording to '" + _config.file.string() + "' at " +
+                          std::to_string(settings.width) + "x" + std::to_string(settings.height));
 }
 
 RunRecording::~RunRecording() {
@@ -73,8 +73,9 @@ void RunRecording::OnFrameEnded() {
     }
     if (_recorder->AddPicture(std::move(picture)) && _config.live && !_warnedWait) {
         _warnedWait = true;
-        _engine.GetLog().Warning("The recording's encoder falls behind: frames wait for it, and the run slows "
-                                 "down (the total is logged at the end)");
+        _engine.GetLog().Warning(
+            "The recording's encoder falls behind: frames wait for it, and the run slows "
+            "down (the total is logged at the end)");
     }
     AddSound();
     if (const auto error = _recorder->Error(); error && !_reportedError) {
@@ -114,14 +115,16 @@ bool RunRecording::Finish() {
     _capture.reset();
     try {
         const Recorder::Stats stats = _recorder->Finish();
-        _engine.GetLog().Info("recorded " + std::to_string(stats.pictures) + " frames (" + SecondsText(_seconds) +
-                              ") to '" + _config.file.string() + "'");
+        _engine.GetLog().Info("recorded " + std::to_string(stats.pictures) + " frames (" +
+                              SecondsText(_seconds) + ") to '" + _config.file.string() + "'");
         if (stats.waits > 0 && _config.live)
             _engine.GetLog().Warning(std::to_string(stats.waits) + " frames waited " +
-                                     SecondsText(stats.waitedSeconds) + " in total for the recording's encoder");
+                                     SecondsText(stats.waitedSeconds) +
+                                     " in total for the recording's encoder");
     } catch (const std::exception& e) {
         _ok = false;
-        _engine.GetLog().Error(std::string("The recording '") + _config.file.string() + "' failed: " + e.what());
+        _engine.GetLog().Error(std::string("The recording '") + _config.file.string() +
+                               "' failed: " + e.what());
     }
     return _ok;
 }
