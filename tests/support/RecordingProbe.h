@@ -54,8 +54,8 @@ public:
         probed.seconds = static_cast<double>(_format->duration) / AV_TIME_BASE;
         for (unsigned i = 0; i < _format->nb_streams; ++i) {
             const AVCodecParameters& p = *_format->streams[i]->codecpar;
-            probed.streams.push_back({avcodec_get_name(p.codec_id), p.width, p.height, p.sample_rate,
-                                      p.ch_layout.nb_channels});
+            probed.streams.push_back(
+                {avcodec_get_name(p.codec_id), p.width, p.height, p.sample_rate, p.ch_layout.nb_channels});
         }
         return probed;
     }
@@ -66,10 +66,11 @@ public:
         Decode(AVMEDIA_TYPE_VIDEO, [&](const AVFrame& frame, const AVStream& stream) {
             DecodedPicture picture{frame.width, frame.height, (frame.width * 4 + 63) / 64 * 64, {}, 0};
             picture.seconds = static_cast<double>(frame.best_effort_timestamp) * av_q2d(stream.time_base);
-            picture.rgba.resize(static_cast<std::size_t>(picture.pitch) * static_cast<std::size_t>(frame.height + 1));
-            SwsContextPtr sws(sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-                                             frame.width, frame.height, AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr,
-                                             nullptr, nullptr));
+            picture.rgba.resize(static_cast<std::size_t>(picture.pitch) *
+                                static_cast<std::size_t>(frame.height + 1));
+            SwsContextPtr sws(sws_getContext(
+                frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), frame.width,
+                frame.height, AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr));
             sws_setColorspaceDetails(sws.get(), sws_getCoefficients(SWS_CS_ITU709), 0,
                                      sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
             std::uint8_t* out[1] = {picture.rgba.data()};
@@ -84,12 +85,14 @@ public:
     std::vector<float> Sound(int& sampleRate, double& start) {
         std::vector<float> mono;
         Decode(AVMEDIA_TYPE_AUDIO, [&](const AVFrame& frame, const AVStream& stream) {
-            if (mono.empty()) start = static_cast<double>(frame.best_effort_timestamp) * av_q2d(stream.time_base);
+            if (mono.empty())
+                start = static_cast<double>(frame.best_effort_timestamp) * av_q2d(stream.time_base);
             sampleRate = frame.sample_rate;
             const int channels = frame.ch_layout.nb_channels;
             for (int i = 0; i < frame.nb_samples; ++i) {
                 float sum = 0;
-                for (int c = 0; c < channels; ++c) sum += reinterpret_cast<const float*>(frame.extended_data[c])[i];
+                for (int c = 0; c < channels; ++c)
+                    sum += reinterpret_cast<const float*>(frame.extended_data[c])[i];
                 mono.push_back(sum / static_cast<float>(channels));
             }
         });
@@ -137,7 +140,8 @@ inline double MeanDifference(const std::uint8_t* a, const std::uint8_t* b, int w
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < 3; ++c)
-                sum += std::abs(static_cast<int>(a[y * pitchA + x * 4 + c]) - static_cast<int>(b[y * pitchB + x * 4 + c]));
+                sum += std::abs(static_cast<int>(a[y * pitchA + x * 4 + c]) -
+                                static_cast<int>(b[y * pitchB + x * 4 + c]));
     return sum / (static_cast<double>(width) * height * 3);
 }
 

@@ -41,7 +41,8 @@ std::vector<std::uint8_t> SyntheticPicture(int index, int width = kWidth, int he
 std::vector<std::uint8_t> Tone(int frames, int frequency) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(frames * 2));
     for (int i = 0; i < frames; ++i) {
-        const auto v = static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * 440 * i / frequency)));
+        const auto v =
+            static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * 440 * i / frequency)));
         samples[static_cast<std::size_t>(2 * i)] = samples[static_cast<std::size_t>(2 * i + 1)] = v;
     }
     std::vector<std::uint8_t> bytes(samples.size() * 2);
@@ -90,10 +91,12 @@ TEST(Mp4Encoder, WritesOnePicturePerFrameAndTheSoundAsTheProbeSeesIt) {
         const auto sent = SyntheticPicture(i);
         const test::DecodedPicture& got = pictures[static_cast<std::size_t>(i)];
         EXPECT_NEAR(got.seconds, i * kDt, 1e-3) << "picture " << i;
-        EXPECT_LT(test::MeanDifference(sent.data(), got.rgba.data(), kWidth, kHeight, kWidth * 4, got.pitch), 4.0)
+        EXPECT_LT(test::MeanDifference(sent.data(), got.rgba.data(), kWidth, kHeight, kWidth * 4, got.pitch),
+                  4.0)
             << "picture " << i;
         const auto next = SyntheticPicture(i + 1);
-        EXPECT_GT(test::MeanDifference(next.data(), got.rgba.data(), kWidth, kHeight, kWidth * 4, got.pitch), 8.0)
+        EXPECT_GT(test::MeanDifference(next.data(), got.rgba.data(), kWidth, kHeight, kWidth * 4, got.pitch),
+                  8.0)
             << "picture " << i << " is not told apart from the next one";
     }
     int rate = 0;
@@ -150,7 +153,8 @@ TEST(Mp4Encoder, RefusesWhatItCannotWriteNamingTheFile) {
             Mp4Encoder encoder(settings);
             ADD_FAILURE() << c.what << ": no error";
         } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find(c.file.string()), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.file.string()), std::string::npos)
+                << c.what << ": " << e.what();
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.what << ": " << e.what();
         }
     }
@@ -185,9 +189,8 @@ TEST(Recorder, AFullQueueMakesFramesWaitAndLosesNone) {
 // frames ran.
 TEST(RunRecording, HeadlessSoundIsInStepWithGameTime) {
     test::TempFolder folder("record");
-    test::WriteWav(folder.Path() / "beep.wav", 0.2, [](int i) {
-        return static_cast<std::int16_t>(i % 100 < 50 ? 20000 : -20000);
-    });
+    test::WriteWav(folder.Path() / "beep.wav", 0.2,
+                   [](int i) { return static_cast<std::int16_t>(i % 100 < 50 ? 20000 : -20000); });
     const auto file = folder.Path() / "run.mp4";
     constexpr int kBefore = 37;
     constexpr float kDt = 1.0f / 60;
