@@ -32,10 +32,12 @@ int main(int argc, char** argv) {
         if (!probed.Find("aac")) return Fail("no AAC stream");
         const double seconds = frames * dt;
         if (std::abs(probed.seconds - seconds) > dt)
-            return Fail("lasts " + std::to_string(probed.seconds) + " s, not " + std::to_string(seconds) + " s");
+            return Fail("lasts " + std::to_string(probed.seconds) + " s, not " + std::to_string(seconds) +
+                        " s");
         const auto pictures = reader.Pictures();
         if (static_cast<int>(pictures.size()) != frames)
-            return Fail(std::to_string(pictures.size()) + " pictures for " + std::to_string(frames) + " frames");
+            return Fail(std::to_string(pictures.size()) + " pictures for " + std::to_string(frames) +
+                        " frames");
         int rate = 0;
         double start = 0;
         const auto sound = reader.Sound(rate, start);
@@ -49,11 +51,12 @@ int main(int argc, char** argv) {
         const auto& picture = pictures[static_cast<std::size_t>(frame - 1)];
         if (picture.width != shot->w || picture.height != shot->h)
             return Fail("the pictures are not the screenshot's size");
-        const double difference = engine::test::MeanDifference(static_cast<const std::uint8_t*>(shot->pixels),
-                                                               picture.rgba.data(), shot->w, shot->h, shot->pitch,
-                                                               picture.pitch);
+        const double difference =
+            engine::test::MeanDifference(static_cast<const std::uint8_t*>(shot->pixels), picture.rgba.data(),
+                                         shot->w, shot->h, shot->pitch, picture.pitch);
         std::printf("frame %d differs from the screenshot by %.2f of 255\n", frame, difference);
-        if (difference > 3.0) return Fail("frame " + std::to_string(frame) + " does not match the screenshot");
+        if (difference > 3.0)
+            return Fail("frame " + std::to_string(frame) + " does not match the screenshot");
         return 0;
     } catch (const std::exception& e) {
         return Fail(e.what());
