@@ -23,15 +23,16 @@ constexpr double kDt = 1.0 / 60;
 
 // The clip's pictures (30 fps) scaled to `width` x `height`, each shown for two frames.
 std::vector<std::vector<std::uint8_t>> ClipPictures(int width, int height) {
-    const std::filesystem::path clip = std::filesystem::path(REELPLAY_SOURCE_DIR) / "content/StreamingAssets/ep1/area-1-idle.mp4";
+    const std::filesystem::path clip =
+        std::filesystem::path(REELPLAY_SOURCE_DIR) / "content/StreamingAssets/ep1/area-1-idle.mp4";
     if (!std::filesystem::exists(clip))
         throw std::runtime_error("no " + clip.string() + ": run tools/make-content first");
     engine::test::RecordingReader reader(clip);
     std::vector<std::vector<std::uint8_t>> pictures;
     for (const engine::test::DecodedPicture& p : reader.Pictures()) {
         std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width * height * 4) + 64);
-        engine::SwsContextPtr sws(sws_getContext(p.width, p.height, AV_PIX_FMT_RGBA, width, height, AV_PIX_FMT_RGBA,
-                                                 SWS_BICUBIC, nullptr, nullptr, nullptr));
+        engine::SwsContextPtr sws(sws_getContext(p.width, p.height, AV_PIX_FMT_RGBA, width, height,
+                                                 AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr));
         const std::uint8_t* in[1] = {p.rgba.data()};
         const int inPitch[1] = {p.pitch};
         std::uint8_t* out[1] = {scaled.data()};
