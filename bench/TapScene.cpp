@@ -82,7 +82,8 @@ std::string TapScene::Problem() const {
         if (player == nullptr) return std::string("no video player at ") + kPlayers[i];
         const engine::IMediaControl* control = player->Control();
         if (control == nullptr || !control->IsPlaying())
-            return std::string("the video at ") + kPlayers[i] + " ('" + player->MediaPath() + "') is not playing";
+            return std::string("the video at ") + kPlayers[i] + " ('" + player->MediaPath() +
+                   "') is not playing";
     }
     return {};
 }

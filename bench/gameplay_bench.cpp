@@ -46,8 +46,8 @@ void TapSceneThreeVideos(benchmark::State& state) {
     const double mainBefore = ThreadCpuSeconds();
     for (auto _ : state) app.Step(kFrame);
     // The main thread's share (scene, drawing, uploads); the rest is the decoders'.
-    state.counters["main_cpu_ms"] = benchmark::Counter(
-        (ThreadCpuSeconds() - mainBefore) * 1000 / static_cast<double>(state.iterations()));
+    state.counters["main_cpu_ms"] = benchmark::Counter((ThreadCpuSeconds() - mainBefore) * 1000 /
+                                                       static_cast<double>(state.iterations()));
     if (const std::string problem = scene.Problem(); !problem.empty()) {
         state.SkipWithError(("while measuring: " + problem).c_str());
         return;

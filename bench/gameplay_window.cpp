@@ -91,7 +91,8 @@ int Measure(const Arguments& arguments) {
                 videos.c_str());
     const engine::FrameStats& stats = timer.Stats();
     std::printf("%s\n", stats.Describe().c_str());
-    std::printf("CPU %.2f ms a frame\n", stats.Frames() > 0 ? cpu * 1000 / static_cast<double>(stats.Frames()) : 0);
+    std::printf("CPU %.2f ms a frame\n",
+                stats.Frames() > 0 ? cpu * 1000 / static_cast<double>(stats.Frames()) : 0);
     return 0;
 }
 
