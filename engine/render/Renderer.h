@@ -26,6 +26,7 @@ struct SDL_Surface;
 namespace engine {
 
 class Log;
+class ScaledPictureCache;
 
 struct TextureDeleter {
     void operator()(SDL_Texture* texture) const;
@@ -96,6 +97,9 @@ public:
     // drawn outside the output): with no overdraw it is the output's area.
     double PaintedPixels() const { return _painted; }
 
+    // Pictures kept scaled to the size they are drawn at (software renderers; see ScaledPictureCache).
+    std::size_t ScaledPictures() const;
+
     // Clip drawing to a canvas rectangle; nested clips intersect. Pop restores the previous one.
     void PushClip(const Rect& canvasRect);
     void PopClip();
@@ -138,6 +142,8 @@ private:
     std::unordered_map<std::string, Picture> _pictures;
     std::vector<TexturePtr> _ownedTextures;
     Picture _placeholder;
+    // Software renderers only: pictures drawn blended at another size are scaled once and kept.
+    std::unique_ptr<ScaledPictureCache> _scaledPictures;
     Event<> _closing;
 };
 
