@@ -135,6 +135,7 @@ void Renderer::BeginFrame() {
     Subtract(_pendingClear, canvas);
     FillPending({0, 0, _outputSize.x, _outputSize.y}, Color::Black());
     _pendingClear.assign(1, canvas);
+    _frameClearColor = _clearColor;
 }
 
 Rect Renderer::Snap(const Rect& output) {
@@ -157,7 +158,7 @@ void Renderer::BeforeDraw(const Rect& area, bool opaque) {
     _painted += static_cast<double>(area.width) * area.height;
     if (_pendingClear.empty()) return;
     // What shows through a blended drawing must be cleared first; an opaque one covers it.
-    if (!opaque) FillPending(area, _clearColor);
+    if (!opaque) FillPending(area, _frameClearColor);
     Subtract(_pendingClear, area);
     // A patchwork of small pieces costs more to track than to clear.
     if (_pendingClear.size() > 32) FlushClear();
@@ -181,7 +182,7 @@ void Renderer::FillPending(const Rect& area, Color color) {
 }
 
 void Renderer::FlushClear() {
-    FillPending({0, 0, _outputSize.x, _outputSize.y}, _clearColor);
+    FillPending({0, 0, _outputSize.x, _outputSize.y}, _frameClearColor);
     _pendingClear.clear();
 }
 
@@ -196,7 +197,14 @@ Rect Renderer::CanvasToOutput(const Rect& r) const {
 
 void Renderer::FillRect(const Rect& canvasRect, Color color) {
     if (color.a <= 0) return;
-    BeforeDraw(PaintedArea(canvasRect), color.a >= 1);
+    const Rect area = PaintedArea(canvasRect);
+    // A background under everything: whatever covers it later paints its pixels only once.
+    if (color.a >= 1 && _pendingClear.size() == 1 && _pendingClear[0] == Snap(_canvasOnOutput) &&
+        Intersect(area, _pendingClear[0]) == _pendingClear[0]) {
+        _frameClearColor = color;
+        return;
+    }
+    BeforeDraw(area, color.a >= 1);
     // Opaque fills need no blending, which the software renderer does per pixel at many times the cost.
     SDL_SetRenderDrawBlendMode(_renderer, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));

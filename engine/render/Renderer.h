@@ -136,6 +136,9 @@ private:
     Rect _canvasOnOutput;
     Vec2 _outputSize;
     Color _clearColor = Color::Hex(0x101018);
+    // What the canvas still to be cleared is cleared to this frame: an opaque fill of the whole canvas
+    // drawn before anything else takes the clear colour's place rather than painting it all now.
+    Color _frameClearColor = _clearColor;
     std::vector<Rect> _pendingClear;  // output pixels of the canvas not yet cleared nor drawn on
     double _painted = 0;
     std::vector<Rect> _clips;

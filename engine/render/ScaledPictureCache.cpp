@@ -9,9 +9,9 @@ namespace engine {
 std::size_t ScaledPictureCache::KeyHash::operator()(const Key& key) const {
     std::size_t hash = std::hash<const void*>()(key.source);
     for (const std::uint32_t value :
-         {static_cast<std::uint32_t>(key.x), static_cast<std::uint32_t>(key.y), static_cast<std::uint32_t>(key.w),
-          static_cast<std::uint32_t>(key.h), static_cast<std::uint32_t>(key.width),
-          static_cast<std::uint32_t>(key.height), key.rgb})
+         {static_cast<std::uint32_t>(key.x), static_cast<std::uint32_t>(key.y),
+          static_cast<std::uint32_t>(key.w), static_cast<std::uint32_t>(key.h),
+          static_cast<std::uint32_t>(key.width), static_cast<std::uint32_t>(key.height), key.rgb})
         hash = hash * 1000003u ^ value;
     return hash;
 }
@@ -40,8 +40,8 @@ SDL_Texture* ScaledPictureCache::Get(SDL_Texture* source, const SDL_Rect& source
 }
 
 TexturePtr ScaledPictureCache::Make(const Key& key) {
-    TexturePtr texture(
-        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.width, key.height));
+    TexturePtr texture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         key.width, key.height));
     if (!texture) return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
     if (SDL_SetRenderTarget(_renderer, texture.get()) != 0) return nullptr;

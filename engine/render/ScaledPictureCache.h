@@ -27,7 +27,8 @@ public:
     // `source`'s part `sourceRect` at width x height, tinted by the colour (r, g, b); null when it is not
     // kept (yet): draw the picture itself then. Making one changes the render target and the texture's
     // modes for a moment; the target's clip comes back with it.
-    SDL_Texture* Get(SDL_Texture* source, const SDL_Rect& sourceRect, int width, int height, std::uint32_t rgb);
+    SDL_Texture* Get(SDL_Texture* source, const SDL_Rect& sourceRect, int width, int height,
+                     std::uint32_t rgb);
     // Ages what was not drawn; called once a frame.
     void NextFrame();
     void Clear();

@@ -158,6 +158,7 @@ TEST(Overdraw, EachOutputPixelIsPaintedOnceUnderOpaqueElements) {
         bool video;         // fitted 16:9 videos side by side, else a full-canvas opaque panel
         VideoScaleMode mode;
         int columns;
+        bool background = false;  // a full-canvas opaque panel under them, as a scene's canvas has
     };
     const Case cases[] = {
         {"fitted video, bars above and below", 540, 960, true, VideoScaleMode::Fit, 1},
@@ -166,6 +167,8 @@ TEST(Overdraw, EachOutputPixelIsPaintedOnceUnderOpaqueElements) {
         {"three fitted videos side by side", 540, 960, true, VideoScaleMode::Fit, 3},
         {"three at a scale that leaves fractions of pixels", 500, 889, true, VideoScaleMode::Fit, 3},
         {"opaque panel", 540, 960, false, VideoScaleMode::Fit, 1},
+        {"filled video over an opaque background", 540, 960, true, VideoScaleMode::Fill, 1, true},
+        {"fitted videos over an opaque background", 600, 960, true, VideoScaleMode::Fit, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,6 +183,11 @@ TEST(Overdraw, EachOutputPixelIsPaintedOnceUnderOpaqueElements) {
         app.GetRuntime().Ui().DrawFrame();
         red.SetActive(false);
         SDL_Texture* green = SolidTexture(renderer.Sdl(), 160, 90, 0xff00ff00);
+        if (c.background) {
+            GameObject& back = scene.CreateObject("Background");
+            back.Rect().StretchToParent();
+            back.AddComponent<Image>().color = Color::Hex(0x0000ff);
+        }
         for (int i = 0; i < c.columns; ++i) {
             GameObject& go = scene.CreateObject("Column " + std::to_string(i));
             go.Rect().StretchToParent();
@@ -234,6 +242,16 @@ void ExpectSameColours(const std::vector<Uint32>& got, const std::vector<Uint32>
             worst = std::max(worst, std::abs(static_cast<int>((got[i] >> shift) & 0xff) -
                                              static_cast<int>((want[i] >> shift) & 0xff)));
     EXPECT_LE(worst, 2);
+}
+
+TEST_F(Rendering, AnOpaqueBackgroundShowsWhereNothingCoversIt) {
+    Panel(nullptr, "Back", {0, 0, 1080, 1920}, Color::Hex(0x00ff00));
+    Panel(nullptr, "Top", {0, 0, 1080, 960}, Color::Hex(0xff0000));
+    Panel(nullptr, "Faded", {0, 960, 1080, 480}, Color::White()).AddComponent<CanvasGroup>().alpha = 0.5f;
+    ExpectColor({540, 400}, Color::Hex(0xff0000));
+    ExpectColor({540, 1200}, {0.5f, 1, 0.5f, 1});  // half white over the background
+    ExpectColor({540, 1700}, Color::Hex(0x00ff00));
+    EXPECT_DOUBLE_EQ(runtime.GetRenderer().PaintedPixels(), 540.0 * 960 + 540 * 240);
 }
 
 TEST_F(Rendering, PicturesScaledOnceDrawTheSamePixelsAsScaledEachFrame) {
