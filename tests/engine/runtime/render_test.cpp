@@ -272,7 +272,7 @@ TEST_F(Rendering, PicturesScaledOnceDrawTheSamePixelsAsScaledEachFrame) {
     Renderer& renderer = runtime.GetRenderer();
     const auto frame = [&] {
         runtime.Ui().DrawFrame();
-        std::vector<Uint32> pixels(540 * 960);
+        std::vector<Uint32> pixels(std::size_t{540} * 960);
         EXPECT_EQ(
             SDL_RenderReadPixels(renderer.Sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), 540 * 4), 0);
         return pixels;
