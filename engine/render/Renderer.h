@@ -1,8 +1,9 @@
 // engine/render: drawing on the 1080 x 1920 reference canvas, letterboxed into the output. The
 // Renderer maps canvas units to output pixels (on whole pixels), fills, draws textures and cached
-// content pictures, clips, clears only the canvas no opaque drawing covers, and reads pixels and
-// screenshots back; it raises Closing as it goes, so whoever made textures
-// with it releases them in time.
+// content pictures, clips, clears only the canvas no opaque drawing covers (a full-canvas opaque fill
+// drawn first becomes the colour it clears to), and reads pixels and screenshots back; it raises Closing
+// as it goes, so whoever made textures with it releases them in time. On the software renderer a
+// ScaledPictureCache keeps pictures scaled to the size they are drawn at.
 // Configured by the SDL renderer it draws with (the platform's) and the content folder of pictures.
 // Depends on log, math, events, SDL2 and SDL2_image; nothing of the engine's objects.
 
