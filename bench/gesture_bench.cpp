@@ -27,8 +27,7 @@ using engine::GesturePatterns;
 using engine::GestureRecognizer;
 using engine::Vec2;
 
-// The threshold the drawing surface ships with.
-constexpr float kThreshold = 0.75f;
+constexpr float kThreshold = GestureRecognizer::DefaultThreshold;
 constexpr int kCopies = 50;
 constexpr int kScribbles = 2000;
 
@@ -58,7 +57,9 @@ std::vector<Vec2> Resample(const std::vector<Vec2>& stroke, float spacing) {
 }
 
 GestureDrawing Perturb(const GestureDrawing& drawing, std::mt19937& rng) {
-    auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); };
+    auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(rng);
+    };
     Vec2 low{1e30f, 1e30f}, high{-1e30f, -1e30f};
     for (const auto& stroke : drawing)
         for (Vec2 p : stroke) {
@@ -80,7 +81,8 @@ GestureDrawing Perturb(const GestureDrawing& drawing, std::mt19937& rng) {
         std::vector<Vec2> points = stroke.size() > 1 ? Resample(stroke, spacing) : stroke;
         for (Vec2& p : points) {
             Vec2 d = p - centre;
-            d = {d.x * std::cos(angle) - d.y * std::sin(angle), d.x * std::sin(angle) + d.y * std::cos(angle)};
+            d = {d.x * std::cos(angle) - d.y * std::sin(angle),
+                 d.x * std::sin(angle) + d.y * std::cos(angle)};
             p = Vec2{d.x * sx + jitter(rng), d.y * sy + jitter(rng)} * zoom + shift;
         }
         if (rng() % 2) std::reverse(points.begin(), points.end());
@@ -92,7 +94,9 @@ GestureDrawing Perturb(const GestureDrawing& drawing, std::mt19937& rng) {
 
 // A random smooth curve through 5 to 9 points in a square, in one or two strokes.
 GestureDrawing Scribble(std::mt19937& rng) {
-    auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); };
+    auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(rng);
+    };
     std::vector<Vec2> knots(5 + rng() % 5);
     for (Vec2& k : knots) k = {uniform(0, 400), uniform(0, 400)};
     std::vector<Vec2> curve;
@@ -113,43 +117,32 @@ GestureDrawing Scribble(std::mt19937& rng) {
             {curve.begin() + static_cast<std::ptrdiff_t>(cut), curve.end()}};
 }
 
-void HeldOutAccuracy(benchmark::State& state) {
-    const GesturePatterns shipped = Shipped();
-    std::mt19937 rng(14);
-    std::map<std::string, std::map<std::string, int>> confusion;
-    int own = 0, total = 0;
-    std::vector<float> ownScores, scribbleScores;
-    for (auto _ : state) {
-        for (std::size_t p = 0; p < shipped.patterns.size(); ++p) {
-            for (std::size_t s = 0; s < shipped.patterns[p].samples.size(); ++s) {
-                GesturePatterns rest = shipped;
-                auto& samples = rest.patterns[p].samples;
-                samples.erase(samples.begin() + static_cast<std::ptrdiff_t>(s));
-                if (samples.empty()) continue;
-                const GestureRecognizer recognizer(rest);
-                for (int c = 0; c < kCopies; ++c) {
-                    const auto match = recognizer.Best(Perturb(shipped.patterns[p].samples[s], rng));
-                    const std::string answer = match.score >= kThreshold ? match.patternId : "?";
-                    ++confusion[shipped.patterns[p].id][answer];
-                    if (match.patternId == shipped.patterns[p].id) ownScores.push_back(match.score); else ownScores.push_back(-1);
-                    own += answer == shipped.patterns[p].id;
-                    ++total;
-                }
+using Confusion = std::map<std::string, std::map<std::string, int>>;
+
+// Each sample held out in turn, its perturbed copies recognised against the rest; answers how many
+// were recognised as their own pattern.
+int RecogniseHeldOut(const GesturePatterns& shipped, std::mt19937& rng, Confusion& confusion) {
+    int own = 0;
+    for (std::size_t p = 0; p < shipped.patterns.size(); ++p) {
+        const auto& pattern = shipped.patterns[p];
+        for (std::size_t s = 0; s < pattern.samples.size(); ++s) {
+            GesturePatterns rest = shipped;
+            auto& samples = rest.patterns[p].samples;
+            samples.erase(samples.begin() + static_cast<std::ptrdiff_t>(s));
+            if (samples.empty()) continue;
+            const GestureRecognizer recognizer(rest);
+            for (int c = 0; c < kCopies; ++c) {
+                const auto match = recognizer.Best(Perturb(pattern.samples[s], rng));
+                const std::string answer = match.score >= kThreshold ? match.patternId : "?";
+                ++confusion[pattern.id][answer];
+                own += answer == pattern.id;
             }
         }
     }
-    const GestureRecognizer recognizer(shipped);
-    int accepted = 0;
-    std::map<std::string, int> scribbleAnswers;
-    for (int i = 0; i < kScribbles; ++i) {
-        const auto match = recognizer.Best(Scribble(rng));
-        scribbleScores.push_back(match.score);
-        if (match.score >= kThreshold) {
-            ++accepted;
-            ++scribbleAnswers[match.patternId];
-        }
-    }
+    return own;
+}
 
+void PrintConfusion(const GesturePatterns& shipped, Confusion& confusion) {
     std::printf("\nheld-out drawings, threshold %.2f: rows are the pattern drawn, columns the answer\n%-10s",
                 static_cast<double>(kThreshold), "");
     std::vector<std::string> columns;
@@ -162,15 +155,35 @@ void HeldOutAccuracy(benchmark::State& state) {
         for (const auto& column : columns) std::printf("%9d", confusion[pattern.id][column]);
         std::printf("\n");
     }
+}
+
+void HeldOutAccuracy(benchmark::State& state) {
+    const GesturePatterns shipped = Shipped();
+    std::mt19937 rng(14);
+    Confusion confusion;
+    int own = 0, total = 0;
+    for (auto _ : state) own += RecogniseHeldOut(shipped, rng, confusion);
+    for (const auto& [label, answers] : confusion)
+        for (const auto& [answer, count] : answers) total += count;
+
+    const GestureRecognizer recognizer(shipped);
+    int accepted = 0;
+    std::map<std::string, int> scribbleAnswers;
+    for (int i = 0; i < kScribbles; ++i) {
+        const auto match = recognizer.Best(Scribble(rng));
+        if (match.score >= kThreshold) {
+            ++accepted;
+            ++scribbleAnswers[match.patternId];
+        }
+    }
+
+    PrintConfusion(shipped, confusion);
     std::printf("recognised as their own pattern: %d of %d (%.2f%%)\n", own, total,
                 100.0 * own / std::max(total, 1));
     std::printf("random scribbles accepted: %d of %d (%.2f%%)", accepted, kScribbles,
                 100.0 * accepted / kScribbles);
     for (const auto& [id, count] : scribbleAnswers) std::printf(" %s %d", id.c_str(), count);
     std::printf("\n\n");
-    std::sort(ownScores.begin(), ownScores.end());
-    std::sort(scribbleScores.rbegin(), scribbleScores.rend());
-    for (double q : {0.01, 0.02, 0.05, 0.1}) std::printf("own q%.2f %.3f  scribble top %.2f %.3f\n", q, double(ownScores[size_t(q*static_cast<double>(ownScores.size()))]), q, double(scribbleScores[size_t(q*static_cast<double>(scribbleScores.size()))]));
     state.counters["own"] = static_cast<double>(own) / std::max(total, 1);
     state.counters["scribbles"] = static_cast<double>(accepted) / kScribbles;
 }

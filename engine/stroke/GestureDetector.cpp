@@ -12,19 +12,21 @@ void GestureDetector::SetPatterns(std::shared_ptr<const GesturePatterns> pattern
 }
 
 StrokeSurface& GestureDetector::Surface() {
-    if (!_surface) {
+    if (!_surface || _surfaceAlive.expired()) {
         _surface = gameObject().GetComponent<StrokeSurface>();
         if (!_surface) _surface = &gameObject().AddComponent<StrokeSurface>();
         _surface->keepFinishedLines = true;
+        _surfaceAlive = _surface->Lifetime();
     }
     return *_surface;
 }
 
 void GestureDetector::ClearLines() {
-    Surface().Clear();
+    if (_surface && !_surfaceAlive.expired()) _surface->Clear();
 }
 
-const GestureResult& GestureDetector::Recognize(const std::vector<Stroke>& strokes, GestureResult& out) const {
+const GestureResult& GestureDetector::Recognize(const std::vector<Stroke>& strokes,
+                                                GestureResult& out) const {
     if (!_recognizer) return GestureResult::Empty();
     GestureDrawing drawing;
     drawing.reserve(strokes.size());
@@ -41,7 +43,8 @@ void GestureDetector::Awake() {
 }
 
 void GestureDetector::OnDestroy() {
-    if (_surface) _surface->DrawingFinished().Remove(this, &GestureDetector::OnDrawingFinished);
+    if (_surface && !_surfaceAlive.expired())
+        _surface->DrawingFinished().Remove(this, &GestureDetector::OnDrawingFinished);
 }
 
 void GestureDetector::OnDrawingFinished(const std::vector<Stroke>& strokes) {

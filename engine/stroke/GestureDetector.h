@@ -22,7 +22,7 @@ struct GesturePatterns;
 class GestureDetector : public Component {
 public:
     // The least score, 0..1, a drawing needs to count as its pattern.
-    float acceptThreshold = 0.75f;
+    float acceptThreshold = GestureRecognizer::DefaultThreshold;
 
     // Throws std::invalid_argument naming the JSON pointer of the first problem of the patterns.
     void SetPatterns(std::shared_ptr<const GesturePatterns> patterns);
@@ -41,6 +41,7 @@ private:
     void OnDrawingFinished(const std::vector<Stroke>& strokes);
 
     StrokeSurface* _surface = nullptr;
+    std::weak_ptr<const void> _surfaceAlive;  // the surface may be destroyed before the detector
     std::shared_ptr<const GesturePatterns> _patterns;
     std::unique_ptr<const GestureRecognizer> _recognizer;
     Event<const GestureResult&> _recognized;

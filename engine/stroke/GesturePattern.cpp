@@ -1,13 +1,24 @@
 #include "engine/stroke/GesturePattern.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/json/JsonError.h"
 #include "engine/json/JsonText.h"
 
+namespace {
+
+// Whole numbers without a fraction, so a stroke of canvas points reads as it was drawn.
+nlohmann::ordered_json Number(float value) {
+    if (std::trunc(value) == value && std::abs(value) < 1e7f) return static_cast<std::int64_t>(value);
+    return engine::json::FloatToJson(value);
+}
+
+}  // namespace
+
 void engine::json::Traits<engine::Vec2>::Write(nlohmann::ordered_json& out, const engine::Vec2& value) {
-    out = nlohmann::ordered_json::array({FloatToJson(value.x), FloatToJson(value.y)});
+    out = nlohmann::ordered_json::array({Number(value.x), Number(value.y)});
 }
 
 void engine::json::Traits<engine::Vec2>::Read(const nlohmann::ordered_json& in, engine::Vec2& value) {

@@ -32,7 +32,8 @@ void DrawingProblems(const GestureDrawing& drawing, const std::string& pointer,
         if (stroke.empty()) out.push_back({strokePointer, "a stroke needs at least one point"});
         for (std::size_t p = 0; p < stroke.size(); ++p) {
             if (!std::isfinite(stroke[p].x) || !std::isfinite(stroke[p].y)) {
-                out.push_back({strokePointer + "/" + std::to_string(p), "expected a point of finite numbers"});
+                out.push_back(
+                    {strokePointer + "/" + std::to_string(p), "expected a point of finite numbers"});
                 finite = false;
             }
             if (!first) first = &stroke[p];
@@ -126,7 +127,8 @@ std::vector<json::JsonProblem> GesturePatterns::Problems() const {
             out.push_back({pointer + "/id", "the id \"" + pattern.id + "\" is already the id of pattern " +
                                                 std::to_string(at->second)});
         }
-        if (pattern.samples.empty()) out.push_back({pointer + "/samples", "a pattern needs at least one sample"});
+        if (pattern.samples.empty())
+            out.push_back({pointer + "/samples", "a pattern needs at least one sample"});
         for (std::size_t s = 0; s < pattern.samples.size(); ++s)
             DrawingProblems(pattern.samples[s], pointer + "/samples/" + std::to_string(s), out);
     }

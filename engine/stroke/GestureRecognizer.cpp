@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <stdexcept>
 
@@ -11,21 +12,20 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kN = GestureRecognizer::CloudSize;
-using Cloud = std::array<Vec2, kN>;
+using Cloud = GestureRecognizer::Cloud;
+
+// A drawing narrower than this share of its width (or the other way round) is a line-like shape,
+// whose thin side stretching would only blow up the hand's wobble.
+constexpr float kLineLike = 0.3f;
 
 float Distance(Vec2 a, Vec2 b) {
     const float dx = a.x - b.x, dy = a.y - b.y;
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// The drawing as kN points evenly spaced along its strokes (the gaps between strokes do not count),
-// scaled so its larger side is 1, centred on its centroid; nothing when it has no extent.
-std::optional<Cloud> Normalise(const GestureDrawing& drawing) {
-    double length = 0;
-    for (const auto& stroke : drawing)
-        for (std::size_t i = 1; i < stroke.size(); ++i) length += Distance(stroke[i - 1], stroke[i]);
-    if (!(length > 0) || !std::isfinite(length)) return std::nullopt;
-
+// kN points evenly spaced along the strokes of a drawing `length` long (the gaps between strokes do
+// not count).
+Cloud Resample(const GestureDrawing& drawing, double length) {
     Cloud cloud{};
     const double step = length / static_cast<double>(kN - 1);
     std::size_t count = 0;
@@ -47,17 +47,31 @@ std::optional<Cloud> Normalise(const GestureDrawing& drawing) {
         if (stroke->size() < 2) continue;
         while (count < kN) cloud[count++] = stroke->back();
     }
+    return cloud;
+}
+
+// The drawing resampled, scaled into the unit square and centred on its centroid; nothing when it has
+// no extent.
+std::optional<Cloud> Normalise(const GestureDrawing& drawing) {
+    double length = 0;
+    for (const auto& stroke : drawing)
+        for (std::size_t i = 1; i < stroke.size(); ++i) length += Distance(stroke[i - 1], stroke[i]);
+    if (!(length > 0) || !std::isfinite(length)) return std::nullopt;
+    Cloud cloud = Resample(drawing, length);
 
     Vec2 low = cloud[0], high = cloud[0];
-    for (const Vec2& p : cloud) {
+    for (const Vec2 p : cloud) {
         low = {std::min(low.x, p.x), std::min(low.y, p.y)};
         high = {std::max(high.x, p.x), std::max(high.y, p.y)};
     }
-    const float size = std::max(high.x - low.x, high.y - low.y);
+    const float width = high.x - low.x, height = high.y - low.y;
+    const float size = std::max(width, height);
     if (!(size > 0)) return std::nullopt;
+    Vec2 scale{1.0f / size, 1.0f / size};
+    if (std::min(width, height) >= kLineLike * size) scale = {1.0f / width, 1.0f / height};
     Vec2 centre{};
     for (Vec2& p : cloud) {
-        p = (p - low) * (1.0f / size);
+        p = (p - low) * scale;
         centre = centre + p;
     }
     centre = centre * (1.0f / static_cast<float>(kN));
@@ -65,8 +79,22 @@ std::optional<Cloud> Normalise(const GestureDrawing& drawing) {
     return cloud;
 }
 
+GestureDrawing Turned(const GestureDrawing& drawing, float degrees) {
+    const float radians = degrees * std::numbers::pi_v<float> / 180;
+    const float c = std::cos(radians), s = std::sin(radians);
+    GestureDrawing out = drawing;
+    for (auto& stroke : out)
+        for (Vec2& p : stroke) p = {p.x * c - p.y * s, p.x * s + p.y * c};
+    return out;
+}
+
+// The weight of the k-th match of a pass: the first weighs 1, the last 1/kN.
+float Weight(std::size_t k) {
+    return 1.0f - static_cast<float>(k) / static_cast<float>(kN);
+}
+
 // Weighted sum of the distances from each point of `a`, taken from `start` on, to the nearest point of
-// `b` not matched yet; the first match weighs 1, the last 1/kN. Stops early once past `bound`.
+// `b` not matched yet. Stops early once past `bound`.
 float CloudDistance(const Cloud& a, const Cloud& b, std::size_t start, float bound) {
     std::array<bool, kN> matched{};
     float sum = 0;
@@ -75,33 +103,57 @@ float CloudDistance(const Cloud& a, const Cloud& b, std::size_t start, float bou
         float nearest = std::numeric_limits<float>::infinity();
         std::size_t index = 0;
         for (std::size_t j = 0; j < kN; ++j) {
-            if (matched[j]) continue;
             const float dx = p.x - b[j].x, dy = p.y - b[j].y;
             const float d = dx * dx + dy * dy;
-            if (d < nearest) {
+            if (!matched[j] && d < nearest) {
                 nearest = d;
                 index = j;
             }
         }
         matched[index] = true;
-        sum += (1.0f - static_cast<float>(k) / static_cast<float>(kN)) * std::sqrt(nearest);
+        sum += Weight(k) * std::sqrt(nearest);
         if (sum >= bound) return sum;
     }
     return sum;
 }
 
-// The least weighted sum over the starting points tried, both ways round; at most `bound`.
+// For every point of `a`, the distance to the nearest point of `b`, matched or not: no pass can match
+// it closer, so these bound a pass from below.
+std::array<float, kN> Nearest(const Cloud& a, const Cloud& b) {
+    std::array<float, kN> out{};
+    for (std::size_t i = 0; i < kN; ++i) {
+        float nearest = std::numeric_limits<float>::infinity();
+        for (const Vec2 q : b) {
+            const float dx = a[i].x - q.x, dy = a[i].y - q.y;
+            nearest = std::min(nearest, dx * dx + dy * dy);
+        }
+        out[i] = std::sqrt(nearest);
+    }
+    return out;
+}
+
+float LowerBound(const std::array<float, kN>& nearest, std::size_t start) {
+    float sum = 0;
+    for (std::size_t k = 0; k < kN; ++k) sum += Weight(k) * nearest[(start + k) % kN];
+    return sum;
+}
+
+// The least weighted sum over the passes tried, from several starts both ways round; at most `bound`.
 float GreedyMatch(const Cloud& drawing, const Cloud& sample, float bound) {
-    // About the square root of the cloud's size of starts: as good as trying all, far cheaper.
-    const auto step = static_cast<std::size_t>(std::floor(std::sqrt(static_cast<double>(kN))));
+    const auto fromDrawing = Nearest(drawing, sample);
+    const auto fromSample = Nearest(sample, drawing);
+    // About the square root of the cloud's size of starts: nearly as good as trying all, far cheaper.
+    const auto step = static_cast<std::size_t>(std::sqrt(static_cast<double>(kN)));
     for (std::size_t start = 0; start < kN; start += step) {
-        bound = std::min(bound, CloudDistance(drawing, sample, start, bound));
-        bound = std::min(bound, CloudDistance(sample, drawing, start, bound));
+        if (LowerBound(fromDrawing, start) < bound)
+            bound = std::min(bound, CloudDistance(drawing, sample, start, bound));
+        if (LowerBound(fromSample, start) < bound)
+            bound = std::min(bound, CloudDistance(sample, drawing, start, bound));
     }
     return bound;
 }
 
-// The sum of the weights CloudDistance gives, which turns its sum into a mean.
+// The sum of the weights of a pass, which turns its sum into a mean.
 constexpr float kWeights = static_cast<float>(kN + 1) / 2.0f;
 
 }  // namespace
@@ -111,12 +163,16 @@ GestureRecognizer::GestureRecognizer(const GesturePatterns& patterns) {
     if (!problems.empty())
         throw std::invalid_argument("gesture patterns: " + problems.front().pointer + ": " +
                                     problems.front().message);
-    for (std::size_t i = 0; i < patterns.patterns.size(); ++i) {
-        const GesturePattern& pattern = patterns.patterns[i];
-        _ids.push_back(pattern.id);
-        for (const GestureDrawing& drawing : pattern.samples)
-            if (auto cloud = Normalise(drawing)) _samples.push_back({i, *cloud});
+    // Upright samples first: they are the likeliest nearest, and an early near one lets the
+    // matching of the rest stop sooner.
+    for (const float lean : {0.0f, -LeanDegrees, LeanDegrees}) {
+        for (std::size_t i = 0; i < patterns.patterns.size(); ++i) {
+            for (const GestureDrawing& drawing : patterns.patterns[i].samples)
+                if (auto cloud = Normalise(lean == 0 ? drawing : Turned(drawing, lean)))
+                    _samples.push_back({i, *cloud});
+        }
     }
+    for (const GesturePattern& pattern : patterns.patterns) _ids.push_back(pattern.id);
 }
 
 GestureRecognizer::Match GestureRecognizer::Best(const GestureDrawing& drawing) const {

@@ -1,6 +1,9 @@
 // engine/stroke: drawn gestures. A StrokeSurface collects each press-to-release of a pointer on it as
 // a Stroke and, once nothing has been drawn for a while, hands over the finished drawing; it can draw
-// the trail as it is made. Configured by its fields (delay, line). Depends on ui, events and SDL2.
+// the trail as it is made. A GestureDetector beside it recognises each finished drawing with a
+// GestureRecognizer, which matches drawings as point clouds against the authored GesturePatterns
+// (content/gestures/patterns.json), and reports a GestureResult. Configured by their fields (delay,
+// line, accept threshold) and the pattern file. Depends on ui, events, json and SDL2.
 
 #pragma once
 

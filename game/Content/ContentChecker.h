@@ -121,6 +121,8 @@ private:
     void CheckGalleries();
     void CheckGallery(const std::string& path, const std::string& referrer,
                       const std::string& referrerPointer, std::int32_t episodeId);
+    // The gesture patterns the drawing surfaces recognise (gestures/patterns.json).
+    void CheckGestures();
     // The unlock ids an episode's areas and its completion give its gallery items.
     void NoteUnlockIds(const EpisodeData& episode);
     // The gesture scenes' file (gameplay/gesture.json): the bar, the patterns, the threshold, and a clip

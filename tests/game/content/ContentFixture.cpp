@@ -191,6 +191,10 @@ ContentFixture::ContentFixture() {
          {"pictures/ep1/g-video.png", "pictures/ep1/g-tool.png", "pictures/ep1/g-photo.png",
           "pictures/ep1/g-thumb.png", "pictures/ep1/g-avatar.png"})
         media[picture] = MediaSamples::Get().picture;
+    files["gestures/patterns.json"] = {
+        {"patterns",
+         {{{"id", "v"}, {"samples", {{{{0, 0}, {50, 100}, {100, 0}}}, {{{100, 0}, {50, 90}, {0, 0}}}}}},
+          {{"id", "line"}, {"samples", {{{{0, 0}, {100, 0}}}}}}}}};
 
     // The gesture scenes: the bar, a pattern file, and a clip set for each area.
     files["gameplay/gesture.json"] = {
@@ -205,8 +209,6 @@ ContentFixture::ContentFixture() {
         {"videoAreas",
          {{{"episode", 1}, {"area", 1}, {"videoAreaData", "episodes/ep1/video-areas/area-1.json"}},
           {{"episode", 1}, {"area", 2}, {"videoAreaData", "episodes/ep1/video-areas/area-2.json"}}}}};
-    files["gestures/patterns.json"] = {
-        {"patterns", {{{"id", "check"}, {"samples", {{{{0, 0}, {1, 1}, {3, -2}}}}}}}}};
     for (int area : {1, 2}) {
         const std::string prefix = "ep1/split-" + std::to_string(area) + "-";
         files["episodes/ep1/video-areas/area-" + std::to_string(area) + ".json"] = {
