@@ -59,11 +59,11 @@ Videos BuildVideos(GameObject& canvas) {
     GameObject& face =
         SceneKit::Place(videos, "FaceScreen", {1080 - 40 - kFaceSize, 200, kFaceSize, kFaceSize});
     auto& faceGroup = face.AddComponent<engine::CanvasGroup>();
-    // Behind the picture and inside the window's group, so it shows and hides with the close-up.
-    engine::Image& faceBorder = SceneKit::Picture(face, "FaceBorder", "pictures/ui/tile-mask.png",
-                                                  {-8, -8, kFaceSize + 16, kFaceSize + 16});
+    // A rounded plate in the bar's colour behind the picture, wide enough to frame its corners; inside the
+    // window's group, so it shows and hides with the close-up.
+    engine::Image& faceBorder = SceneKit::Picture(face, "FaceBorder", "pictures/ui/tile-shade.png",
+                                                  {-12, -12, kFaceSize + 24, kFaceSize + 24});
     engine::StreamingPlayer& facePlayer = VideoLayer(face, "Face");
-    SceneKit::Picture(face, "Frame", "pictures/ui/tile-mask.png", {0, 0, kFaceSize, kFaceSize});
 
     auto& media = videos.AddComponent<InGameMediaControl>();
     media.SetPlayers(&main, &secondary, &facePlayer);

@@ -147,15 +147,13 @@ struct ClipWindow {
 // picture after a stop plays it again and brings the buttons back.
 ClipWindow BuildClipWindow(GameObject& canvas, const Common& common) {
     GameObject& window = SceneKit::Place(canvas, "ClipWindow", kClipWindow);
-    SceneKit::Picture(window, "Border", "pictures/ui/tile-mask.png",
-                      {-8, -8, kClipWindow.width + 16, kClipWindow.height + 16})
+    // A rounded plate behind the picture, wide enough to frame its corners.
+    SceneKit::Picture(window, "Border", "pictures/ui/tile-shade.png",
+                      {-12, -12, kClipWindow.width + 24, kClipWindow.height + 24})
         .color = SceneKit::kAccent;
     VideoControl& clip = ClipLayer(window, "Clip");
     engine::Button& replay = clip.gameObject().AddComponent<engine::Button>();
     clip.gameObject().AddComponent<engine::Image>().color = engine::Color::White().WithAlpha(0);
-    SceneKit::Picture(window, "Frame", "pictures/ui/tile-mask.png",
-                      {0, 0, kClipWindow.width, kClipWindow.height})
-        .raycastTarget = false;
 
     GameObject& controls = SceneKit::Place(window, "ClipControls", {60, kClipWindow.height - 108, 240, 96});
     auto& group = controls.AddComponent<engine::CanvasGroup>();
