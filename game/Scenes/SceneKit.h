@@ -18,6 +18,7 @@ class Text;
 namespace game {
 
 class MediaControl;
+class StatusBarController;
 class VideoPlayerScreen;
 
 // Small builders shared by the scene builders: a full-canvas root with a background, and labels.
@@ -62,6 +63,9 @@ engine::Button& TextButton(engine::GameObject& parent, const std::string& name, 
 // A round 120-unit button with a white icon (`icon` is a content path).
 engine::Button& IconButton(engine::GameObject& parent, const std::string& name, const std::string& icon,
                            engine::Vec2 topLeft);
+
+// The device services every scene a player sees carries: a StatusBarController on an object of its own.
+StatusBarController& AddDeviceServices(engine::Scene& scene);
 
 // A full-canvas video viewer: a backdrop of `backdrop`, a video surface drawn in `mode` with its player,
 // controls and MediaControl, run by a VideoPlayerScreen that fades it in and out over its cover.
