@@ -6,10 +6,14 @@ namespace engine {
 
 std::string_view DesktopOsBridge::KindName(Kind kind) {
     switch (kind) {
-        case Kind::Player: return "player";
-        case Kind::Activity: return "activity";
-        case Kind::Window: return "window";
-        case Kind::View: return "view";
+        case Kind::Player:
+            return "player";
+        case Kind::Activity:
+            return "activity";
+        case Kind::Window:
+            return "window";
+        case Kind::View:
+            return "view";
     }
     return "object";
 }

@@ -47,7 +47,8 @@ private:
 
     void Release(OsObject::Handle handle) noexcept override;
     // Records the call and throws when it was told to fail or `target` is not a live object.
-    Kind Begin(std::string call, std::string_view name, const OsObject* target, std::string_view argument = {});
+    Kind Begin(std::string call, std::string_view name, const OsObject* target,
+               std::string_view argument = {});
     OsObject Make(Kind kind);
     [[noreturn]] static void Refuse(std::string_view call, std::string_view reason);
 

@@ -18,7 +18,9 @@ OsObject& OsObject::operator=(OsObject&& other) noexcept {
     return *this;
 }
 
-OsObject::~OsObject() { Reset(); }
+OsObject::~OsObject() {
+    Reset();
+}
 
 void OsObject::Reset() noexcept {
     if (_handle != 0 && _bridge) _bridge->Release(_handle);

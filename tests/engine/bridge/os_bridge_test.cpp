@@ -26,7 +26,8 @@ TEST(OsObject, ReleasesOnceWhateverWayItGoes) {
         assigned.Reset();
         EXPECT_EQ(bridge.LiveObjects(), 0u);
     }
-    EXPECT_THAT(bridge.Calls(), ElementsAre("PlayerClass", "PlayerClass", "Release player", "Release player"));
+    EXPECT_THAT(bridge.Calls(),
+                ElementsAre("PlayerClass", "PlayerClass", "Release player", "Release player"));
 }
 
 TEST(DesktopOsBridge, AnswersThePathToTheDecorViewAndKeepsItsWord) {
@@ -61,7 +62,8 @@ TEST(DesktopOsBridge, RefusesWhatTheSystemWouldNotAnswer) {
         {"word on the activity", [&] { bridge.CallVoidMethod(activity, "setSystemUiVisibility", 1); },
          "no int method 'setSystemUiVisibility' on the activity"},
         {"empty handle", [&] { (void)bridge.CallObjectMethod(empty, "getWindow"); }, "no such object"},
-        {"injected failure", [&] {
+        {"injected failure",
+         [&] {
              bridge.FailNext("getWindow", "activity is finishing");
              (void)bridge.CallObjectMethod(activity, "getWindow");
          },

@@ -68,8 +68,7 @@ TEST_F(StatusBar, AFailedCallEndsTheStepLogsItAndReleasesWhatWasObtained) {
     };
     const Case cases[] = {
         {"PlayerClass", {"PlayerClass"}},
-        {"currentActivity",
-         {"PlayerClass", "GetStaticObjectField player.currentActivity", "Release player"}},
+        {"currentActivity", {"PlayerClass", "GetStaticObjectField player.currentActivity", "Release player"}},
         {"getWindow",
          {"PlayerClass", "GetStaticObjectField player.currentActivity", "CallObjectMethod activity.getWindow",
           "Release activity", "Release player"}},
