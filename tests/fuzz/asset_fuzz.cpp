@@ -102,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::Broken(std::string("the check finds nothing wrong with ") + type.path +
                          " but loading it fails: " + e.what());
     } catch (const std::exception& e) {
-        fuzz::Broken(std::string("loading ") + type.path + " threw something other than an AssetError: " + e.what());
+        fuzz::Broken(std::string("loading ") + type.path +
+                     " threw something other than an AssetError: " + e.what());
     }
     fuzz::WriteFile(file, original);
     return 0;

@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (step == 60) decoder.Seek(0.5, 0);
         const double time = (step % 60) / 30.0;
         (void)decoder.TakeDue(0, time, Clock::now() + std::chrono::milliseconds(200));
-        while (decoder.TakeAudio(1.0f, block)) {}
+        while (decoder.TakeAudio(1.0f, block)) {
+        }
         (void)decoder.TakeWarning();
         if (decoder.GetStatus() == engine::MediaDecoder::Status::Failed) break;
     }

@@ -31,7 +31,8 @@ constexpr const char* kSchemas[] = {
 };
 
 void Exec(sqlite3* db, const char* sql) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {}  // a refused row is a fine input too
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    }  // a refused row is a fine input too
 }
 
 void BindValue(sqlite3_stmt* insert, int index, fuzz::FuzzInput& input) {
@@ -78,8 +79,9 @@ void WriteStore(const std::filesystem::path& file, fuzz::FuzzInput& input) {
     Exec(db, schema);
     sqlite3_stmt* insert = nullptr;
     const bool fourColumns = std::strstr(schema, "extra") != nullptr;
-    sqlite3_prepare_v2(db, fourColumns ? "INSERT INTO prefs VALUES (?, ?, ?, 0)" : "INSERT INTO prefs VALUES (?, ?, ?)",
-                       -1, &insert, nullptr);
+    sqlite3_prepare_v2(
+        db, fourColumns ? "INSERT INTO prefs VALUES (?, ?, ?, 0)" : "INSERT INTO prefs VALUES (?, ?, ?)", -1,
+        &insert, nullptr);
     static constexpr const char* kTypes[] = {"int", "float", "string"};
     while (insert && input.Left() > 0) {
         const std::string_view key = input.Text(input.Byte() % 12);

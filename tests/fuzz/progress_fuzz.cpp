@@ -38,8 +38,8 @@ std::string Load(World& world, std::string_view text, std::shared_ptr<game::Play
     store.SetString("Progress", text);
     game::PersistantProgressService progressService;
     game::ProgressProcessor processor;
-    game::SaveLoadToPreferencesService service(progressService, processor, store, world.assets, world.settings,
-                                               world.log);
+    game::SaveLoadToPreferencesService service(progressService, processor, store, world.assets,
+                                               world.settings, world.log);
     loaded = service.LoadProgress();
     if (!loaded) return {};
     progressService.SetProgress(loaded);
@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::shared_ptr<game::PlayerProgress> second;
         const std::string again = Load(world, saved, second);
         if (!second) fuzz::Broken("a saved progress does not load again: " + saved.substr(0, 400));
-        if (again != saved) fuzz::Broken("a progress saved, loaded and saved again changed: " + saved.substr(0, 400));
+        if (again != saved)
+            fuzz::Broken("a progress saved, loaded and saved again changed: " + saved.substr(0, 400));
     } catch (const std::exception& e) {
         fuzz::Broken(std::string("loading the stored progress threw: ") + e.what());
     }

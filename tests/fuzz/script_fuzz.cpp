@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (command.count < 0 || command.count > engine::Script::kMaxFrames)
                 fuzz::Broken("a frame count outside 0.." + std::to_string(engine::Script::kMaxFrames));
             for (const engine::Vec2& p : command.points)
-                if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::abs(p.x) > engine::Script::kMaxCoordinate ||
+                if (!std::isfinite(p.x) || !std::isfinite(p.y) ||
+                    std::abs(p.x) > engine::Script::kMaxCoordinate ||
                     std::abs(p.y) > engine::Script::kMaxCoordinate)
                     fuzz::Broken("a point outside the coordinate limit");
         }

@@ -98,7 +98,7 @@ def main():
     parser.add_argument("--trials", type=int, default=20)
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--step", type=int, default=40, help="frames between the reference cuts of the flow")
-    parser.add_argument("--window", type=float, default=0.3, help="seconds either side of a change for aimed kills")
+    parser.add_argument("--window", type=float, default=0.03, help="seconds after a write within which aimed kills fall")
     parser.add_argument("--verbose", action="store_true", help="print each trial's kill time and the values found")
     parser.add_argument("--jobs", type=int, default=min(2, os.cpu_count() or 1))
     args = parser.parse_args()
@@ -127,6 +127,7 @@ def run_trials(args, seed, rng, work):
     started = time.monotonic()
     log = os.path.join(work, "after.log")
     reference = play(args.reelplay, args.content, after_dir, TRIAL_SCRIPT, log)
+    writes = watch_writes(reference, after_dir)
     if reference.wait() != 0:
         print("crash-safety: the save flow did not pass: " + "; ".join(problems_in_log(log)))
         return 1
@@ -138,7 +139,7 @@ def run_trials(args, seed, rng, work):
         print("crash-safety: the save flow did not change the progress document")
         return 1
 
-    # The state at every step of the flow, in order.
+    # The state at every step of the flow, in order, and how long each cut run took.
     cuts = list(range(args.step, frames, args.step))
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         states = [before] + list(pool.map(lambda f: state_at(args, work, before_dir, f), cuts)) + [after]
@@ -148,9 +149,6 @@ def run_trials(args, seed, rng, work):
             value = state.get(key)
             if value not in known[key]:
                 known[key].append(value)
-    # Roughly when each change happens: frames run at a steady pace after a start-up of some frames' length.
-    saves = [duration * (cuts[i - 1] if i - 1 < len(cuts) else frames) / frames
-             for i in range(1, len(states)) if states[i] != states[i - 1]]
     progresses = known[PROGRESS]
     changed = sorted(k for k, values in known.items() if len(values) > 1)
     print("crash-safety: seed %d, %d trials; the save flow takes %.2f s (%d frames) and saves %d progress documents; "
@@ -164,14 +162,16 @@ def run_trials(args, seed, rng, work):
         data = os.path.join(work, "trial")
         shutil.rmtree(data, ignore_errors=True)
         shutil.copytree(before_dir, data)
-        # Half the kills fall anywhere in the run, half close to a moment the stored state changes.
-        if trial % 2 and saves:
-            delay = max(0.0, rng.choice(saves) + rng.uniform(-args.window, args.window))
-            figures["near a save"] += 1
-        else:
-            delay = rng.uniform(0, duration)
+        # Half the kills fall anywhere in the run, half just after one of the store's writes began.
+        aimed = rng.randint(1, len(writes)) if trial % 2 and writes else 0
+        delay = rng.uniform(0, duration) if not aimed else rng.uniform(0, args.window)
+        started = time.monotonic()
         process = play(args.reelplay, args.content, data, TRIAL_SCRIPT, os.devnull)
+        if aimed:
+            watch_writes(process, data, aimed)
+            figures["aimed"] += 1
         time.sleep(delay)
+        delay = time.monotonic() - started
         if process.poll() is None:
             process.send_signal(signal.SIGKILL)
             figures["killed"] += 1
@@ -181,15 +181,18 @@ def run_trials(args, seed, rng, work):
         stored = {}
         broken = check(args, data, before, known, landed, figures, stored)
         if args.verbose:
-            print("crash-safety: trial %d, kill after %.3f s: %s" % (trial, delay, ", ".join(
+            print("crash-safety: trial %d, kill after %.3f s%s: %s" % (
+                trial, delay, " (aimed after write %d)" % aimed if aimed else "", ", ".join(
                 "%s %d" % (k, known[k].index(stored.get(k))) for k in changed if stored.get(k) in known[k])))
         if broken:
             failures.append("trial %d (kill after %.3f s): %s" % (trial, delay, "; ".join(broken)))
         shutil.rmtree(data, ignore_errors=True)
 
     n = args.trials
-    print("crash-safety: %d killed mid-run (%d aimed near one of the %d moments the store changes), %d finished before the kill"
-          % (figures["killed"], figures["near a save"], len(saves), figures["finished"]))
+    print("crash-safety: %d killed mid-run, %d finished before the kill; %d kills aimed within %.0f ms after one of the "
+          "%d writes the store's files see in the flow (at %s s)"
+          % (figures["killed"], figures["finished"], figures["aimed"], args.window * 1000, len(writes),
+             ", ".join("%.2f" % t for t in writes)))
     print("crash-safety: progress document found: " + ", ".join(
         "%d x %s" % (landed[i], "the one before the flow" if i == 0 else "save %d of %d" % (i, len(progresses) - 1))
         for i in range(len(progresses))) + ", %d x none the flow saved" % landed[None])
@@ -200,6 +203,35 @@ def run_trials(args, seed, rng, work):
         print("crash-safety: FAILED " + shorten(failure))
     print("crash-safety: %d of %d trials held every rule" % (n - len(failures), n))
     return 1 if failures else 0
+
+
+def watch_writes(process, data, stop_after=None):
+    """Times (seconds from now) at which the store's files changed while `process` ran; with
+    `stop_after`, returns as soon as that many changes were seen."""
+    files = [os.path.join(data, "prefs.sqlite3" + suffix) for suffix in ("", "-wal")]
+
+    def look():
+        seen = []
+        for f in files:
+            try:
+                st = os.stat(f)
+                seen.append((st.st_size, st.st_mtime_ns))
+            except FileNotFoundError:
+                seen.append(None)
+        return seen
+
+    started = time.monotonic()
+    last = look()
+    changes = []
+    while process.poll() is None:
+        now = look()
+        if now != last:
+            changes.append(time.monotonic() - started)
+            last = now
+            if stop_after is not None and len(changes) >= stop_after:
+                break
+        time.sleep(0.001)
+    return changes
 
 
 def state_at(args, work, before_dir, frames):
