@@ -6,7 +6,9 @@ the progress, and wins it, which saves it again with the area complete. Before t
 wins the first area and quits: the "before" store, with a few prepared keys flushed before any trial.
 Headless runs are deterministic, so the flow's saved states are known: runs cut short after every
 --step frames (the store flushes when the run ends) give the state at each point, from before the
-first save to after the last. After each kill:
+first save to after the last. Half the kills fall anywhere in the run, half within --window seconds
+after one of the writes the store's files see (watched on the files, as the reference run saw them).
+After each kill:
   - the store opens: `reelplay prefs dump` reads it, SQLite's integrity check passes, nothing was moved
     aside as unreadable, and the game starts on it without an error;
   - the progress document is exactly one the flow saved (before the save or after it, never a mix or a
