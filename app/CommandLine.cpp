@@ -112,7 +112,7 @@ std::string Usage() {
     return "usage: reelplay [--content DIR] [--data-dir DIR] [--headless] [--window WxH] [--script FILE]\n"
            "                [--fixed-dt S] [--frames N] [--screenshot-dir DIR] [--log FILE]\n"
            "       reelplay prefs dump [--data-dir DIR]\n"
-           "       reelplay check-content [--content DIR]\n"
+           "       reelplay check-content [--content DIR]   (the files it checks: docs/content.md)\n"
            "       reelplay play FILE [FILE...] [--content DIR] [--headless --frames N]\n";
 }
 
