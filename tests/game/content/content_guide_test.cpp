@@ -129,11 +129,12 @@ std::vector<std::string> Mismatches(const GuideSections& guide, const std::strin
     for (const GuideRow& row : found->second) {
         const std::string at = " (line " + std::to_string(row.line) + ")";
         if (const auto [first, fresh] = rows.emplace(row.member, &row); !fresh)
-            problems.push_back(section + ": member `" + row.member + "`" + at + " is listed again (first at line " +
-                               std::to_string(first->second->line) + ")");
+            problems.push_back(section + ": member `" + row.member + "`" + at +
+                               " is listed again (first at line " + std::to_string(first->second->line) +
+                               ")");
         if (row.required != "yes" && row.required != "no")
-            problems.push_back(section + ": member `" + row.member + "`" + at + " has required '" + row.required +
-                               "'; expected yes or no");
+            problems.push_back(section + ": member `" + row.member + "`" + at + " has required '" +
+                               row.required + "'; expected yes or no");
     }
     std::map<std::string, bool> known;
     for (const game::AssetMember& member : members) known.emplace(member.path, member.required);
@@ -205,7 +206,8 @@ TEST(ContentGuide, MismatchesNameTheSectionAndTheMember) {
     };
     const std::vector<Case> cases{
         {"| `a` | o | yes |\n| `a.b` | n | no |\n| `c` | s | no |\n", {}},
-        {"| `a` | o | yes |\n| `c` | s | no |\n", {"section `x.json`: member `a.b` is missing from its table"}},
+        {"| `a` | o | yes |\n| `c` | s | no |\n",
+         {"section `x.json`: member `a.b` is missing from its table"}},
         {"| `a` | o | yes |\n| `a.b` | n | no |\n| `c` | s | no |\n| `d` | s | no |\n",
          {"section `x.json`: member `d` (line 10) is not a member the reader knows"}},
         {"| `a` | o | no |\n| `a.b` | n | no |\n| `c` | s | no |\n",
@@ -225,7 +227,8 @@ TEST(ContentGuide, SectionsEndAtTheNextHeadingOfTheirLevel) {
     // not read at all.
     const std::string text =
         "## Files\n### `x.json`\n| member | required |\n|---|---|\n| `a` | no |\n#### More on x\n"
-        "| key | played |\n|---|---|\n| `z` | no |\n### Elsewhere\n| member | required |\n|---|---|\n| `b` | no |\n";
+        "| key | played |\n|---|---|\n| `z` | no |\n### Elsewhere\n| member | required |\n|---|---|\n| `b` | "
+        "no |\n";
     const GuideSections guide = ParseGuide(text);
     EXPECT_TRUE(Mismatches(guide, "x.json", members).empty());
     EXPECT_EQ(Mismatches(guide, "y.json", members),
