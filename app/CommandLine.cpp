@@ -70,7 +70,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--content") {
-            o.contentDir = Value(args, i);
+            o.contentDir = Named(a, Value(args, i), "a folder name");
         } else if (a == "--data-dir") {
             o.dataDir = Value(args, i);
         } else if (a == "--headless") {
@@ -89,6 +89,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.logFile = Value(args, i);
         } else if (a == "--help" || a == "-h") {
             o.command = "help";
+        } else if (a == "--version") {
+            o.command = "version";
         } else if (a.starts_with("--")) {
             throw std::invalid_argument("unknown option " + a);
         } else if (o.command.empty()) {
@@ -111,6 +113,7 @@ std::filesystem::path DefaultDataDir() {
 std::string Usage() {
     return "usage: reelplay [--content DIR] [--data-dir DIR] [--headless] [--window WxH] [--script FILE]\n"
            "                [--fixed-dt S] [--frames N] [--screenshot-dir DIR] [--log FILE]\n"
+           "       reelplay --version\n"
            "       reelplay prefs dump [--data-dir DIR]\n"
            "       reelplay check-content [--content DIR]   (the files it checks: docs/content.md)\n"
            "       reelplay play FILE [FILE...] [--content DIR] [--headless --frames N]\n";

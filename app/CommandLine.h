@@ -15,8 +15,8 @@ inline constexpr int kMaxWindowSide = 8192;
 struct Options {
     std::string command;                 // empty: run the game
     std::vector<std::string> arguments;  // the command's own arguments
-    std::filesystem::path contentDir = "content";
-    std::filesystem::path dataDir;  // resolved by DefaultDataDir when not given
+    std::filesystem::path contentDir;    // empty: looked up by LookUpContent
+    std::filesystem::path dataDir;       // resolved by DefaultDataDir when not given
     bool headless = false;
     int windowWidth = 540;
     int windowHeight = 960;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/BuildInfo.h"
 #include "app/CommandLine.h"
+#include "app/ContentLookup.h"
 #include "app/Play.h"
 #include "app/PrefsDump.h"
 #include "app/SignalWatch.h"
@@ -30,12 +32,13 @@ std::filesystem::path DataDir(const reelplay::Options& options) {
 
 // Checks the content (each media file present and not empty) and starts the game; false when it
 // cannot start, the problem screen then showing why.
-bool StartGame(engine::Engine& engine, game::GameLauncher& launcher,
-               const std::filesystem::path& contentDir) {
+bool StartGame(engine::Engine& engine, game::GameLauncher& launcher, const reelplay::ContentLookup& content) {
     std::vector<std::string> problems;
-    for (const game::ContentProblem& problem :
-         game::ContentChecker(contentDir, game::ContentChecker::MediaCheck::Presence).Run())
-        problems.push_back(game::Describe(problem));
+    if (!content.Found()) problems = content.Problems();
+    if (content.Found())
+        for (const game::ContentProblem& problem :
+             game::ContentChecker(content.folder, game::ContentChecker::MediaCheck::Presence).Run())
+            problems.push_back(game::Describe(problem));
     if (!problems.empty()) {
         for (const std::string& problem : problems) engine.GetLog().Error("Content problem: " + problem);
         game::ShowProblemScreen(engine, "The content has problems", problems);
@@ -67,7 +70,7 @@ engine::ScriptResult RunScript(const engine::Script& script, const reelplay::Opt
     return runner.Run(script);
 }
 
-int RunGame(const reelplay::Options& options) {
+int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& content) {
     engine::ApplicationConfig config = engine::ApplicationConfig::For(options.contentDir, options.headless);
     config.engine.dataDir = DataDir(options);
     // A log file that cannot be opened stops the run before anything happens: a run whose log was
@@ -109,7 +112,7 @@ int RunGame(const reelplay::Options& options) {
     // start only asks that each media file is there and not empty: decoding every one, as
     // `check-content` does, would hold up each start by about half a second.
     game::GameLauncher launcher(engine, options.contentDir);
-    const bool cannotStart = !StartGame(engine, launcher, options.contentDir);
+    const bool cannotStart = !StartGame(engine, launcher, content);
     // A run that only showed why the game cannot start did not succeed, whatever it was asked to do.
     auto exitCode = [&engine, cannotStart](bool ok) {
         if (ok && cannotStart) engine.GetLog().Error("The run showed the problem screen: exit code 1");
@@ -137,15 +140,22 @@ int RunGame(const reelplay::Options& options) {
     return exitCode(true);
 }
 
-int RunCheckContent(const reelplay::Options& options) {
-    const std::vector<game::ContentProblem> problems = game::ContentChecker(options.contentDir).Run();
+int RunCheckContent(const reelplay::ContentLookup& content) {
+    if (!content.Found()) {
+        for (const std::string& problem : content.Problems()) std::cout << problem << '\n';
+        std::cerr << "no content folder in the " << content.looked.size()
+                  << " places looked; --content DIR names one\n";
+        return 1;
+    }
+    const std::filesystem::path& folder = content.folder;
+    const std::vector<game::ContentProblem> problems = game::ContentChecker(folder).Run();
     for (const game::ContentProblem& problem : problems) std::cout << game::Describe(problem) << '\n';
     if (problems.empty()) {
-        std::cout << "content at '" << options.contentDir.string() << "' has no problems\n";
+        std::cout << "content at '" << folder.string() << "' has no problems\n";
         return 0;
     }
     std::cerr << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in '"
-              << options.contentDir.string() << "'\n";
+              << folder.string() << "'\n";
     return 1;
 }
 
@@ -170,15 +180,24 @@ int main(int argc, char** argv) {
             std::fputs(reelplay::Usage().c_str(), stdout);
             return 0;
         }
+        if (options.command == "version") {
+            std::printf("reelplay %.*s\n", static_cast<int>(reelplay::build::Version.size()),
+                        reelplay::build::Version.data());
+            return 0;
+        }
+        // Not found, the first place looked stands in, and what needs the content says where it looked.
+        const reelplay::ContentLookup content = reelplay::LookUpContent(options.contentDir);
+        if (content.Found() || !content.looked.empty())
+            options.contentDir = content.Found() ? content.folder : content.looked.front();
         if (options.command == "prefs") return RunPrefs(options);
         if (options.command == "play") return reelplay::RunPlay(options, std::cout, std::cerr);
-        if (options.command == "check-content") return RunCheckContent(options);
+        if (options.command == "check-content") return RunCheckContent(content);
         if (!options.command.empty()) {
             std::fprintf(stderr, "reelplay: unknown command '%s'\n%s", options.command.c_str(),
                          reelplay::Usage().c_str());
             return 2;
         }
-        return RunGame(options);
+        return RunGame(options, content);
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "reelplay: %s\n%s", e.what(), reelplay::Usage().c_str());
         return 2;

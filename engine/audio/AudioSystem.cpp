@@ -39,6 +39,8 @@ AudioSystem& AudioSystem::Open(Engine& engine, AudioConfig config) {
 
 void AudioSystem::Awake() {
     if (!_config.openOutput) return;
+    // Without a sound card the library's own lines would crowd out the one warning below.
+    _alsaMessages = std::make_unique<AlsaMessageRoute>(engine().GetLog());
     try {
         _device = std::make_unique<AudioDevice>(_config);
     } catch (const std::invalid_argument& e) {
@@ -52,6 +54,7 @@ void AudioSystem::OnDestroy() {
     // Clips others still hold stay valid: freeing a chunk needs no open device.
     _clips.clear();
     _device.reset();
+    _alsaMessages.reset();
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& contentPath) {

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/audio/AlsaMessageRoute.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioConfig.h"
 #include "engine/audio/AudioDevice.h"
@@ -57,6 +58,8 @@ private:
     std::shared_ptr<const AudioClip> Decode(const std::string& contentPath);
 
     AudioConfig _config;
+    // Outlives the device, which the sound library may still talk about as it closes.
+    std::unique_ptr<AlsaMessageRoute> _alsaMessages;
     std::unique_ptr<AudioDevice> _device;
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> _clips;
 };

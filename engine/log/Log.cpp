@@ -15,6 +15,8 @@ namespace engine {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return "debug";
         case LogLevel::Info:
             return "info";
         case LogLevel::Warning:
@@ -58,6 +60,7 @@ void MemoryLogSink::Clear() {
 }
 
 void StreamLogSink::Write(const LogEntry& entry) {
+    if (entry.level < _lowest) return;
     std::fprintf(_stream, "[%.*s] %s\n", static_cast<int>(LogLevelName(entry.level).size()),
                  LogLevelName(entry.level).data(), entry.message.c_str());
     std::fflush(_stream);
@@ -99,6 +102,9 @@ void Log::RemoveSink(const std::shared_ptr<ILogSink>& sink) {
     std::erase(_sinks, sink);
 }
 
+void Log::Debug(std::string_view message) {
+    Write(LogLevel::Debug, message);
+}
 void Log::Info(std::string_view message) {
     Write(LogLevel::Info, message);
 }

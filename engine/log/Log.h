@@ -1,4 +1,4 @@
-// engine/log: the engine's log, thread-safe, with entries of four levels written to sinks (stderr, a
+// engine/log: the engine's log, thread-safe, with entries of five levels written to sinks (stderr, a
 // file, memory for tests). Each engine owns one; EngineConfig says which sinks hear it from the start.
 // Depends on the standard library alone.
 
@@ -17,7 +17,8 @@
 
 namespace engine {
 
-enum class LogLevel : std::uint8_t { Info, Warning, Error, Exception };
+// Debug entries are for the log file: the console shows from Info up.
+enum class LogLevel : std::uint8_t { Debug, Info, Warning, Error, Exception };
 
 std::string_view LogLevelName(LogLevel level);
 
@@ -48,13 +49,16 @@ private:
     std::vector<LogEntry> _entries;
 };
 
+// Writes entries of `lowest` level and above to a stream.
 class StreamLogSink final : public ILogSink {
 public:
-    explicit StreamLogSink(std::FILE* stream) : _stream(stream) {}
+    explicit StreamLogSink(std::FILE* stream, LogLevel lowest = LogLevel::Info)
+        : _stream(stream), _lowest(lowest) {}
     void Write(const LogEntry& entry) override;
 
 private:
     std::FILE* _stream;
+    LogLevel _lowest;
 };
 
 class FileLogSink final : public ILogSink {
@@ -77,6 +81,7 @@ public:
     void AddSink(std::shared_ptr<ILogSink> sink);
     void RemoveSink(const std::shared_ptr<ILogSink>& sink);
 
+    void Debug(std::string_view message);
     void Info(std::string_view message);
     void Warning(std::string_view message);
     void Error(std::string_view message);

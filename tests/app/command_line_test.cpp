@@ -31,6 +31,8 @@ TEST(CommandLine, DefaultsAndCommands) {
     EXPECT_EQ(o.frames, -1);
     EXPECT_TRUE(o.script.empty());
     EXPECT_EQ(o.screenshotDir, "screenshots");
+    EXPECT_TRUE(o.contentDir.empty()) << "no --content: the content is looked up";
+    EXPECT_EQ(ParseCommandLine({"--version"}).command, "version");
 }
 
 TEST(CommandLine, BadInputNamesTheOption) {
@@ -50,6 +52,7 @@ TEST(CommandLine, BadInputNamesTheOption) {
                                            {{"--fixed-dt", "0"}, "--fixed-dt"},
                                            {{"--script"}, "--script needs a value"},
                                            {{"--script", ""}, "--script needs a file name"},
+                                           {{"--content", ""}, "--content needs a folder name"},
                                            {{"--screenshot-dir"}, "--screenshot-dir needs a value"},
                                            {{"--bogus"}, "--bogus"}}) {
         try {
@@ -69,7 +72,7 @@ TEST(CommandLine, WindowLimitsAreAccepted) {
 
 TEST(CommandLine, UsageNamesEveryOptionAndCommand) {
     for (const char* word : {"--content", "--data-dir", "--headless", "--window", "--script", "--fixed-dt",
-                             "--frames", "--screenshot-dir", "--log", "prefs dump"})
+                             "--frames", "--screenshot-dir", "--log", "--version", "prefs dump"})
         EXPECT_NE(Usage().find(word), std::string::npos) << word;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,6 +60,28 @@ TEST(Log, RemovedSinkHearsNothingAndBadFileIsNamed) {
                   "cannot open log file '" + folder.Path().string() + "': it is a folder");
     }
     EXPECT_EQ(DescribeException(std::make_exception_ptr(42)), "unknown exception");
+}
+
+TEST(Log, DebugEntriesReachTheFileButNotTheConsole) {
+    const test::TempFolder folder("log");
+    const auto path = folder.Path() / "run.log";
+    std::FILE* console = std::tmpfile();
+    ASSERT_NE(console, nullptr);
+    Log log;
+    log.AddSink(std::make_shared<StreamLogSink>(console));
+    log.AddSink(std::make_shared<FileLogSink>(path.string()));
+    log.Debug("library chatter");
+    log.Warning("audio is off");
+
+    std::rewind(console);
+    std::string consoleText(256, '\0');
+    consoleText.resize(std::fread(consoleText.data(), 1, consoleText.size(), console));
+    std::fclose(console);
+    EXPECT_EQ(consoleText, "[warning] audio is off\n");
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "[debug] library chatter\n[warning] audio is off\n");
 }
 
 TEST(Log, AFileThatCannotBeWrittenIsReportedOnceOnStderr) {
