@@ -75,6 +75,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.dataDir = Value(args, i);
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--watch") {
+            o.watch = true;
         } else if (a == "--window") {
             std::tie(o.windowWidth, o.windowHeight) = WindowSize(Value(args, i));
         } else if (a == "--fixed-dt") {
@@ -112,7 +114,7 @@ std::filesystem::path DefaultDataDir() {
 
 std::string Usage() {
     return "usage: reelplay [--content DIR] [--data-dir DIR] [--headless] [--window WxH] [--script FILE]\n"
-           "                [--fixed-dt S] [--frames N] [--screenshot-dir DIR] [--log FILE]\n"
+           "                [--fixed-dt S] [--frames N] [--screenshot-dir DIR] [--log FILE] [--watch]\n"
            "       reelplay --version\n"
            "       reelplay prefs dump [--data-dir DIR]\n"
            "       reelplay check-content [--content DIR]   (the files it checks: docs/content.md)\n"

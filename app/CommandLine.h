@@ -18,6 +18,7 @@ struct Options {
     std::filesystem::path contentDir;    // empty: looked up by LookUpContent
     std::filesystem::path dataDir;       // resolved by DefaultDataDir when not given
     bool headless = false;
+    bool watch = false;  // reload the content when a file under it changes
     int windowWidth = 540;
     int windowHeight = 960;
     float fixedDeltaTime = 1.0f / 60.0f;

@@ -20,6 +20,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/views/ViewManager.h"
 #include "game/Content/ContentChecker.h"
+#include "game/Scenes/ContentReloader.h"
 #include "game/Scenes/GameLauncher.h"
 #include "game/Scenes/ProblemScreen.h"
 #include "game/UI/BackKey.h"
@@ -54,13 +55,28 @@ bool StartGame(engine::Engine& engine, game::GameLauncher& launcher, const reelp
     return true;
 }
 
+// F5 (and --watch) read the content again and rebuild the scene the player is in.
+game::ContentReloader& AddReloader(engine::Runtime& runtime, game::GameLauncher& launcher, bool watch) {
+    engine::Engine& engine = runtime.GetEngine();
+    auto& reloader =
+        engine.ProjectScene().CreateObject("ContentReloader").AddComponent<game::ContentReloader>();
+    reloader.SetLauncher(launcher);
+    reloader.watch = watch;
+    reloader.forgetMedia = [&runtime] { runtime.GetRenderer().ClearPictureCache(); };
+    runtime.GetPlatform().KeyDown().Add([&reloader](std::int32_t key) {
+        if (key == SDLK_F5) reloader.Reload();
+    });
+    return reloader;
+}
+
 engine::ScriptResult RunScript(const engine::Script& script, const reelplay::Options& options,
                                engine::Application& application, game::GameLauncher& launcher,
-                               reelplay::SignalWatch& signals) {
+                               game::ContentReloader* reloader, reelplay::SignalWatch& signals) {
     engine::Engine& engine = application.GetEngine();
     engine::ScriptRunner runner(application.GetRuntime(), {options.fixedDeltaTime, options.frames});
     runner.stateQuery = [&launcher] { return launcher.CurrentStateName(); };
     runner.interruptionQuery = [&signals] { return signals.Describe(); };
+    if (reloader != nullptr) runner.reloadHook = [reloader] { reloader->Reload(); };
     runner.viewQuery = [&engine](const std::string& category,
                                  const std::string& view) -> std::optional<bool> {
         engine::ViewManager* views = engine::ViewManager::Find(engine);
@@ -113,6 +129,7 @@ int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& con
     // `check-content` does, would hold up each start by about half a second.
     game::GameLauncher launcher(engine, options.contentDir);
     const bool cannotStart = !StartGame(engine, launcher, content);
+    game::ContentReloader* reloader = cannotStart ? nullptr : &AddReloader(runtime, launcher, options.watch);
     // A run that only showed why the game cannot start did not succeed, whatever it was asked to do.
     auto exitCode = [&engine, cannotStart](bool ok) {
         if (ok && cannotStart) engine.GetLog().Error("The run showed the problem screen: exit code 1");
@@ -120,7 +137,8 @@ int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& con
     };
 
     if (script) {
-        const engine::ScriptResult result = RunScript(*script, options, application, launcher, signals);
+        const engine::ScriptResult result =
+            RunScript(*script, options, application, launcher, reloader, signals);
         if (signals.Received() != 0) return signals.ExitCode();  // the runner has named the line
         if (result.ok)
             engine.GetLog().Info("script " + script->Source() + " done after " +

@@ -1,4 +1,5 @@
 add_library(reelplay_game_scenes
+  ${CMAKE_CURRENT_LIST_DIR}/Scenes/ContentReloader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/GameLauncher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/GameScenes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/GameplayScene.cpp

@@ -49,6 +49,9 @@ public:
     // gives null (no clip). A file that is missing or cannot be decoded logs one error naming the
     // path and gives an empty clip.
     std::shared_ptr<const AudioClip> LoadClip(const std::string& contentPath);
+    // Forgets loaded clips (after content changed on disk): the next LoadClip decodes the file again.
+    // Clips still held play on from their own samples.
+    void ClearClipCache() { _clips.clear(); }
 
 protected:
     void Awake() override;

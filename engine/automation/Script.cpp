@@ -206,6 +206,24 @@ std::string UnescapeLineFeeds(const std::string& text) {
     return out;
 }
 
+// drag X1 Y1 X2 Y2 S, or drag NAME X2 Y2 S from a named object's centre. A number first is a point
+// short of its S.
+void ParseDrag(const LineParser& parser, const std::vector<std::string_view>& args, ScriptCommand& command) {
+    command.kind = ScriptCommandKind::Drag;
+    const bool named = args.size() == 4 && !std::isdigit(static_cast<unsigned char>(args[0].front())) &&
+                       args[0].front() != '-' && args[0].front() != '+' && args[0].front() != '.';
+    if (named) {
+        command.name = parser.ClickTarget(std::string(args[0]));
+        command.points.push_back(parser.Point("drag", args[1], args[2]));
+        command.seconds = parser.Seconds("drag", args[3]);
+        return;
+    }
+    parser.ExpectCount("drag", args, 5, "X1 Y1 X2 Y2 S or NAME X2 Y2 S");
+    command.points.push_back(parser.Point("drag", args[0], args[1]));
+    command.points.push_back(parser.Point("drag", args[2], args[3]));
+    command.seconds = parser.Seconds("drag", args[4]);
+}
+
 ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_view text) {
     LineParser parser(source, lineNumber);
     ScriptCommand command;
@@ -232,20 +250,7 @@ ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_v
         command.kind = ScriptCommandKind::Click;
         command.name = parser.ClickTarget(parser.Rest(name, rest, "NAME"));
     } else if (name == "drag") {
-        command.kind = ScriptCommandKind::Drag;
-        // From a named object's centre: drag NAME X2 Y2 S. A number first is a point short of its S.
-        const bool named = args.size() == 4 && !std::isdigit(static_cast<unsigned char>(args[0].front())) &&
-                           args[0].front() != '-' && args[0].front() != '+' && args[0].front() != '.';
-        if (named) {
-            command.name = parser.ClickTarget(std::string(args[0]));
-            command.points.push_back(parser.Point(name, args[1], args[2]));
-            command.seconds = parser.Seconds(name, args[3]);
-            return command;
-        }
-        parser.ExpectCount(name, args, 5, "X1 Y1 X2 Y2 S or NAME X2 Y2 S");
-        command.points.push_back(parser.Point(name, args[0], args[1]));
-        command.points.push_back(parser.Point(name, args[2], args[3]));
-        command.seconds = parser.Seconds(name, args[4]);
+        ParseDrag(parser, args, command);
     } else if (name == "stroke") {
         command.kind = ScriptCommandKind::Stroke;
         if (args.size() < 2)
@@ -286,6 +291,9 @@ ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_v
         command.kind = ScriptCommandKind::Key;
         command.name = parser.Rest(name, rest, "NAME");
         command.count = parser.KeyCode(command.name);
+    } else if (name == "reload") {
+        command.kind = ScriptCommandKind::Reload;
+        parser.ExpectCount(name, args, 0, "");
     } else if (name == "screenshot") {
         command.kind = ScriptCommandKind::Screenshot;
         command.name = parser.Rest(name, rest, "FILE");

@@ -24,6 +24,7 @@ enum class ScriptCommandKind {
     ExpectNoObject,
     ExpectFeedback,
     Key,
+    Reload,
     Screenshot,
     Quit,
 };

@@ -193,6 +193,11 @@ std::optional<std::string> ScriptRunner::Execute(const ScriptCommand& command) {
             _runtime.GetPlatform().KeyDown().Invoke(static_cast<std::int32_t>(command.count));
             Frame();
             return std::nullopt;
+        case ScriptCommandKind::Reload:
+            if (!reloadHook) return "no game to reload";
+            reloadHook();
+            Frame();
+            return std::nullopt;
         case ScriptCommandKind::ExpectNoPref:
             if (!_engine.Prefs().HasKey(command.name)) return std::nullopt;
             return "the key is present";

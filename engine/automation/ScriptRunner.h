@@ -50,6 +50,8 @@ public:
     // Why the run must stop now from outside the game (a signal); nullopt while it may go on. Asked
     // before every line and after every frame; such a stop fails the line that was running, even the last.
     std::function<std::optional<std::string>()> interruptionQuery;
+    // Reads the content again and rebuilds the scene shown (the `reload` command); unset, it fails.
+    std::function<void()> reloadHook;
 
     // Runs the script to its end or `quit`. A failure is logged as an error and stops the run.
     ScriptResult Run(const Script& script);

@@ -47,6 +47,9 @@ public:
     // Throws AssetError for a path that is not a valid content path.
     std::filesystem::path FullPath(std::string_view contentPath) const;
     bool IsLoaded(std::string_view contentPath) const;
+    // Forgets every loaded asset, so the next Load reads its file again (after content changed on
+    // disk). Objects already handed out stay as they were, with their references.
+    void Clear() { _assets.clear(); }
 
     // Throws AssetError naming the path and the problem (JSON pointer and what was expected) for a
     // missing, unparsable, too deeply nested or ill-typed file, a member given twice, a reference

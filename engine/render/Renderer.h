@@ -106,6 +106,7 @@ public:
     bool IsPlaceholder(const Picture& picture) const { return picture.texture == _placeholder.texture; }
     // Forgets cached pictures (after content changed on disk).
     void ClearPictureCache();
+    std::size_t CachedPictureCount() const { return _pictures.size(); }
 
     // Writes what the output shows now as a PNG; throws std::runtime_error naming the file on failure.
     void SaveScreenshot(const std::filesystem::path& file) const;

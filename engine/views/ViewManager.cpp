@@ -115,6 +115,14 @@ bool ViewManager::IsVisible(std::string_view category, std::string_view name) {
     return view && view->IsVisible();
 }
 
+std::vector<std::pair<std::string, std::string>> ViewManager::VisibleViews() {
+    EnsureScanned();
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (const auto& e : _views)
+        if (e.Live() && e.item->IsVisible()) shown.emplace_back(e.item->category, e.item->name);
+    return shown;
+}
+
 ViewManager* ViewManager::Find(Engine& engine) {
     return engine.FindObjectOfType<ViewManager>();
 }

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,6 +31,8 @@ public:
     // False for an unknown view.
     bool IsVisible(std::string_view category, std::string_view name);
     UiView* GetView(std::string_view category, std::string_view name);
+    // The category and name of every view shown or showing, in the order the scene holds them.
+    std::vector<std::pair<std::string, std::string>> VisibleViews();
     // nullptr when the scene has no popup of that name: absence is normal, so nothing is logged.
     Popup* GetPopup(std::string_view name);
 

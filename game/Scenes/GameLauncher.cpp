@@ -1,13 +1,16 @@
 #include "game/Scenes/GameLauncher.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/context/Context.h"
 #include "engine/core/Engine.h"
+#include "game/DataStorage/ProgressRefresh.h"
 #include "game/Kernel/Game.h"
 #include "game/Kernel/Installers/BootstrapInstaller.h"
 #include "game/Kernel/Installers/GameSettingsInstaller.h"
 #include "game/Kernel/Services/AudioService.h"
+#include "game/Kernel/Services/PersistantProgress/IPersistantProgressService.h"
 #include "game/Kernel/Services/SoundTable.h"
 #include "game/Scenes/GameScenes.h"
 
@@ -53,6 +56,22 @@ void GameLauncher::BuildProjectContext() {
     context.AddInstaller(*_settings);
     context.Run();
     _game = &context.GetContainer().Resolve<Game>();
+}
+
+void GameLauncher::ReloadContent() {
+    if (_game == nullptr) throw std::logic_error("the content was to be reloaded before the game started");
+    _assets->Clear();
+    engine::AudioSystem::Of(_engine).ClearClipCache();
+    const std::shared_ptr<GameSettingsInstaller> fresh = _assets->Load<GameSettingsInstaller>(kSettingsAsset);
+    // The bound settings object stays the one the states hold; only its values change.
+    _settings->gameSettings = fresh->gameSettings;
+    AudioService* audio = _engine.Services().Find<AudioService>();
+    if (audio != nullptr) audio->ReloadSounds(SoundTable::Load(_contentDir / kSoundTable));
+    const auto& episodes = _settings->gameSettings.mainSettings.defaultEpisodes.Get();
+    auto& progressService =
+        engine::ProjectContext::Of(_engine).GetContainer().Resolve<IPersistantProgressService>();
+    if (episodes != nullptr && progressService.Progress() != nullptr)
+        RefreshAuthored(*progressService.Progress(), *episodes);
 }
 
 std::optional<std::string> GameLauncher::CurrentStateName() const {

@@ -31,6 +31,13 @@ public:
     void Start();
 
     engine::AssetDatabase& Assets() { return *_assets; }
+    const std::filesystem::path& ContentDir() const { return _contentDir; }
+    // Reads the content again once the game runs: the settings, the sound table's clips and the
+    // authored episodes (brought into the live progress, keeping what the player did). The scenes
+    // shown are not touched; whoever calls this rebuilds them. Throws what the reading throws.
+    void ReloadContent();
+    // The state machine, once the game runs; nullptr before.
+    Game* GetGame() const { return _game; }
     // The state machine's current state, once the game runs.
     std::optional<std::string> CurrentStateName() const;
 

@@ -8,8 +8,9 @@ namespace {
 TEST(CommandLine, ReadsEveryOption) {
     Options o = ParseCommandLine({"--content", "c", "--data-dir", "d", "--headless", "--window", "800x600",
                                   "--fixed-dt", "0.02", "--frames", "12", "--log", "run.log", "--script",
-                                  "s.txt", "--screenshot-dir", "shots"});
+                                  "s.txt", "--screenshot-dir", "shots", "--watch"});
     EXPECT_EQ(o.contentDir, "c");
+    EXPECT_TRUE(o.watch);
     EXPECT_EQ(o.dataDir, "d");
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.windowWidth, 800);

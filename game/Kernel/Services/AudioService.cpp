@@ -49,6 +49,16 @@ void AudioService::ApplySoundTable(const SoundTable& table, engine::AudioSource&
     _sounds = std::move(sounds);
 }
 
+void AudioService::ReloadSounds(const SoundTable& table) {
+    engine::AudioSystem& audio = engine::AudioSystem::Of(engine());
+    std::vector<SoundEffectPair> sounds;
+    sounds.reserve(table.sounds.size());
+    for (const SoundTableEntry& entry : table.sounds)
+        sounds.push_back({entry.key, audio.LoadClip(entry.clip)});
+    _multiplier = table.multiplier;
+    _sounds = std::move(sounds);
+}
+
 engine::AudioSource& AudioService::Source(engine::AudioSource* source, const std::weak_ptr<const void>& alive,
                                           const char* field) const {
     if (!source) throw std::runtime_error(Describe() + " has no " + field);

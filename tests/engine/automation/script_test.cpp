@@ -101,6 +101,7 @@ TEST(ScriptParse, BadLinesNameTheLineAndTheProblem) {
         {"drag Handle 10 10", "drag needs X1 Y1 X2 Y2 S or NAME X2 Y2 S, found 3 arguments"},
         {"drag Handle x 10 1", "drag: X 'x' is not a number"},
         {"key", "key needs NAME"},
+        {"reload now", "reload takes no arguments, found 1 argument"},
         {"key Home", "key: 'Home' is not a key the script can press"},
         {"expect-no-object", "expect-no-object needs NAME, found 0 arguments"},
         {"expect-feedback Burst", "expect-feedback needs NAME N, found 1 argument"},
