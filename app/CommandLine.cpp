@@ -89,6 +89,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.screenshotDir = Named(a, Value(args, i), "a folder name");
         } else if (a == "--log") {
             o.logFile = Value(args, i);
+        } else if (a == "--patterns") {
+            o.patternsFile = Named(a, Value(args, i), "a file name");
         } else if (a == "--help" || a == "-h") {
             o.command = "help";
         } else if (a == "--version") {
@@ -118,7 +120,10 @@ std::string Usage() {
            "       reelplay --version\n"
            "       reelplay prefs dump [--data-dir DIR]\n"
            "       reelplay check-content [--content DIR]   (the files it checks: docs/content.md)\n"
-           "       reelplay play FILE [FILE...] [--content DIR] [--headless --frames N]\n";
+           "       reelplay play FILE [FILE...] [--content DIR] [--headless --frames N]\n"
+           "       reelplay gesture-check FILE [--patterns FILE | --content DIR]\n"
+           "       reelplay gesture-record PATTERN-ID [--patterns FILE | --content DIR] [--headless --script "
+           "FILE]\n";
 }
 
 }  // namespace reelplay

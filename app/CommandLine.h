@@ -26,6 +26,7 @@ struct Options {
     std::filesystem::path script;  // empty: no automation script
     std::filesystem::path screenshotDir = "screenshots";
     std::filesystem::path logFile;
+    std::filesystem::path patternsFile;  // gesture commands: empty for the content's own
 };
 
 // Throws std::invalid_argument naming the option and what is wrong with it.

@@ -10,6 +10,8 @@
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
 #include "app/ContentLookup.h"
+#include "app/GestureCheck.h"
+#include "app/GestureRecord.h"
 #include "app/Play.h"
 #include "app/PrefsDump.h"
 #include "app/SignalWatch.h"
@@ -210,6 +212,9 @@ int main(int argc, char** argv) {
         if (options.command == "prefs") return RunPrefs(options);
         if (options.command == "play") return reelplay::RunPlay(options, std::cout, std::cerr);
         if (options.command == "check-content") return RunCheckContent(content);
+        if (options.command == "gesture-check")
+            return reelplay::RunGestureCheck(options, std::cout, std::cerr);
+        if (options.command == "gesture-record") return reelplay::RunGestureRecord(options, std::cerr);
         if (!options.command.empty()) {
             std::fprintf(stderr, "reelplay: unknown command '%s'\n%s", options.command.c_str(),
                          reelplay::Usage().c_str());

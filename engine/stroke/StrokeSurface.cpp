@@ -60,6 +60,7 @@ StrokeSurface::StrokeSurface() {
 
 void StrokeSurface::Clear() {
     _strokes.clear();
+    _kept.clear();
     _open.clear();
 }
 
@@ -69,6 +70,7 @@ Stroke* StrokeSurface::OpenStroke(int pointerId) {
 }
 
 void StrokeSurface::OnPointerDown(PointerEventData& data) {
+    _kept.clear();
     _open[data.pointerId] = _strokes.size();
     _strokes.push_back({data.pointerId, {data.position}});
 }
@@ -89,6 +91,7 @@ void StrokeSurface::Update() {
     if (engine().GetTime().time - _lastRelease < std::max(0.0f, finishDelay)) return;
     std::vector<Stroke> drawing = std::move(_strokes);
     Clear();
+    if (keepFinishedLines) _kept = drawing;
     _finished.Invoke(drawing);
 }
 
@@ -103,16 +106,18 @@ void StrokeSurface::Draw(Renderer& renderer, const Rect& canvasRect, float alpha
 
 void StrokeSurface::DrawTrail(Renderer& renderer, float alpha) const {
     const float a = lineColor.a * alpha;
-    if (_strokes.empty() || a <= 0 || !(lineWidth > 0)) return;
+    if ((_strokes.empty() && _kept.empty()) || a <= 0 || !(lineWidth > 0)) return;
     const float scale = renderer.Scale();
     const Rect canvas = renderer.CanvasOnOutput();
     auto out = [&](Vec2 p) { return Vec2{canvas.x + p.x * scale, canvas.y + p.y * scale}; };
     TrailMesh mesh(std::max(0.5f, lineWidth * scale / 2),
                    {Channel(lineColor.r), Channel(lineColor.g), Channel(lineColor.b), Channel(a)});
-    for (const Stroke& stroke : _strokes) {
-        for (std::size_t i = 0; i < stroke.points.size(); ++i) {
-            mesh.Dot(out(stroke.points[i]));
-            if (i > 0) mesh.Segment(out(stroke.points[i - 1]), out(stroke.points[i]));
+    for (const auto* strokes : {&_kept, &_strokes}) {
+        for (const Stroke& stroke : *strokes) {
+            for (std::size_t i = 0; i < stroke.points.size(); ++i) {
+                mesh.Dot(out(stroke.points[i]));
+                if (i > 0) mesh.Segment(out(stroke.points[i - 1]), out(stroke.points[i]));
+            }
         }
     }
     const auto& vertices = mesh.Vertices();

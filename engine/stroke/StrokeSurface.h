@@ -1,6 +1,9 @@
 // engine/stroke: drawn gestures. A StrokeSurface collects each press-to-release of a pointer on it as
 // a Stroke and, once nothing has been drawn for a while, hands over the finished drawing; it can draw
-// the trail as it is made. Configured by its fields (delay, line). Depends on ui, events and SDL2.
+// the trail as it is made. A GestureDetector beside it recognises each finished drawing with a
+// GestureRecognizer, which matches drawings as point clouds against the authored GesturePatterns
+// (content/gestures/patterns.json), and reports a GestureResult. Configured by their fields (delay,
+// line, accept threshold) and the pattern file. Depends on ui, events, json and SDL2.
 
 #pragma once
 
@@ -18,7 +21,8 @@ namespace engine {
 // Collects the strokes of one drawing made on it: each press..release of a pointer is a stroke of the
 // points at the press and at every drag step (a tap is a stroke of one point). Once no pointer is down
 // and no stroke has started for `finishDelay` seconds of game time, DrawingFinished is raised once with
-// every stroke and the surface clears itself. Optionally draws what is being drawn as a line trail.
+// every stroke and the surface clears itself. Optionally draws what is being drawn as a line trail,
+// and with keepFinishedLines the finished drawing's trail stays until Clear() or the next press.
 // Its own colour (clear by default) fills the rectangle behind the trail.
 class StrokeSurface : public Graphic,
                       public IPointerDownHandler,
@@ -29,6 +33,7 @@ public:
     bool drawTrail = true;
     Color lineColor = Color::White();
     float lineWidth = 12;  // canvas units
+    bool keepFinishedLines = false;
 
     StrokeSurface();
 
@@ -37,7 +42,10 @@ public:
     const std::vector<Stroke>& Strokes() const { return _strokes; }
     // Whether a pointer is down on the surface now.
     bool IsDrawing() const { return !_open.empty(); }
-    // Drops the drawing without raising DrawingFinished; pointers still down draw nothing more.
+    // The finished drawing still shown (keepFinishedLines), until Clear() or the next press.
+    const std::vector<Stroke>& FinishedLines() const { return _kept; }
+    // Drops the drawing without raising DrawingFinished, and the finished lines still shown; pointers
+    // still down draw nothing more.
     void Clear();
 
     void OnPointerDown(PointerEventData& data) override;
@@ -55,6 +63,7 @@ private:
     void DrawTrail(Renderer& renderer, float alpha) const;
 
     std::vector<Stroke> _strokes;
+    std::vector<Stroke> _kept;
     std::map<int, std::size_t> _open;  // pointer id -> index of its stroke
     double _lastRelease = 0;
     Event<const std::vector<Stroke>&> _finished;

@@ -15,6 +15,7 @@
 #include "engine/json/JsonError.h"
 #include "engine/json/JsonText.h"
 #include "engine/log/Log.h"
+#include "engine/stroke/GesturePatterns.h"
 #include "game/Collection/CollectionList.h"
 #include "game/DataStorage/Episode/EpisodeDataAsset.h"
 #include "game/DataStorage/Episode/EpisodesListAsset.h"
@@ -119,6 +120,12 @@ std::vector<ContentProblem> ContentChecker::Run() {
         CheckGalleries();
     } catch (const std::exception& e) {
         Add(std::string(CollectionList::File), "", std::string("the check stopped: ") + e.what());
+    }
+    try {
+        CheckGestures();
+    } catch (const std::exception& e) {
+        Add(std::string(engine::GesturePatterns::DefaultFile), "",
+            std::string("the check stopped: ") + e.what());
     }
     _probe.reset();  // closes the mixer it may have opened
     return std::move(_problems);

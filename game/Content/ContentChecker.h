@@ -118,6 +118,8 @@ private:
     void CheckGalleries();
     void CheckGallery(const std::string& path, const std::string& referrer,
                       const std::string& referrerPointer, std::int32_t episodeId);
+    // The gesture patterns the drawing surfaces recognise (gestures/patterns.json).
+    void CheckGestures();
     // The unlock ids an episode's areas and its completion give its gallery items.
     void NoteUnlockIds(const EpisodeData& episode);
 

@@ -191,6 +191,10 @@ ContentFixture::ContentFixture() {
          {"pictures/ep1/g-video.png", "pictures/ep1/g-tool.png", "pictures/ep1/g-photo.png",
           "pictures/ep1/g-thumb.png", "pictures/ep1/g-avatar.png"})
         media[picture] = MediaSamples::Get().picture;
+    files["gestures/patterns.json"] = {
+        {"patterns",
+         {{{"id", "v"}, {"samples", {{{{0, 0}, {50, 100}, {100, 0}}}, {{{100, 0}, {50, 90}, {0, 0}}}}}},
+          {{"id", "line"}, {"samples", {{{{0, 0}, {100, 0}}}}}}}}};
 }
 
 void ContentFixture::Write(const TempFolder& folder) const {

@@ -24,7 +24,8 @@ struct MediaSamples {
 
 // A small sound content folder: one episode of three chapters (two points, then one, then one),
 // two areas (the second shows the face), four reward sets whose photo and video items name their
-// gallery files, its face clips and a sound table with a row for every key; every media file plays.
+// gallery files, its face clips, a sound table with a row for every key and two gesture patterns;
+// every media file plays.
 // Cases change `files` or `media`, then Write.
 struct ContentFixture {
     ContentFixture();

@@ -312,6 +312,60 @@ TEST(ContentCheck, NamesTheFileAndMemberOfEachGalleryFault) {
     }
 }
 
+TEST(ContentCheck, NamesTheMemberOfEachGesturePatternFault) {
+    const std::string Gestures = "gestures/patterns.json: ";
+    auto patterns = [](ContentFixture& c) -> nlohmann::ordered_json& {
+        return c.files["gestures/patterns.json"]["patterns"];
+    };
+    struct Case {
+        const char* name;
+        std::function<void(ContentFixture&)> fault;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"no pattern file",
+         [](ContentFixture& c) { c.files.erase("gestures/patterns.json"); },
+         {"gestures/patterns.json: file not found in *"}},
+        {"no patterns",
+         [&](ContentFixture& c) { patterns(c) = nlohmann::ordered_json::array(); },
+         {Gestures + "/patterns: the file needs at least one pattern"}},
+        {"missing id, once",
+         [&](ContentFixture& c) { patterns(c)[1].erase("id"); },
+         {Gestures + "/patterns/1/id: missing required member, expected a string"}},
+        {"repeated id",
+         [&](ContentFixture& c) { patterns(c)[1]["id"] = "v"; },
+         {Gestures + "/patterns/1/id: the id \"v\" is already the id of pattern 0"}},
+        {"no samples",
+         [&](ContentFixture& c) { patterns(c)[0]["samples"] = nlohmann::ordered_json::array(); },
+         {Gestures + "/patterns/0/samples: a pattern needs at least one sample"}},
+        {"empty stroke, bad point",
+         [&](ContentFixture& c) {
+             patterns(c)[0]["samples"][1].push_back(nlohmann::ordered_json::array());
+             patterns(c)[1]["samples"][0][0][1] = {1, 2, 3};
+         },
+         {Gestures +
+              "/patterns/1/samples/0/0/1: expected a point [x, y] of two finite numbers, found an array",
+          Gestures + "/patterns/0/samples/1/1: a stroke needs at least one point"}},
+        {"unknown member",
+         [&](ContentFixture& c) { patterns(c)[0]["name"] = "vee"; },
+         {Gestures + "/patterns/0/name: unknown member of engine::GesturePattern, ignored"}},
+    };
+    for (const Case& c : cases) {
+        ContentFixture content;
+        c.fault(content);
+        const auto problems = Check(content, ContentChecker::MediaCheck::Presence);
+        ASSERT_EQ(problems.size(), c.expected.size()) << c.name << ": " << testing::PrintToString(problems);
+        for (std::size_t i = 0; i < problems.size(); ++i) {
+            const std::string& expected = c.expected[i];
+            if (expected.ends_with("*")) {
+                EXPECT_THAT(problems[i], StartsWith(expected.substr(0, expected.size() - 1))) << c.name;
+            } else {
+                EXPECT_EQ(problems[i], expected) << c.name;
+            }
+        }
+    }
+}
+
 // The first bytes of `bytes` up to the end of `marker`'s occurrence number `count`.
 std::string Before(const std::string& bytes, const std::string& marker, int count) {
     std::size_t at = 0;
@@ -494,7 +548,8 @@ TEST(ContentCheckTest, FilesThatCannotBeReadBecomeProblems) {
                             "audio/sounds.json: file not found in " + folder.Path().string(),
                             "lobby/lobby.json: file not found in " + folder.Path().string(),
                             "gameplay/tap.json: file not found in " + folder.Path().string(),
-                            "lobby/collection.json: file not found in " + folder.Path().string()));
+                            "lobby/collection.json: file not found in " + folder.Path().string(),
+                            "gestures/patterns.json: file not found in " + folder.Path().string()));
 
     ContentFixture content;
     content.Write(folder);
