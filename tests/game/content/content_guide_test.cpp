@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/stroke/GesturePatterns.h"
 #include "game/Collection/CollectionList.h"
 #include "game/Collection/CollectionSO.h"
 #include "game/Content/AssetMembers.h"
@@ -174,6 +175,7 @@ const std::vector<AssetFile>& AssetFiles() {
         {"episodes/epN/face.json", game::AssetMembers<game::FaceVideoAsset>},
         {"episodes/epN/gallery.json", game::AssetMembers<game::CollectionSO>},
         {"gameplay/tap.json", game::AssetMembers<game::GameplayLayout>},
+        {"gestures/patterns.json", game::AssetMembers<engine::GesturePatterns>},
     };
     return files;
 }
