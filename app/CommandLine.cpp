@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
@@ -63,6 +64,47 @@ std::pair<int, int> WindowSize(const std::string& text) {
     return size;
 }
 
+// --record FILE.mp4: an MP4 is what it writes, so another name is a slip.
+std::filesystem::path RecordFile(const std::string& text) {
+    std::string extension = std::filesystem::path(text).extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (text.empty() || extension != ".mp4")
+        throw std::invalid_argument("--record takes a file name ending in .mp4, not '" + text + "'");
+    return text;
+}
+
+// --record-size WIDTHxHEIGHT: even sides (the pictures are stored as yuv420p) within the window bounds.
+std::pair<int, int> RecordSize(const std::string& text) {
+    const auto x = text.find('x');
+    const std::string rule = "--record-size takes WIDTHxHEIGHT, even sides of " +
+                             std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) +
+                             " pixels, not '" + text + "'";
+    if (x == std::string::npos) throw std::invalid_argument(rule);
+    std::pair<int, int> size;
+    try {
+        size = {Number<int>("--record-size", text.substr(0, x)),
+                Number<int>("--record-size", text.substr(x + 1))};
+    } catch (const std::invalid_argument&) {
+        throw std::invalid_argument(rule);
+    }
+    const auto bad = [](int side) { return side < kMinWindowSide || side > kMaxWindowSide || side % 2 != 0; };
+    if (bad(size.first) || bad(size.second)) throw std::invalid_argument(rule);
+    return size;
+}
+
+// The recording's options; false when `a` is none of them.
+bool RecordOption(const std::vector<std::string>& args, std::size_t& i, Options& o) {
+    const std::string& a = args[i];
+    if (a == "--record") {
+        o.recordFile = RecordFile(Value(args, i));
+    } else if (a == "--record-size") {
+        std::tie(o.recordWidth, o.recordHeight) = RecordSize(Value(args, i));
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
@@ -91,6 +133,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.logFile = Value(args, i);
         } else if (a == "--patterns") {
             o.patternsFile = Named(a, Value(args, i), "a file name");
+        } else if (RecordOption(args, i, o)) {
         } else if (a == "--help" || a == "-h") {
             o.command = "help";
         } else if (a == "--version") {
@@ -103,6 +146,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.arguments.push_back(a);
         }
     }
+    if (o.recordWidth > 0 && o.recordFile.empty())
+        throw std::invalid_argument("--record-size needs --record FILE.mp4");
     return o;
 }
 
@@ -117,6 +162,7 @@ std::filesystem::path DefaultDataDir() {
 std::string Usage() {
     return "usage: reelplay [--content DIR] [--data-dir DIR] [--headless] [--window WxH] [--script FILE]\n"
            "                [--fixed-dt S] [--frames N] [--screenshot-dir DIR] [--log FILE] [--watch]\n"
+           "                [--record FILE.mp4 [--record-size WxH]]\n"
            "       reelplay --version\n"
            "       reelplay prefs dump [--data-dir DIR]\n"
            "       reelplay check-content [--content DIR]   (the files it checks: docs/content.md)\n"

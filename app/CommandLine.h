@@ -27,6 +27,9 @@ struct Options {
     std::filesystem::path screenshotDir = "screenshots";
     std::filesystem::path logFile;
     std::filesystem::path patternsFile;  // gesture commands: empty for the content's own
+    std::filesystem::path recordFile;    // empty: no recording
+    int recordWidth = 0;                 // 0: the window's size
+    int recordHeight = 0;
 };
 
 // Throws std::invalid_argument naming the option and what is wrong with it.

@@ -1,4 +1,5 @@
 #include <SDL_keycode.h>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -88,6 +89,22 @@ engine::ScriptResult RunScript(const engine::Script& script, const reelplay::Opt
     return runner.Run(script);
 }
 
+// --record: the recording's part of the run's config.
+void ConfigureRecording(const reelplay::Options& options, engine::ApplicationConfig& config) {
+    if (options.recordFile.empty()) return;
+    engine::RecordingConfig recording;
+    recording.file = options.recordFile;
+    recording.width = options.recordWidth;
+    recording.height = options.recordHeight;
+    recording.framesPerSecond = options.headless ? 1.0 / options.fixedDeltaTime : 60.0;
+    config.RecordTo(std::move(recording));
+}
+
+// A run whose recording could not be completed failed, whatever else it did (the error is logged).
+int WithRecording(engine::Application& application, int exitCode) {
+    return application.FinishRecording() ? exitCode : std::max(exitCode, 1);
+}
+
 int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& content) {
     engine::ApplicationConfig config = engine::ApplicationConfig::For(options.contentDir, options.headless);
     config.engine.dataDir = DataDir(options);
@@ -98,6 +115,7 @@ int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& con
     config.runtime.platform.windowWidth = options.windowWidth;
     config.runtime.platform.windowHeight = options.windowHeight;
     config.runtime.screenshotDir = options.screenshotDir;
+    ConfigureRecording(options, config);
 
     // The whole script is read before the store, window and sound open, so a bad line fails first.
     std::optional<engine::Script> script;
@@ -145,7 +163,7 @@ int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& con
         if (result.ok)
             engine.GetLog().Info("script " + script->Source() + " done after " +
                                  std::to_string(result.frames) + " frames");
-        return exitCode(result.ok);
+        return WithRecording(application, exitCode(result.ok));
     }
 
     engine::RunOptions run;
@@ -157,7 +175,7 @@ int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& con
         return signals.ExitCode();
     }
     engine.GetLog().Info("stopped after " + std::to_string(frames) + " frames");
-    return exitCode(true);
+    return WithRecording(application, exitCode(true));
 }
 
 int RunCheckContent(const reelplay::ContentLookup& content) {

@@ -17,6 +17,9 @@ struct AudioConfig {
     // An SDL audio driver to use instead of SDL's choice ("dummy", "pulseaudio", ...); empty keeps
     // SDL's choice (which SDL_AUDIODRIVER steers). Ignored when headless.
     std::string driver;
+    // Headless with a recording: the output mixes only as far as game time has come (the recording's
+    // AudioCapture lets it), so sound is in step with the game, video sound tracks included.
+    bool mixInGameTime = false;
     int frequency = 48000;
     int outputChannels = 2;
     // Sample frames per device buffer: smaller is lower latency, larger is safer against dropouts.

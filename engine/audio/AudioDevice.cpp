@@ -33,14 +33,23 @@ void StartAudioSubsystem(const std::string& driver) {
     if (result != 0) throw std::runtime_error("SDL audio driver '" + driver + "' cannot start: " + error);
 }
 
+// The disk driver takes the device name as the file it writes.
+const char* NullDevice() {
+#ifdef _WIN32
+    return "NUL";
+#else
+    return "/dev/null";
+#endif
+}
+
 void CheckConfig(const AudioConfig& config) {
     auto fail = [](const std::string& what) { throw std::invalid_argument("audio config: " + what); };
     if (config.frequency < 8000 || config.frequency > 192000)
         fail("frequency must be 8000 to 192000 Hz, not " + std::to_string(config.frequency));
     if (config.outputChannels < 1 || config.outputChannels > 8)
         fail("output channels must be 1 to 8, not " + std::to_string(config.outputChannels));
-    if (config.bufferFrames < 64 || config.bufferFrames > 65536)
-        fail("buffer frames must be 64 to 65536, not " + std::to_string(config.bufferFrames));
+    if (config.bufferFrames < 16 || config.bufferFrames > 65536)
+        fail("buffer frames must be 16 to 65536, not " + std::to_string(config.bufferFrames));
     if (config.mixChannels < 1 || config.mixChannels > AudioDevice::MaxChannels)
         fail("mix channels must be 1 to " + std::to_string(AudioDevice::MaxChannels) + ", not " +
              std::to_string(config.mixChannels));
@@ -56,10 +65,22 @@ AudioDevice::AudioDevice(const AudioConfig& config) {
         throw std::runtime_error(
             "SDL_mixer is already open in this process (another audio system is running)");
 
-    StartAudioSubsystem(config.headless ? std::string("dummy") : config.driver);
+    // Mixing held to game time must not be held to the clock as well: the dummy driver sleeps a buffer's
+    // length after each one, the disk driver as long as it is told (not at all), writing to nowhere.
+    const bool gameTime = config.headless && config.mixInGameTime;
+    if (gameTime) SDL_setenv("SDL_DISKAUDIODELAY", "0", 1);
+    StartAudioSubsystem(config.headless ? std::string(gameTime ? "disk" : "dummy") : config.driver);
     _subsystemStarted = true;
     try {
-        if (Mix_OpenAudio(config.frequency, AUDIO_S16SYS, config.outputChannels, config.bufferFrames) != 0)
+        // The disk driver announces itself on stderr as it opens.
+        const SDL_LogPriority audioLog = SDL_LogGetPriority(SDL_LOG_CATEGORY_AUDIO);
+        if (gameTime) SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_NUM_LOG_PRIORITIES);
+        const int opened =
+            Mix_OpenAudioDevice(config.frequency, AUDIO_S16SYS, config.outputChannels, config.bufferFrames,
+                                gameTime ? NullDevice() : nullptr,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+        SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, audioLog);
+        if (opened != 0)
             throw std::runtime_error(std::string("the audio output cannot be opened: ") + Mix_GetError());
         _mixerOpen = true;
         Mix_QuerySpec(&frequency, &format, &channels);

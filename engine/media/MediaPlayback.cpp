@@ -82,8 +82,10 @@ void MediaPlayback::Open(std::filesystem::path file) {
         _shownArea = options.shownArea = surface->ShownArea(system->OutputScale());
         _shownMode = options.shownMode = surface->scaleMode;
     }
-    // Headless sound would be mixed in real time while the game clock races ahead: leave it unread.
-    if (AudioSystem* audio = Audio(); audio && audio->Device() && !audio->Config().headless) {
+    // Headless sound would be mixed in real time while the game clock races ahead: leave it unread,
+    // unless a recording holds the mixing to game time.
+    if (AudioSystem* audio = Audio();
+        audio && audio->Device() && (!audio->Config().headless || audio->Config().mixInGameTime)) {
         const AudioDevice& device = *audio->Device();
         options.audio =
             PcmFormat{device.Frequency(), device.OutputChannels(), device.Format() == AUDIO_F32SYS};

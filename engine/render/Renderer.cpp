@@ -298,12 +298,19 @@ void Renderer::SaveScreenshot(const std::filesystem::path& file) const {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface)
         throw std::runtime_error("cannot take a screenshot for '" + file.string() + "': " + SDL_GetError());
-    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) !=
-        0)
-        throw std::runtime_error("cannot read the screen for '" + file.string() + "': " + SDL_GetError());
+    try {
+        ReadPixels(static_cast<std::uint8_t*>(surface->pixels), surface->pitch);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(std::string(e.what()) + " for '" + file.string() + "'");
+    }
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
     if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0)
         throw std::runtime_error("cannot write screenshot '" + file.string() + "': " + IMG_GetError());
+}
+
+void Renderer::ReadPixels(std::uint8_t* rgba, int pitch) const {
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, pitch) != 0)
+        throw std::runtime_error(std::string("cannot read the screen: ") + SDL_GetError());
 }
 
 Color Renderer::ReadCanvasPixel(Vec2 canvasPoint) const {

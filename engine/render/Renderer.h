@@ -8,6 +8,7 @@
 
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -110,6 +111,9 @@ public:
 
     // Writes what the output shows now as a PNG; throws std::runtime_error naming the file on failure.
     void SaveScreenshot(const std::filesystem::path& file) const;
+    // Copies what the output shows now into `rgba` (OutputSize() pixels, RGBA bytes, rows `pitch` bytes
+    // apart): the pixels a screenshot holds. Throws std::runtime_error with SDL's reason.
+    void ReadPixels(std::uint8_t* rgba, int pitch) const;
     // Reads one output pixel at a canvas point (tests check colours at known places).
     Color ReadCanvasPixel(Vec2 canvasPoint) const;
 

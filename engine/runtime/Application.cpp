@@ -29,11 +29,28 @@ ApplicationConfig ApplicationConfig::For(const std::filesystem::path& contentDir
     return config;
 }
 
+void ApplicationConfig::RecordTo(RecordingConfig recording) {
+    record = std::move(recording);
+    record.live = !audio.headless;
+    if (!audio.headless) return;
+    audio.openOutput = true;
+    audio.mixInGameTime = true;
+    // A sound starts on a buffer's edge: short ones keep it within a few milliseconds of its frame.
+    audio.bufferFrames = 256;
+}
+
 Application::Application(ApplicationConfig config)
     : _engine(std::move(config.engine)),
       _runtime(_engine, std::move(config.runtime)),
       _audio(AudioSystem::Open(_engine, std::move(config.audio))),
-      _media(AttachMedia(_engine, _runtime, std::move(config.media))) {}
+      _media(AttachMedia(_engine, _runtime, std::move(config.media))) {
+    if (!config.record.file.empty()) {
+        const PlatformConfig& platform = _runtime.Config().platform;
+        _recording =
+            std::make_unique<RunRecording>(_engine, _runtime.GetRenderer(), &_audio, std::move(config.record),
+                                           platform.windowWidth, platform.windowHeight);
+    }
+}
 
 Application::~Application() = default;
 

@@ -9,10 +9,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/audio/AudioConfig.h"
 #include "engine/core/Engine.h"
 #include "engine/media/MediaConfig.h"
+#include "engine/record/RunRecording.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine {
@@ -25,10 +27,17 @@ struct ApplicationConfig {
     RuntimeConfig runtime;
     AudioConfig audio;
     MediaConfig media;
+    RecordingConfig record;
 
     // A run on `contentDir`, in a window or headless, every part reading that folder. Headless runs draw
     // offscreen, open no audio output and wait for each due picture; windowed ones drop late pictures.
     static ApplicationConfig For(const std::filesystem::path& contentDir, bool headless);
+    // Records the run to `recording.file`. Headless, the sound output is then opened after all, with its
+    // mixing held to game time (see AudioCapture): a recording run still goes as fast as the work allows.
+    // Records the run to `recording.file`. Headless, the sound output is then opened after all (on the
+    // dummy driver) with its mixing held to game time, in buffers short enough that the dummy device
+    // does not sleep between them: a recording run still goes as fast as the work allows.
+    void RecordTo(RecordingConfig recording);
 };
 
 // One run of the engine with everything around it: the engine, the runtime (window or offscreen
@@ -38,7 +47,8 @@ struct ApplicationConfig {
 // the text and video textures released before SDL frees them.
 class Application {
 public:
-    // Throws std::runtime_error with SDL's reason when video cannot start.
+    // Throws std::runtime_error with SDL's reason when video cannot start, or naming the file when the
+    // recording cannot be made.
     explicit Application(ApplicationConfig config);
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -52,11 +62,18 @@ public:
     // One frame of the given length (see Runtime::Step).
     void Step(float deltaTime) { _runtime.Step(deltaTime); }
 
+    // The run's recording, null when there is none.
+    RunRecording* Recording() { return _recording.get(); }
+    // Completes the recording's file (see RunRecording::Finish); true without one.
+    bool FinishRecording() { return !_recording || _recording->Finish(); }
+
 private:
     Engine _engine;
     Runtime _runtime;
     AudioSystem& _audio;
     MediaSystem& _media;
+    // Last, so that it is finished before anything it records goes.
+    std::unique_ptr<RunRecording> _recording;
 };
 
 }  // namespace engine
