@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <utility>
 
 #include "engine/media/FfmpegError.h"
@@ -73,6 +74,11 @@ std::string MediaDecoder::ErrorText() const {
 std::string MediaDecoder::TakeWarning() {
     std::lock_guard lock(_mutex);
     return std::exchange(_warning, {});
+}
+
+int MediaDecoder::VideoThreads() const {
+    std::lock_guard lock(_mutex);
+    return _videoThreads;
 }
 
 double MediaDecoder::BusySeconds() const {
@@ -268,7 +274,10 @@ void MediaDecoder::Run(std::stop_token stop) {
 
 void MediaDecoder::Open() {
     const AVIOInterruptCB interrupt{&MediaDecoder::Interrupted, this};
-    const int threads = _options.playing ? ThreadsFor(_options.playing->load()) : 0;
+    // Counted as late as can be, once the file has been probed: clips a scene opens together have all
+    // been made by then, and each takes its share rather than the first taking more.
+    std::function<int()> threads;
+    if (_options.playing) threads = [this] { return ThreadsFor(_options.playing->load()); };
     _file = std::make_unique<MediaFile>(_options.file, _options.audio.has_value(), interrupt, threads);
     if (_file->Audio()) _resampler.emplace(*_options.audio);
     const MediaInfo& info = _file->Info();
@@ -276,6 +285,7 @@ void MediaDecoder::Open() {
     _frameSlack = 0.25 / info.frameRate;
     std::lock_guard lock(_mutex);
     _info = info;
+    _videoThreads = _file->Video().thread_count;
     _status = Status::Ready;
 }
 

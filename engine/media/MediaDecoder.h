@@ -90,6 +90,8 @@ public:
     std::string TakeWarning();
     // Wall time the worker spent reading, decoding and converting.
     double BusySeconds() const;
+    // Threads decoding the pictures, once Ready.
+    int VideoThreads() const;
 
     void SetLooping(bool looping);
     // Decoding starts again at `seconds`; the pictures after it carry `loop` as their loop count and
@@ -152,6 +154,7 @@ private:
     std::condition_variable _frameReady;  // the owner waits here
     Status _status = Status::Opening;
     MediaInfo _info;
+    int _videoThreads = 0;
     MediaError _errorCode = MediaError::None;
     std::string _errorText;
     std::string _warning;

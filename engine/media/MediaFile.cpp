@@ -55,7 +55,7 @@ int ReadRotation(const AVStream& stream) {
 }  // namespace
 
 MediaFile::MediaFile(const std::filesystem::path& file, bool withAudio, const AVIOInterruptCB& interrupt,
-                     int videoThreads)
+                     const std::function<int()>& videoThreads)
     : _name(file.string()) {
     // FFmpeg would print its own view of every bad file to stderr; the error logged names the file
     // and the reason already.
@@ -79,7 +79,7 @@ MediaFile::MediaFile(const std::filesystem::path& file, bool withAudio, const AV
     if (_videoIndex == AVERROR_STREAM_NOT_FOUND)
         Fail(MediaError::DecodeFailed, "it holds no video stream", 0);
     if (_videoIndex < 0) Fail(MediaError::DecodeFailed, "no decoder reads its video", _videoIndex);
-    OpenVideo(codec, videoThreads);
+    OpenVideo(codec, videoThreads ? videoThreads() : 0);
     if (withAudio) OpenAudio();
     for (unsigned i = 0; i < _format->nb_streams; ++i)
         if (static_cast<int>(i) != _videoIndex && static_cast<int>(i) != _audioIndex)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/media/FfmpegHandles.h"
@@ -18,9 +19,10 @@ public:
     // Throws MediaOpenError naming the file and FFmpeg's reason, or naming what the path is when
     // it is not a regular file (a FIFO, a folder, a device). `interrupt` lets a closing player abort
     // a slow read.
-    // `videoThreads` 0 lets FFmpeg choose how many threads decode the pictures.
+    // `videoThreads`, asked once the streams are known (0: FFmpeg chooses), says how many threads decode
+    // the pictures.
     MediaFile(const std::filesystem::path& file, bool withAudio, const AVIOInterruptCB& interrupt,
-              int videoThreads = 0);
+              const std::function<int()>& videoThreads = {});
     MediaFile(const MediaFile&) = delete;
     MediaFile& operator=(const MediaFile&) = delete;
 

@@ -9,6 +9,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/math/ReferenceCanvas.h"
+#include "engine/render/ScaledPictureCache.h"
 
 namespace engine {
 
@@ -27,6 +28,13 @@ Uint8 Channel(float v) {
 
 SDL_FRect ToSdl(const Rect& r) {
     return {r.x, r.y, r.width, r.height};
+}
+
+// Texture pixels of a source rectangle, at least one each way.
+SDL_Rect SourceRect(const Rect& r) {
+    return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+            std::max(1, static_cast<int>(std::lround(r.width))),
+            std::max(1, static_cast<int>(std::lround(r.height)))};
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -73,6 +81,10 @@ bool IsOpaque(SDL_Surface& surface) {
 Renderer::Renderer(SDL_Renderer* renderer, Log& log, std::filesystem::path contentDir)
     : _renderer(renderer), _log(log), _contentDir(std::move(contentDir)) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+        (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0)
+        _scaledPictures = std::make_unique<ScaledPictureCache>(_renderer);
     _placeholder = MakePlaceholder();
     BeginFrame();
 }
@@ -114,6 +126,7 @@ void Renderer::BeginFrame() {
     _canvasOnOutput = {(_outputSize.x - cw) / 2, (_outputSize.y - ch) / 2, cw, ch};
     _clips.clear();
     _painted = 0;
+    if (_scaledPictures) _scaledPictures->NextFrame();
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     // Black bars where the canvas does not reach; the canvas is cleared as it is drawn on.
@@ -122,6 +135,7 @@ void Renderer::BeginFrame() {
     Subtract(_pendingClear, canvas);
     FillPending({0, 0, _outputSize.x, _outputSize.y}, Color::Black());
     _pendingClear.assign(1, canvas);
+    _frameClearColor = _clearColor;
 }
 
 Rect Renderer::Snap(const Rect& output) {
@@ -144,7 +158,7 @@ void Renderer::BeforeDraw(const Rect& area, bool opaque) {
     _painted += static_cast<double>(area.width) * area.height;
     if (_pendingClear.empty()) return;
     // What shows through a blended drawing must be cleared first; an opaque one covers it.
-    if (!opaque) FillPending(area, _clearColor);
+    if (!opaque) FillPending(area, _frameClearColor);
     Subtract(_pendingClear, area);
     // A patchwork of small pieces costs more to track than to clear.
     if (_pendingClear.size() > 32) FlushClear();
@@ -168,7 +182,7 @@ void Renderer::FillPending(const Rect& area, Color color) {
 }
 
 void Renderer::FlushClear() {
-    FillPending({0, 0, _outputSize.x, _outputSize.y}, _clearColor);
+    FillPending({0, 0, _outputSize.x, _outputSize.y}, _frameClearColor);
     _pendingClear.clear();
 }
 
@@ -183,7 +197,14 @@ Rect Renderer::CanvasToOutput(const Rect& r) const {
 
 void Renderer::FillRect(const Rect& canvasRect, Color color) {
     if (color.a <= 0) return;
-    BeforeDraw(PaintedArea(canvasRect), color.a >= 1);
+    const Rect area = PaintedArea(canvasRect);
+    // A background under everything: whatever covers it later paints its pixels only once.
+    if (color.a >= 1 && _pendingClear.size() == 1 && _pendingClear[0] == Snap(_canvasOnOutput) &&
+        Intersect(area, _pendingClear[0]) == _pendingClear[0]) {
+        _frameClearColor = color;
+        return;
+    }
+    BeforeDraw(area, color.a >= 1);
     // Opaque fills need no blending, which the software renderer does per pixel at many times the cost.
     SDL_SetRenderDrawBlendMode(_renderer, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
@@ -199,7 +220,24 @@ void Renderer::DrawTexture(SDL_Texture* texture, const Rect* sourcePixels, const
 void Renderer::DrawPicture(const Picture& picture, const Rect* sourcePixels, const Rect& canvasRect,
                            Color tint) {
     // Blending an opaque picture changes nothing but costs a lot on the software renderer.
-    Copy(picture.texture, sourcePixels, canvasRect, tint, !(picture.opaque && tint.a >= 1));
+    const bool blend = !(picture.opaque && tint.a >= 1);
+    // So does scaling while blending: a picture shown at one size is scaled once. Fading ones (the alpha
+    // changes every frame) are drawn as they are.
+    if (_scaledPictures && blend && tint.a >= 1 && picture.texture) {
+        const Rect shown = Snap(CanvasToOutput(canvasRect));
+        const SDL_Rect source =
+            sourcePixels ? SourceRect(*sourcePixels) : SDL_Rect{0, 0, picture.width, picture.height};
+        const int width = static_cast<int>(shown.width), height = static_cast<int>(shown.height);
+        if (width > 0 && height > 0 && (width != source.w || height != source.h)) {
+            const std::uint32_t rgb =
+                std::uint32_t{Channel(tint.r)} << 16 | std::uint32_t{Channel(tint.g)} << 8 | Channel(tint.b);
+            if (SDL_Texture* scaled = _scaledPictures->Get(picture.texture, source, width, height, rgb)) {
+                Copy(scaled, nullptr, canvasRect, Color::White(), true);
+                return;
+            }
+        }
+    }
+    Copy(picture.texture, sourcePixels, canvasRect, tint, blend);
 }
 
 void Renderer::Copy(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint,
@@ -213,10 +251,7 @@ void Renderer::Copy(SDL_Texture* texture, const Rect* sourcePixels, const Rect& 
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_FRect dst = ToSdl(rotation == 0 ? Snap(CanvasToOutput(canvasRect)) : CanvasToOutput(canvasRect));
     SDL_Rect src{};
-    if (sourcePixels)
-        src = {static_cast<int>(std::lround(sourcePixels->x)), static_cast<int>(std::lround(sourcePixels->y)),
-               std::max(1, static_cast<int>(std::lround(sourcePixels->width))),
-               std::max(1, static_cast<int>(std::lround(sourcePixels->height)))};
+    if (sourcePixels) src = SourceRect(*sourcePixels);
     const SDL_Rect* source = sourcePixels ? &src : nullptr;
     if (rotation == 0) {
         SDL_RenderCopyF(_renderer, texture, source, &dst);
@@ -228,6 +263,10 @@ void Renderer::Copy(SDL_Texture* texture, const Rect* sourcePixels, const Rect& 
         dst = {cx - dst.h / 2, cy - dst.w / 2, dst.h, dst.w};
     }
     SDL_RenderCopyExF(_renderer, texture, source, &dst, rotation, nullptr, SDL_FLIP_NONE);
+}
+
+std::size_t Renderer::ScaledPictures() const {
+    return _scaledPictures ? _scaledPictures->Size() : 0;
 }
 
 void Renderer::PushClip(const Rect& canvasRect) {
@@ -289,6 +328,7 @@ const Picture& Renderer::LoadPicture(const std::string& contentPath) {
 
 void Renderer::ClearPictureCache() {
     _pictures.clear();
+    if (_scaledPictures) _scaledPictures->Clear();
     SDL_Texture* keep = _placeholder.texture;
     std::erase_if(_ownedTextures, [keep](const TexturePtr& t) { return t.get() != keep; });
 }

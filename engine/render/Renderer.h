@@ -1,8 +1,9 @@
 // engine/render: drawing on the 1080 x 1920 reference canvas, letterboxed into the output. The
 // Renderer maps canvas units to output pixels (on whole pixels), fills, draws textures and cached
-// content pictures, clips, clears only the canvas no opaque drawing covers, and reads pixels and
-// screenshots back; it raises Closing as it goes, so whoever made textures
-// with it releases them in time.
+// content pictures, clips, clears only the canvas no opaque drawing covers (a full-canvas opaque fill
+// drawn first becomes the colour it clears to), and reads pixels and screenshots back; it raises Closing
+// as it goes, so whoever made textures with it releases them in time. On the software renderer a
+// ScaledPictureCache keeps pictures scaled to the size they are drawn at.
 // Configured by the SDL renderer it draws with (the platform's) and the content folder of pictures.
 // Depends on log, math, events, SDL2 and SDL2_image; nothing of the engine's objects.
 
@@ -27,6 +28,7 @@ struct SDL_Surface;
 namespace engine {
 
 class Log;
+class ScaledPictureCache;
 
 struct TextureDeleter {
     void operator()(SDL_Texture* texture) const;
@@ -97,6 +99,9 @@ public:
     // drawn outside the output): with no overdraw it is the output's area.
     double PaintedPixels() const { return _painted; }
 
+    // Pictures kept scaled to the size they are drawn at (software renderers; see ScaledPictureCache).
+    std::size_t ScaledPictures() const;
+
     // Clip drawing to a canvas rectangle; nested clips intersect. Pop restores the previous one.
     void PushClip(const Rect& canvasRect);
     void PopClip();
@@ -137,12 +142,17 @@ private:
     Rect _canvasOnOutput;
     Vec2 _outputSize;
     Color _clearColor = Color::Hex(0x101018);
+    // What the canvas still to be cleared is cleared to this frame: an opaque fill of the whole canvas
+    // drawn before anything else takes the clear colour's place rather than painting it all now.
+    Color _frameClearColor = _clearColor;
     std::vector<Rect> _pendingClear;  // output pixels of the canvas not yet cleared nor drawn on
     double _painted = 0;
     std::vector<Rect> _clips;
     std::unordered_map<std::string, Picture> _pictures;
     std::vector<TexturePtr> _ownedTextures;
     Picture _placeholder;
+    // Software renderers only: pictures drawn blended at another size are scaled once and kept.
+    std::unique_ptr<ScaledPictureCache> _scaledPictures;
     Event<> _closing;
 };
 

@@ -2,7 +2,8 @@
 // renderer, UI drawing and event system, with pointers mapped to the canvas and F12 screenshots), the
 // engine's audio output and its video playback attached to the renderer, made in that order by its
 // members and destroyed in the reverse one. The app, the preview command, tests and benchmarks all
-// start their runs with it.
+// start their runs with it. FrameTimer times an engine's frames on the wall clock into FrameStats
+// (frames a second, the longest frame, those over a 60 Hz refresh).
 // Configured by ApplicationConfig (ApplicationConfig::For gives a consistent one for a content
 // folder, windowed or headless). Depends on platform, render, ui, text, audio and media.
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -196,6 +198,24 @@ TEST(DecoderThreads, EachDecoderCountsItselfWhileItLives) {
         EXPECT_EQ(playing->load(), 2);
     }
     EXPECT_EQ(playing->load(), 0);
+}
+
+TEST(DecoderThreads, ClipsOpenedTogetherEachTakeTheirShare) {
+    // Three clips started in one go, as a scene opens its videos: none may have counted the others
+    // before they were all there.
+    for (int round = 0; round < 10; ++round) {
+        auto playing = std::make_shared<std::atomic<int>>(0);
+        MediaDecoder::Options options;
+        options.file = MediaClips::Get().StreamingDir() / "grey.mp4";
+        options.playing = playing;
+        std::vector<std::unique_ptr<MediaDecoder>> decoders;
+        decoders.reserve(3);
+        for (int i = 0; i < 3; ++i) decoders.push_back(std::make_unique<MediaDecoder>(options));
+        for (const auto& decoder : decoders) {
+            ASSERT_TRUE(decoder->WaitForStart(MediaDecoder::Clock::now() + std::chrono::seconds(10)));
+            EXPECT_EQ(decoder->VideoThreads(), MediaDecoder::ThreadsFor(3)) << "round " << round;
+        }
+    }
 }
 
 }  // namespace

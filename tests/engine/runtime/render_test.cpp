@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/render/ScaledPictureCache.h"
 #include "engine/runtime/Application.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -157,6 +158,7 @@ TEST(Overdraw, EachOutputPixelIsPaintedOnceUnderOpaqueElements) {
         bool video;         // fitted 16:9 videos side by side, else a full-canvas opaque panel
         VideoScaleMode mode;
         int columns;
+        bool background = false;  // a full-canvas opaque panel under them, as a scene's canvas has
     };
     const Case cases[] = {
         {"fitted video, bars above and below", 540, 960, true, VideoScaleMode::Fit, 1},
@@ -165,6 +167,8 @@ TEST(Overdraw, EachOutputPixelIsPaintedOnceUnderOpaqueElements) {
         {"three fitted videos side by side", 540, 960, true, VideoScaleMode::Fit, 3},
         {"three at a scale that leaves fractions of pixels", 500, 889, true, VideoScaleMode::Fit, 3},
         {"opaque panel", 540, 960, false, VideoScaleMode::Fit, 1},
+        {"filled video over an opaque background", 540, 960, true, VideoScaleMode::Fill, 1, true},
+        {"fitted videos over an opaque background", 600, 960, true, VideoScaleMode::Fit, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,6 +183,11 @@ TEST(Overdraw, EachOutputPixelIsPaintedOnceUnderOpaqueElements) {
         app.GetRuntime().Ui().DrawFrame();
         red.SetActive(false);
         SDL_Texture* green = SolidTexture(renderer.Sdl(), 160, 90, 0xff00ff00);
+        if (c.background) {
+            GameObject& back = scene.CreateObject("Background");
+            back.Rect().StretchToParent();
+            back.AddComponent<Image>().color = Color::Hex(0x0000ff);
+        }
         for (int i = 0; i < c.columns; ++i) {
             GameObject& go = scene.CreateObject("Column " + std::to_string(i));
             go.Rect().StretchToParent();
@@ -221,6 +230,73 @@ TEST_F(Rendering, TheCanvasIsStillClearedWhereNothingCoversIt) {
     panel.Rect().sizeDelta = {1080, 1920};
     panel.AddComponent<CanvasGroup>().alpha = 0.5f;
     ExpectColor({540, 1500}, {(1.0f + 0x20 / 255.0f) / 2, (0x40 / 255.0f) / 2, (0x60 / 255.0f) / 2, 1});
+}
+
+// The same colours, pixel for pixel, but for the last bit or two that SDL's fast blending rounds
+// differently from its scaling one.
+void ExpectSameColours(const std::vector<Uint32>& got, const std::vector<Uint32>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < got.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8)
+            worst = std::max(worst, std::abs(static_cast<int>((got[i] >> shift) & 0xff) -
+                                             static_cast<int>((want[i] >> shift) & 0xff)));
+    EXPECT_LE(worst, 2);
+}
+
+TEST_F(Rendering, AnOpaqueBackgroundShowsWhereNothingCoversIt) {
+    Panel(nullptr, "Back", {0, 0, 1080, 1920}, Color::Hex(0x00ff00));
+    Panel(nullptr, "Top", {0, 0, 1080, 960}, Color::Hex(0xff0000));
+    Panel(nullptr, "Faded", {0, 960, 1080, 480}, Color::White()).AddComponent<CanvasGroup>().alpha = 0.5f;
+    ExpectColor({540, 400}, Color::Hex(0xff0000));
+    ExpectColor({540, 1200}, {0.5f, 1, 0.5f, 1});  // half white over the background
+    ExpectColor({540, 1700}, Color::Hex(0x00ff00));
+    EXPECT_DOUBLE_EQ(runtime.GetRenderer().PaintedPixels(), 540.0 * 960 + 540 * 240);
+}
+
+TEST_F(Rendering, PicturesScaledOnceDrawTheSamePixelsAsScaledEachFrame) {
+    // A 64 x 48 picture of see-through stripes, drawn tinted at 3 x 5 times its size over a backdrop.
+    SurfacePtr art(SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_TRUE(art);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            static_cast<Uint32*>(art->pixels)[y * (art->pitch / 4) + x] =
+                SDL_MapRGBA(art->format, static_cast<Uint8>(x * 4), static_cast<Uint8>(y * 5), 200,
+                            static_cast<Uint8>((x + y) % 3 * 120));
+    std::filesystem::create_directories(folder.Path() / "pictures");
+    ASSERT_EQ(IMG_SavePNG(art.get(), (folder.Path() / "pictures/stripes.png").string().c_str()), 0);
+    Panel(nullptr, "Back", {0, 0, 1080, 1920}, Color::Hex(0x336699));
+    GameObject& picture = Panel(nullptr, "Stripes", {100, 200, 384, 480}, Color::Hex(0xffcc88));
+    picture.GetComponent<Image>()->sprite = "pictures/stripes.png";
+
+    Renderer& renderer = runtime.GetRenderer();
+    const auto frame = [&] {
+        runtime.Ui().DrawFrame();
+        std::vector<Uint32> pixels(std::size_t{540} * 960);
+        EXPECT_EQ(
+            SDL_RenderReadPixels(renderer.Sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), 540 * 4), 0);
+        return pixels;
+    };
+    const std::vector<Uint32> scaledInPlace = frame();
+    EXPECT_EQ(renderer.ScaledPictures(), 0u) << "kept only once drawn at that size two frames running";
+    ExpectSameColours(frame(), scaledInPlace);
+    EXPECT_EQ(renderer.ScaledPictures(), 1u);
+    ExpectSameColours(frame(), scaledInPlace);
+
+    // A size that changes every frame is not kept; the old one goes once it has not been drawn for a while.
+    for (std::uint64_t i = 0; i <= ScaledPictureCache::KeepFrames; ++i) {
+        picture.Rect().sizeDelta = {384 + 2.0f * static_cast<float>(i % 50 + 1), 480};
+        runtime.Ui().DrawFrame();
+    }
+    EXPECT_EQ(renderer.ScaledPictures(), 0u);
+
+    // Faded, it is blended as it is, not from a kept picture.
+    picture.Rect().sizeDelta = {384, 480};
+    picture.AddComponent<CanvasGroup>().alpha = 0.5f;
+    frame();
+    frame();
+    EXPECT_EQ(renderer.ScaledPictures(), 0u);
+    ExpectColor({20, 20}, Color::Hex(0x336699));
 }
 
 // Threads of this process whose name starts with `prefix`.
