@@ -51,7 +51,8 @@ copy_folder("${content}/StreamingAssets/ep3" "${content}/StreamingAssets/ep4")
 copy_folder("${content}/pictures/ep3" "${content}/pictures/ep4")
 
 # 2. Point the copies at the new folders.
-foreach(name episode.json face.json gallery.json)
+file(GLOB clipSets RELATIVE "${content}/episodes/ep4" "${content}/episodes/ep4/video-areas/*.json")
+foreach(name episode.json face.json gallery.json ${clipSets})
   read("episodes/ep4/${name}" text)
   string(REPLACE "ep3/" "ep4/" text "${text}")
   write("episodes/ep4/${name}" "${text}")
@@ -117,14 +118,28 @@ string(JSON count LENGTH "${lobby}" audioKeys)
 string(JSON lobby SET "${lobby}" audioKeys ${count} "\"Episode4\"")
 write("lobby/lobby.json" "${lobby}")
 
-# 8. Check it.
+# 7. Give its areas their split-video clip sets.
+read("gameplay/gesture.json" gesture)
+string(JSON areaCount LENGTH "${episode}" episodeData girlAreas)
+math(EXPR last "${areaCount} - 1")
+foreach(i RANGE ${last})
+  string(JSON area GET "${episode}" episodeData girlAreas ${i} id)
+  string(JSON count LENGTH "${gesture}" videoAreas)
+  string(JSON gesture SET "${gesture}" videoAreas ${count}
+    "{\"episode\": 4, \"area\": ${area}, \"videoAreaData\": \"episodes/ep4/video-areas/area-${area}.json\"}")
+endforeach()
+write("gameplay/gesture.json" "${gesture}")
+
+# 8. Drag areas are optional: the first area stays a tap game.
+
+# 9. Check it.
 execute_process(COMMAND "${REELPLAY}" check-content --content "${content}"
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "has no problems")
   message(FATAL_ERROR "check-content did not pass the new episode (exit code ${rc}):\n${out}${err}")
 endif()
 
-# 9. Play it: the new card, its first area won.
+# 10. Play it: the new card, its first area won.
 execute_process(COMMAND "${REELPLAY}" --headless --content "${content}" --data-dir "${WORK_DIR}/data"
                         --script "${SCRIPT}"
   WORKING_DIRECTORY "${WORK_DIR}"

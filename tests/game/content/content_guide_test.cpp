@@ -22,9 +22,11 @@
 #include "game/DataStorage/Episode/EpisodeDataAsset.h"
 #include "game/DataStorage/Episode/EpisodesListAsset.h"
 #include "game/DataStorage/Episode/FaceVideoAsset.h"
+#include "game/Gameplay/Video/Model/VideoAreaData.h"
 #include "game/Kernel/Installers/GameSettingsInstaller.h"
 #include "game/Kernel/Services/SoundTable.h"
 #include "game/Scenes/GameplayLayout.h"
+#include "game/Scenes/GestureLayout.h"
 #include "game/Scenes/LobbyLayout.h"
 
 namespace {
@@ -175,6 +177,8 @@ const std::vector<AssetFile>& AssetFiles() {
         {"episodes/epN/face.json", game::AssetMembers<game::FaceVideoAsset>},
         {"episodes/epN/gallery.json", game::AssetMembers<game::CollectionSO>},
         {"gameplay/tap.json", game::AssetMembers<game::GameplayLayout>},
+        {"episodes/epN/video-areas/area-A.json", game::AssetMembers<game::VideoAreaData>},
+        {"gameplay/gesture.json", game::AssetMembers<game::GestureLayout>},
         {"gestures/patterns.json", game::AssetMembers<engine::GesturePatterns>},
     };
     return files;
