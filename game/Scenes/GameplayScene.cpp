@@ -218,6 +218,7 @@ void Build(engine::Scene& scene) {
     GameObject& canvas = SceneKit::CanvasRoot(scene, "Canvas", engine::Color::Black());
     canvas.AddComponent<engine::ViewManager>();
     parts.backKey = &canvas.AddComponent<BackKey>();
+    SceneKit::AddDeviceServices(scene);
 
     // Drawing order: videos, the tap area, the bar and handle, the buttons and cover, the settings overlay,
     // the viewer, the popup.

@@ -85,6 +85,7 @@ GameObject& Canvas(engine::Scene& scene, Common& common) {
     GameObject& canvas = SceneKit::CanvasRoot(scene, "Canvas", engine::Color::Black());
     canvas.AddComponent<engine::ViewManager>();
     common.backKey = &canvas.AddComponent<BackKey>();
+    SceneKit::AddDeviceServices(scene);
     return canvas;
 }
 
