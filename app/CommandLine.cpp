@@ -184,7 +184,7 @@ std::string Usage() {
            "settings' one)\n"
            "       reelplay --version\n"
            "       reelplay prefs dump [--data-dir DIR]\n"
-           "       reelplay check-content [--content DIR]\n"
+           "       reelplay check-content [--content DIR]   (the files it checks: docs/content.md)\n"
            "       reelplay play FILE [FILE...] [--content DIR] [--headless --frames N]\n"
            "       reelplay gesture-check FILE [--patterns FILE | --content DIR]\n"
            "       reelplay gesture-record PATTERN-ID [--patterns FILE | --content DIR] [--headless --script "
