@@ -102,6 +102,8 @@ void Build(engine::Scene& scene) {
     // The lobby's own player shows the chapter backgrounds; it lives as long as the scene.
     engine::GameObject& video = canvas.CreateChild("LobbyVideo");
     parts.lobbyPlayer = &video.AddComponent<engine::StreamingPlayer>();
+    // The chapter backgrounds loop for as long as the chapter screen shows.
+    parts.lobbyPlayer->SetLooping(true);
     parts.lobbyMedia = &video.AddComponent<MediaControl>();
     parts.lobbyMedia->SetMediaPlayer(parts.lobbyPlayer);
 

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/media/MediaSystem.h"
+#include "engine/media/StreamingPlayer.h"
 #include "engine/runtime/Application.h"
 #include "engine/views/ViewManager.h"
 #include "engine/widgets/Button.h"
@@ -199,6 +200,21 @@ TEST_F(Reload, NothingPilesUpOverAHundredReloads) {
     Frames(60);
     EXPECT_EQ(counts(), settled) << "pictures, video textures, playing decoders, threads, open files";
     EXPECT_TRUE(Views().IsVisible("Lobby", "Chapter"));
+}
+
+// The same running game, for what the lobby scene itself must do.
+class RealLobby : public Reload {};
+
+TEST_F(RealLobby, TheChapterBackgroundLoops) {
+    OpenChapter();
+    engine::StreamingPlayer* player = nullptr;
+    for (engine::StreamingPlayer* candidate : engine.FindObjectsOfType<engine::StreamingPlayer>())
+        if (candidate->gameObject().Name() == "LobbyVideo") player = candidate;
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->MediaPath(), "ep1/chapter-1.mp4");
+    Frames(60 * 6);  // past the 4-second clip's end
+    ASSERT_NE(player->Control(), nullptr);
+    EXPECT_TRUE(player->Control()->IsPlaying()) << "the background stopped at its end";
 }
 
 }  // namespace
