@@ -1,0 +1,59 @@
+#include "tests/reliability/GameUnderTest.h"
+
+#include <SDL_keycode.h>
+
+#include <optional>
+#include <stdexcept>
+
+#include "engine/automation/Script.h"
+#include "engine/core/Engine.h"
+#include "engine/views/ViewManager.h"
+#include "game/Scenes/ContentReloader.h"
+#include "game/UI/BackKey.h"
+#include "tests/support/TestEngine.h"
+
+namespace reliability {
+
+engine::ApplicationConfig GameUnderTest::Config(const std::filesystem::path& contentDir,
+                                                const std::filesystem::path& dataDir,
+                                                const std::shared_ptr<engine::MemoryLogSink>& log) {
+    engine::ApplicationConfig config = engine::test::HeadlessConfig(contentDir);
+    config.engine.dataDir = dataDir;
+    config.engine.logSinks.push_back(log);
+    return config;
+}
+
+GameUnderTest::GameUnderTest(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
+                             const std::string& gameScene, float frameSeconds)
+    : _application(Config(contentDir, dataDir, _log)),
+      _launcher(_application.GetEngine(), contentDir),
+      _runner(_application.GetRuntime(), {frameSeconds, -1}) {
+    if (!gameScene.empty()) throw std::invalid_argument("no gameplay scene can be chosen yet: " + gameScene);
+    engine::Engine& engine = Engine();
+    Runtime().GetPlatform().KeyDown().Add([&engine](std::int32_t key) {
+        if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) game::BackKey::PressIn(engine);
+    });
+    _launcher.Start();
+    _reloader = &engine.ProjectScene().CreateObject("ContentReloader").AddComponent<game::ContentReloader>();
+    _reloader->SetLauncher(_launcher);
+    _reloader->forgetMedia = [this] { Runtime().GetRenderer().ClearPictureCache(); };
+    Runtime().GetPlatform().KeyDown().Add([this](std::int32_t key) {
+        if (key == SDLK_F5) _reloader->Reload();
+    });
+    _runner.stateQuery = [this] { return _launcher.CurrentStateName(); };
+    _runner.reloadHook = [this] { _reloader->Reload(); };
+    _runner.viewQuery = [&engine](const std::string& category,
+                                  const std::string& view) -> std::optional<bool> {
+        engine::ViewManager* views = engine::ViewManager::Find(engine);
+        if (views == nullptr || views->GetView(category, view) == nullptr) return std::nullopt;
+        return views->IsVisible(category, view);
+    };
+}
+
+GameUnderTest::~GameUnderTest() = default;
+
+engine::ScriptResult GameUnderTest::Run(const std::string& lines, const std::string& source) {
+    return _runner.Run(engine::Script::Parse(lines, source));
+}
+
+}  // namespace reliability
