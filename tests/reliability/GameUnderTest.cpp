@@ -13,11 +13,22 @@
 #include "tests/support/TestEngine.h"
 
 namespace reliability {
+namespace {
+
+void CollectActive(engine::GameObject& object, std::string_view name, bool prefix,
+                   std::vector<engine::GameObject*>& found) {
+    if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
+    if (prefix ? object.Name().starts_with(name) : object.Name() == name) found.push_back(&object);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectActive(object.Child(i), name, prefix, found);
+}
+
+}  // namespace
 
 engine::ApplicationConfig GameUnderTest::Config(const std::filesystem::path& contentDir,
                                                 const std::filesystem::path& dataDir,
                                                 const std::shared_ptr<engine::MemoryLogSink>& log) {
-    engine::ApplicationConfig config = engine::test::HeadlessConfig(contentDir);
+    // A small offscreen output: the canvas and its hit-testing are the same at any size, and drawing costs less.
+    engine::ApplicationConfig config = engine::test::HeadlessConfig(contentDir, 360, 640);
     config.engine.dataDir = dataDir;
     config.engine.logSinks.push_back(log);
     return config;
@@ -51,6 +62,13 @@ GameUnderTest::GameUnderTest(const std::filesystem::path& contentDir, const std:
 }
 
 GameUnderTest::~GameUnderTest() = default;
+
+std::vector<engine::GameObject*> GameUnderTest::FindActive(std::string_view name, bool prefix) {
+    std::vector<engine::GameObject*> found;
+    for (const auto& scene : Engine().Scenes().LoadedScenes())
+        for (std::size_t i = 0; i < scene->RootCount(); ++i) CollectActive(scene->Root(i), name, prefix, found);
+    return found;
+}
 
 engine::ScriptResult GameUnderTest::Run(const std::string& lines, const std::string& source) {
     return _runner.Run(engine::Script::Parse(lines, source));

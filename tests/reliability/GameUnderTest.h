@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/automation/ScriptResult.h"
 #include "engine/automation/ScriptRunner.h"
@@ -35,6 +37,8 @@ public:
     engine::Runtime& Runtime() { return _application.GetRuntime(); }
     game::GameLauncher& Launcher() { return _launcher; }
     engine::MemoryLogSink& LogEntries() { return *_log; }
+    // The active objects of the loaded scenes named `name`, or whose names start with it.
+    std::vector<engine::GameObject*> FindActive(std::string_view name, bool prefix = false);
 
 private:
     static engine::ApplicationConfig Config(const std::filesystem::path& contentDir,

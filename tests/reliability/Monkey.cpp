@@ -47,12 +47,6 @@ bool IsSelfOrDescendant(const engine::GameObject* object, const engine::GameObje
     return false;
 }
 
-void CollectNamed(engine::GameObject& object, const std::string& name, std::vector<engine::GameObject*>& found) {
-    if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
-    if (object.Name() == name) found.push_back(&object);
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectNamed(object.Child(i), name, found);
-}
-
 template <typename Handler>
 void CollectHandlers(engine::Engine& engine, std::vector<engine::GameObject*>& objects) {
     for (Handler* handler : engine.FindObjectsOfType<Handler>()) {
@@ -250,10 +244,7 @@ std::vector<Monkey::Target> Monkey::PressableTargets() const {
 }
 
 std::optional<Monkey::Target> Monkey::Named(const std::string& name) const {
-    engine::Engine& engine = _game.Engine();
-    std::vector<engine::GameObject*> found;
-    for (const auto& scene : engine.Scenes().LoadedScenes())
-        for (std::size_t i = 0; i < scene->RootCount(); ++i) CollectNamed(scene->Root(i), name, found);
+    const std::vector<engine::GameObject*> found = _game.FindActive(name);
     if (found.size() != 1) return std::nullopt;
     return Target{name, found.front()->Rect().WorldRect()};
 }
