@@ -18,7 +18,12 @@ namespace {
 void CollectActive(engine::GameObject& object, std::string_view name, bool prefix,
                    std::vector<engine::GameObject*>& found) {
     if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
-    if (prefix ? object.Name().starts_with(name) : object.Name() == name) found.push_back(&object);
+    // A path A/B names B under a parent A.
+    const std::size_t slash = name.rfind('/');
+    const std::string_view own = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    const bool parentFits = slash == std::string_view::npos ||
+                            (object.Parent() != nullptr && object.Parent()->Name() == name.substr(0, slash));
+    if (parentFits && (prefix ? object.Name().starts_with(own) : object.Name() == own)) found.push_back(&object);
     for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectActive(object.Child(i), name, prefix, found);
 }
 

@@ -37,7 +37,8 @@ public:
     engine::Runtime& Runtime() { return _application.GetRuntime(); }
     game::GameLauncher& Launcher() { return _launcher; }
     engine::MemoryLogSink& LogEntries() { return *_log; }
-    // The active objects of the loaded scenes named `name`, or whose names start with it.
+    // The active objects of the loaded scenes named `name`, or whose names start with it; a name A/B is
+    // a B whose parent is named A.
     std::vector<engine::GameObject*> FindActive(std::string_view name, bool prefix = false);
 
 private:
