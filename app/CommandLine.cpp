@@ -7,6 +7,8 @@
 #include <tuple>
 #include <utility>
 
+#include "game/Scenes/GameScenes.h"
+
 namespace reelplay {
 
 namespace {
@@ -62,6 +64,19 @@ std::pair<int, int> WindowSize(const std::string& text) {
         throw std::invalid_argument("--window width and height must each be " + range + ", not '" + text +
                                     "'");
     return size;
+}
+
+// One of the gameplay scenes, by its exact name.
+const std::string& GameScene(const std::string& text) {
+    for (std::string_view name : game::kGameplaySceneNames)
+        if (name == text) return text;
+    std::string names;
+    for (std::size_t i = 0; i < game::kGameplaySceneNames.size(); ++i) {
+        if (i > 0) names += i + 1 == game::kGameplaySceneNames.size() ? " or " : ", ";
+        names += "'" + std::string(game::kGameplaySceneNames[i]) + "'";
+    }
+    throw std::invalid_argument("--game-scene: no gameplay scene is named '" + text +
+                                "'; the gameplay scenes are " + names);
 }
 
 // --record FILE.mp4: an MP4 is what it writes, so another name is a slip.
@@ -129,6 +144,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.script = Named(a, Value(args, i), "a file name");
         } else if (a == "--screenshot-dir") {
             o.screenshotDir = Named(a, Value(args, i), "a folder name");
+        } else if (a == "--game-scene") {
+            o.gameScene = GameScene(Value(args, i));
         } else if (a == "--log") {
             o.logFile = Value(args, i);
         } else if (a == "--patterns") {
@@ -163,6 +180,8 @@ std::string Usage() {
     return "usage: reelplay [--content DIR] [--data-dir DIR] [--headless] [--window WxH] [--script FILE]\n"
            "                [--fixed-dt S] [--frames N] [--screenshot-dir DIR] [--log FILE] [--watch]\n"
            "                [--record FILE.mp4 [--record-size WxH]]\n"
+           "                [--game-scene NAME]   (the gameplay scene for this run, in place of the "
+           "settings' one)\n"
            "       reelplay --version\n"
            "       reelplay prefs dump [--data-dir DIR]\n"
            "       reelplay check-content [--content DIR]\n"

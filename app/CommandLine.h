@@ -26,6 +26,7 @@ struct Options {
     std::filesystem::path script;  // empty: no automation script
     std::filesystem::path screenshotDir = "screenshots";
     std::filesystem::path logFile;
+    std::string gameScene;               // empty: the gameplay scene the settings name
     std::filesystem::path patternsFile;  // gesture commands: empty for the content's own
     std::filesystem::path recordFile;    // empty: no recording
     int recordWidth = 0;                 // 0: the window's size

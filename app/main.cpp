@@ -148,6 +148,7 @@ int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& con
     // start only asks that each media file is there and not empty: decoding every one, as
     // `check-content` does, would hold up each start by about half a second.
     game::GameLauncher launcher(engine, options.contentDir);
+    launcher.SetGameSceneOverride(options.gameScene);
     const bool cannotStart = !StartGame(engine, launcher, content);
     game::ContentReloader* reloader = cannotStart ? nullptr : &AddReloader(runtime, launcher, options.watch);
     // A run that only showed why the game cannot start did not succeed, whatever it was asked to do.

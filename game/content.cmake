@@ -4,6 +4,7 @@ add_library(reelplay_game_content
   ${CMAKE_CURRENT_LIST_DIR}/Content/ContentCheckerGameplay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Content/ContentCheckerGestures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Content/ContentCheckerLobby.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Content/ContentCheckerSplitVideo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/LobbyLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Content/ContentChecker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Content/ContentProblem.cpp

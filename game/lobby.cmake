@@ -1,4 +1,4 @@
-# The lobby: its mediator, panels, carousel, chapter screen, progress strip, settings, vibration and pulse.
+# The lobby: its mediator, panels, carousel, chapter screen, progress strip, settings, vibration, pulse and immersive mode.
 add_library(reelplay_game_lobby
   ${CMAKE_CURRENT_LIST_DIR}/Common/Animation/ScaleRectTransform.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Gameplay/Installers/LobbyInstaller.cpp
@@ -13,6 +13,7 @@ add_library(reelplay_game_lobby
   ${CMAKE_CURRENT_LIST_DIR}/UI/Panels/Views/ChapterPointView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UI/Panels/Views/ChapterView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UI/BackKey.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UI/StatusBarController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UI/Panels/Views/CollectionView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UI/Popups/PopupFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UI/Scroll/EpisodeCardView.cpp

@@ -2,7 +2,9 @@ add_library(reelplay_game_scenes
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/ContentReloader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/GameLauncher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/GameScenes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scenes/GameplayPieces.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/GameplayScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scenes/GestureScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/LobbyChapter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/LobbyCollection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/LobbyDialogs.cpp

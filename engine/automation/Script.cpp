@@ -72,6 +72,13 @@ public:
         return value;
     }
 
+    // An alpha from 0 to 1.
+    double Alpha(std::string_view command, std::string_view text) const {
+        const double value = Number(command, "A", text);
+        if (value < 0 || value > 1) Fail(std::string(command) + " takes an alpha from 0 to 1");
+        return value;
+    }
+
     double Seconds(std::string_view command, std::string_view text) const {
         const double value = Number(command, "S", text);
         if (value < 0) Fail(std::string(command) + ": S must not be negative, found " + std::string(text));
@@ -287,6 +294,11 @@ ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_v
         parser.ExpectCount(name, args, 2, "NAME N");
         command.name = parser.ClickTarget(std::string(args[0]));
         command.count = parser.Count(name, args[1]);
+    } else if (name == "expect-alpha") {
+        command.kind = ScriptCommandKind::ExpectAlpha;
+        parser.ExpectCount(name, args, 2, "NAME A");
+        command.name = parser.ClickTarget(std::string(args[0]));
+        command.alpha = parser.Alpha(name, args[1]);
     } else if (name == "key") {
         command.kind = ScriptCommandKind::Key;
         command.name = parser.Rest(name, rest, "NAME");

@@ -23,6 +23,7 @@ enum class ScriptCommandKind {
     ExpectNoPref,
     ExpectNoObject,
     ExpectFeedback,
+    ExpectAlpha,
     Key,
     Reload,
     Screenshot,
@@ -37,6 +38,7 @@ struct ScriptCommand {
     std::vector<Vec2> points;  // tap: 1, drag: start and end (only the end when it starts on `name`),
                                // stroke: 2 or more
     double seconds = 0;        // wait, drag
+    double alpha = 0;          // expect-alpha
     std::int64_t count = 0;    // frames, expect-feedback; key: the SDL key code
     bool focus = false;        // focus: true for "gained"
     std::string name;          // click or drag target, state, view category, preference key, label, object,

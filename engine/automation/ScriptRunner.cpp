@@ -11,6 +11,7 @@
 #include "engine/feedback/FeedbackPlayer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/text/Text.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 namespace {
@@ -188,6 +189,8 @@ std::optional<std::string> ScriptRunner::Execute(const ScriptCommand& command) {
             return ExpectNoObject(command.name);
         case ScriptCommandKind::ExpectFeedback:
             return ExpectFeedback(command.name, command.count);
+        case ScriptCommandKind::ExpectAlpha:
+            return ExpectAlpha(command.name, command.alpha);
         case ScriptCommandKind::Key:
             // Through the platform's key event, as a key pressed on the keyboard would come.
             _runtime.GetPlatform().KeyDown().Invoke(static_cast<std::int32_t>(command.count));
@@ -316,6 +319,17 @@ std::optional<std::string> ScriptRunner::ExpectFeedback(const std::string& name,
     if (player == nullptr) return Quoted(name) + " has no feedback player";
     if (player->PlayCount() == count) return std::nullopt;
     return "it played " + std::to_string(player->PlayCount()) + " times";
+}
+
+std::optional<std::string> ScriptRunner::ExpectAlpha(const std::string& name, double alpha) const {
+    std::string problem;
+    const GameObject* object = FindOne(name, problem);
+    if (object == nullptr) return problem;
+    const auto* group = object->GetComponent<CanvasGroup>();
+    if (group == nullptr) return Quoted(name) + " has no canvas group";
+    // Alphas are floats: a thousandth apart is the same picture.
+    if (std::abs(static_cast<double>(group->Alpha()) - alpha) <= 0.001) return std::nullopt;
+    return "its alpha is " + NumberText(group->Alpha());
 }
 
 std::optional<std::string> ScriptRunner::Click(const ScriptCommand& command) {

@@ -85,6 +85,7 @@ private:
     std::optional<std::string> ExpectNoObject(const std::string& name) const;
     // The feedback player on the one active object of that name has played `count` times.
     std::optional<std::string> ExpectFeedback(const std::string& name, std::int64_t count) const;
+    std::optional<std::string> ExpectAlpha(const std::string& name, double alpha) const;
     std::optional<std::string> ExpectState(const std::string& state) const;
     std::optional<std::string> ExpectVisible(const std::string& category, const std::string& view) const;
     // The one active object of that name (or path) shows `text` in its label; a trailing '*' matches a

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/bridge/DesktopOsBridge.h"
+
 namespace engine {
 
 Engine::Engine(EngineConfig config) : _config(std::move(config)) {
     if (_config.logToStderr) _log.AddSink(std::make_shared<StreamLogSink>(stderr));
     for (const auto& sink : _config.logSinks) _log.AddSink(sink);
     _time.fixedDeltaTime = _config.fixedDeltaTime;
+    if (!_config.osBridge) _config.osBridge = std::make_shared<DesktopOsBridge>();
     std::filesystem::path storeFile;
     if (!_config.dataDir.empty()) storeFile = _config.dataDir / "prefs.sqlite3";
     _prefs = std::make_unique<PreferenceStore>(storeFile, _log);

@@ -2,8 +2,8 @@
 // manager and its project scene, the preference store, tweens, timed routines, the log and the service
 // registry, and runs each frame in a fixed order; platform layers join in through its step events.
 // GameObjects (tree, active flag, RectTransform) carry Components with the usual lifecycle.
-// Configured by EngineConfig (data folder of the store, fixed step, log sinks). Depends on log,
-// events, math, prefs and tween.
+// Configured by EngineConfig (data folder of the store, fixed step, log sinks, the OS bridge). Depends on
+// log, events, math, prefs, tween and bridge.
 // Parts: Engine; Scene and SceneManager (builders by name, loads spread over frames); GameObject,
 // Component and RectTransform; RoutineScheduler; ServiceRegistry, by which collaborators reach the
 // engine-wide systems (audio, media, text, the project context, what the game registers).
@@ -17,6 +17,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/bridge/IOsBridge.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -40,6 +41,8 @@ struct EngineConfig {
     bool logToStderr = true;
     // Sinks that hear everything from the start (a log file, a test's memory sink).
     std::vector<std::shared_ptr<ILogSink>> logSinks;
+    // The bridge to the operating system; empty takes a DesktopOsBridge.
+    std::shared_ptr<IOsBridge> osBridge;
 };
 
 // One per run: owns time, scenes, the preference store, tweens, routines and the log, and runs the
@@ -59,6 +62,8 @@ public:
     TweenManager& Tweens() { return _tweens; }
     Resources& GetResources() { return _resources; }
     const EngineConfig& Config() const { return _config; }
+    // The bridge to the operating system's application interface.
+    IOsBridge& OsBridge() { return *_config.osBridge; }
 
     // Objects here survive every scene load (the project-wide context lives here).
     Scene& ProjectScene() { return *_projectScene; }

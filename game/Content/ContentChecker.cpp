@@ -25,6 +25,7 @@
 #include "game/Kernel/Services/SoundTable.h"
 #include "game/Scenes/GameScenes.h"
 #include "game/Scenes/GameplayLayout.h"
+#include "game/Scenes/GestureLayout.h"
 #include "game/Scenes/LobbyLayout.h"
 
 namespace game {
@@ -89,6 +90,7 @@ std::vector<ContentProblem> ContentChecker::Run() {
     _checked.clear();
     _episodeIds.clear();
     _unlockIds.clear();
+    _areaIds.clear();
     _probed.clear();
     std::error_code error;
     if (!std::filesystem::is_directory(_contentDir, error)) {
@@ -97,7 +99,7 @@ std::vector<ContentProblem> ContentChecker::Run() {
     }
     // Only a fault of the checker itself (or the machine) gets here; it still becomes a problem.
     try {
-        CheckSettings();
+        CheckSettings(std::string(SettingsFile));
     } catch (const std::exception& e) {
         Add(std::string(SettingsFile), "", std::string("the check stopped: ") + e.what());
     }
@@ -127,13 +129,23 @@ std::vector<ContentProblem> ContentChecker::Run() {
         Add(std::string(engine::GesturePatterns::DefaultFile), "",
             std::string("the check stopped: ") + e.what());
     }
+    try {
+        CheckGestureScenes();
+    } catch (const std::exception& e) {
+        Add(std::string(GestureLayout::File), "", std::string("the check stopped: ") + e.what());
+    }
+    try {
+        CheckOtherSettings();
+    } catch (const std::exception& e) {
+        Add(std::string(SettingsFile), "", std::string("the check stopped: ") + e.what());
+    }
     _probe.reset();  // closes the mixer it may have opened
     return std::move(_problems);
 }
 
-void ContentChecker::CheckSettings() {
+void ContentChecker::CheckSettings(const std::string& path) {
     std::string file;
-    const auto document = Open(std::string(SettingsFile), "", "", file);
+    const auto document = Open(path, "", "", file);
     if (!document) return;
     GameSettingsInstaller settings;
     ReadRecord(file, *document, settings);
@@ -230,6 +242,7 @@ void ContentChecker::CheckEpisodeFile(const std::string& path, const std::string
 void ContentChecker::CheckEpisode(const std::string& file, EpisodeData& episode) {
     _episodeIds.push_back({episode.id, file, Pointer(episode.id)});
     NoteUnlockIds(episode);
+    NoteAreaIds(episode);
     CheckChapters(file, episode);
     CheckCollections(file, episode);
     CheckItemPaths(file, episode);

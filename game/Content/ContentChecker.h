@@ -24,6 +24,8 @@ namespace game {
 
 struct GameplayLayout;
 
+struct GestureLayout;
+struct GestureVideoArea;
 struct MainSettings;
 struct SoundTable;
 
@@ -77,7 +79,8 @@ private:
         engine::json::PointerIndex _index;
     };
 
-    void CheckSettings();
+    // A settings file, from the content folder, and the episode list it names.
+    void CheckSettings(const std::string& path);
     void CheckSceneNames(const std::string& file, const MainSettings& main);
     void CheckEpisodeList(const std::string& file, const std::string& referrer,
                           const std::string& referrerPointer);
@@ -122,6 +125,18 @@ private:
     void CheckGestures();
     // The unlock ids an episode's areas and its completion give its gallery items.
     void NoteUnlockIds(const EpisodeData& episode);
+    // The gesture scenes' file (gameplay/gesture.json): the bar, the patterns, the threshold, and a clip
+    // set for every area of every episode; run after the episodes.
+    void CheckGestureScenes();
+    void CheckGestureLook(const std::string& file, const GestureLayout& layout);
+    void CheckGesturePatterns(const std::string& file, const GestureLayout& layout);
+    void CheckVideoAreas(const std::string& file, const GestureLayout& layout);
+    void CheckVideoAreaIds(const std::string& file, const GestureVideoArea& entry);
+    void CheckVideoAreaData(const std::string& path, const std::string& referrer,
+                            const std::string& referrerPointer);
+    // The settings files beside the one the game reads, one per gameplay scene.
+    void CheckOtherSettings();
+    void NoteAreaIds(const EpisodeData& episode);
 
     // The text of a file named by the member `referrerPointer` of `referrer` (by nothing for the
     // two starting files), with its normal path in `normalPath`. An invalid path or a file that is
@@ -165,6 +180,8 @@ private:
     std::vector<EpisodeId> _episodeIds;
     std::map<std::int32_t, std::set<std::int32_t>> _unlockIds;
     bool _galleryIdsKnown = false;
+    // Episode id -> its area ids, for episodes whose areas could all be read.
+    std::map<std::int32_t, std::set<std::int32_t>> _areaIds;
     // The codes of every area point ("episode, chapter, point" written together), for the drag list.
     std::set<std::int32_t> _areaCodes;
     std::vector<const engine::json::PointerIndex*> _indexes;

@@ -5,6 +5,7 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/context/Context.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "game/DataStorage/ProgressRefresh.h"
 #include "game/Kernel/Game.h"
 #include "game/Kernel/Installers/BootstrapInstaller.h"
@@ -25,6 +26,13 @@ GameLauncher::~GameLauncher() = default;
 
 void GameLauncher::Start() {
     _settings = _assets->Load<GameSettingsInstaller>(kSettingsAsset);
+    if (!_gameSceneOverride.empty()) {
+        std::string& authored = _settings->gameSettings.mainSettings.gameSceneName;
+        _engine.GetLog().Info("Playing the gameplay scene '" + _gameSceneOverride + "' for this run (" +
+                              kSettingsAsset + " names '" + authored + "')");
+        // The loaded record is this run's own: the file is left as authored.
+        authored = _gameSceneOverride;
+    }
     RegisterGameScenes(_engine);
     // The start scene is in place before the project context composes, as when the application opens in it.
     _engine.Scenes().LoadScene(kStartSceneName);

@@ -27,6 +27,10 @@ public:
     GameLauncher& operator=(const GameLauncher&) = delete;
     ~GameLauncher();
 
+    // Plays `sceneName` (a gameplay scene) in place of the settings' game scene, for this run only; empty
+    // keeps the settings' one. Given before Start.
+    void SetGameSceneOverride(std::string sceneName) { _gameSceneOverride = std::move(sceneName); }
+
     // Throws what the authored data or the container throw, naming the file or binding at fault.
     void Start();
 
@@ -49,6 +53,7 @@ private:
     std::unique_ptr<engine::AssetDatabase> _assets;
     std::shared_ptr<GameSettingsInstaller> _settings;
     Game* _game = nullptr;
+    std::string _gameSceneOverride;
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/views/ViewManager.h"
 #include "game/DataStorage/DataClearing.h"
 #include "game/Scenes/GameplayScene.h"
+#include "game/Scenes/GestureScene.h"
 #include "game/Scenes/LobbyScene.h"
 #include "game/Scenes/SceneKit.h"
 #include "game/UI/LoadingScreen/SimpleLoadingScreen.h"
@@ -43,12 +44,6 @@ void BuildInitial(engine::Scene& scene) {
     root.CreateChild("DataClearing").AddComponent<DataClearing>();
 }
 
-void BuildGameplay(engine::Scene& scene, const std::string& title) {
-    engine::GameObject& canvas = CanvasRoot(scene, "Canvas", engine::Color::Hex(0x120d1a));
-    canvas.AddComponent<engine::ViewManager>();
-    Label(canvas, "Title", title, {0, 120, 1080, 140}, 64, true);
-}
-
 }  // namespace
 
 void RegisterGameScenes(engine::Engine& engine) {
@@ -56,12 +51,8 @@ void RegisterGameScenes(engine::Engine& engine) {
     scenes.Register(kStartSceneName, BuildInitial);
     scenes.Register(kLobbySceneName, LobbyScene::Build);
     scenes.Register(kTapSceneName, GameplayScene::Build);
-    // The gesture scenes are not built yet: titled screens stand in for them.
-    for (std::string_view view : kGameplaySceneNames) {
-        if (view == kTapSceneName) continue;
-        std::string name(view);
-        scenes.Register(name, [name](engine::Scene& scene) { BuildGameplay(scene, name); });
-    }
+    scenes.Register(kGestureSceneName, GestureScene::Build);
+    scenes.Register(kGestureSplitVideoSceneName, GestureScene::BuildSplitVideo);
     scenes.SetBuildList(std::vector<std::string>(kGameSceneNames.begin(), kGameSceneNames.end()));
     engine.GetResources().Register(kLoadingScreenResource,
                                    engine::Template<engine::GameObject>("LoadingScreen", BuildLoadingScreen));

@@ -29,6 +29,7 @@
 #include "game/Gameplay/Video/Streaming/InGameMediaControl.h"
 #include "game/Gameplay/Video/Streaming/MediaControl.h"
 #include "game/Scenes/GameplayLayout.h"
+#include "game/Scenes/GameplayPieces.h"
 #include "game/Scenes/LobbyLayout.h"
 #include "game/Scenes/SceneKit.h"
 #include "game/UI/BackKey.h"
@@ -47,22 +48,6 @@ namespace {
 
 using engine::GameObject;
 
-// The bar: vertical on the right edge, its marker travelling 750 units up from y 1650.
-constexpr float kBarLeft = 960;
-constexpr float kBarWidth = 72;
-constexpr float kBarBottom = 1650;
-constexpr float kBarTop = kBarBottom - GameplayProgressBar::MarkerTravel;
-constexpr float kFaceSize = 360;
-constexpr float kMarkerSize = 96;
-
-engine::Color Colour(const std::string& text, const std::string& field) {
-    const std::optional<engine::Color> colour = ParseColour(text);
-    if (!colour)
-        throw std::runtime_error(std::string(GameplayLayout::File) + ": " + field + " '" + text +
-                                 "' is not a colour (#RRGGBB or #RRGGBBAA)");
-    return *colour;
-}
-
 struct Parts {
     const GameplayLayout* layout = nullptr;
     BackKey* backKey = nullptr;
@@ -79,40 +64,11 @@ struct Parts {
     engine::Button* settingsButton = nullptr;
 };
 
-engine::StreamingPlayer& VideoLayer(GameObject& parent, const std::string& name) {
-    GameObject& layer = SceneKit::Fill(parent, name);
-    auto& surface = layer.AddComponent<engine::VideoSurface>();
-    surface.scaleMode = engine::VideoScaleMode::Fill;
-    auto& player = layer.AddComponent<engine::StreamingPlayer>();
-    player.SetTargetSurface(&surface);
-    return player;
-}
-
 void BuildVideos(GameObject& canvas, Parts& parts) {
-    GameObject& videos = SceneKit::Fill(canvas, "Videos");
-    engine::StreamingPlayer& main = VideoLayer(videos, "Main");
-    GameObject& smile = SceneKit::Fill(videos, "Smile");
-    auto& smileGroup = smile.AddComponent<engine::CanvasGroup>();
-    engine::StreamingPlayer& secondary = VideoLayer(smile, "Secondary");
-
-    // The face close-up: a rounded window at the top right, with its own border.
-    GameObject& face =
-        SceneKit::Place(videos, "FaceScreen", {1080 - 40 - kFaceSize, 200, kFaceSize, kFaceSize});
-    auto& faceGroup = face.AddComponent<engine::CanvasGroup>();
-    // Behind the picture and inside the window's group, so it shows and hides with the close-up.
-    parts.faceBorder = &SceneKit::Picture(face, "FaceBorder", "pictures/ui/tile-mask.png",
-                                          {-8, -8, kFaceSize + 16, kFaceSize + 16});
-    engine::StreamingPlayer& facePlayer = VideoLayer(face, "Face");
-    SceneKit::Picture(face, "Frame", "pictures/ui/tile-mask.png", {0, 0, kFaceSize, kFaceSize});
-
-    auto& media = videos.AddComponent<InGameMediaControl>();
-    media.SetPlayers(&main, &secondary, &facePlayer);
-    media.SetFaceScreenContainer(&face);
-    auto& control = videos.AddComponent<GameplayVideoControl>();
-    control._secondaryDisplay = &smileGroup;
-    control._faceDisplay = &faceGroup;
-    parts.inGameMedia = &media;
-    parts.videoControl = &control;
+    const GameplayPieces::Videos videos = GameplayPieces::BuildVideos(canvas);
+    parts.inGameMedia = &videos.media;
+    parts.videoControl = &videos.control;
+    parts.faceBorder = &videos.faceBorder;
 }
 
 void BuildTapArea(GameObject& canvas, Parts& parts) {
@@ -123,7 +79,8 @@ void BuildTapArea(GameObject& canvas, Parts& parts) {
     auto& particles = area.CreateChild("Particles").AddComponent<engine::FeedbackPlayer>();
     auto& burst = particles.AddEntry<engine::ParticleBurstFeedback>();
     burst.sprite = authored.particleSprite;
-    burst.color = Colour(authored.particleColor, "feedback.particleColor");
+    burst.color =
+        GameplayPieces::Colour(authored.particleColor, GameplayLayout::File, "feedback.particleColor");
     burst.particlesPerIntensity = static_cast<float>(authored.particles);
     burst.particleSize = authored.particleSize;
     burst.SetParent(&canvas);
@@ -139,45 +96,13 @@ void BuildTapArea(GameObject& canvas, Parts& parts) {
 
 void BuildBar(GameObject& canvas, Parts& parts) {
     const GameplayLayout& layout = *parts.layout;
-    GameObject& object = SceneKit::Place(canvas, "Bar", {kBarLeft, kBarTop, kBarWidth, kBarBottom - kBarTop});
-    auto& bar = object.AddComponent<GameplayProgressBar>();
-    // Drawn behind the track, so its episode colour frames the bar.
-    engine::Image& artBorder = SceneKit::Picture(object, "ArtBorder", "pictures/ui/slider-track.png",
-                                                 {-6, -6, kBarWidth + 12, kBarBottom - kBarTop + 12});
-    SceneKit::Picture(object, "Track", "pictures/ui/slider-track.png",
-                      {0, 0, kBarWidth, kBarBottom - kBarTop})
-        .color = SceneKit::kPanel;
-    engine::Image& fill =
-        SceneKit::Picture(object, "Fill", layout.progressBars.at(0), {0, 0, kBarWidth, kBarBottom - kBarTop});
-    fill.filled = true;
-    fill.fillMethod = engine::FillMethod::Vertical;
-    fill.fillOrigin = engine::FillOrigin::End;
-    // Text over video sits on a panel, so it reads whatever the clip shows.
-    SceneKit::Panel(canvas, "StartTextPanel", {140, kBarTop - 130, 1080 - 280, 80}).raycastTarget = false;
-    engine::Text& start = SceneKit::Label(canvas, "StartText", layout.startText.at(0),
-                                          {80, kBarTop - 140, 1080 - 160, 100}, 48, true);
-    // The marker rides the bar's bottom edge; the bar moves it up by value x 750.
-    GameObject& marker = object.CreateChild("Marker");
-    marker.Rect().anchorMin = marker.Rect().anchorMax = {0.5f, 1};
-    marker.Rect().pivot = {0.5f, 0.5f};
-    marker.Rect().SetSize({kMarkerSize, kMarkerSize});
-    marker.AddComponent<engine::Image>().sprite = layout.marker;
-    auto& markerGroup = marker.AddComponent<engine::CanvasGroup>();
-
-    bar._progressBar = &fill;
-    bar._faceBorder = parts.faceBorder;
-    bar._artBorder = &artBorder;
-    bar.text = &start;
-    bar._pointer = &marker;
-    bar._pointerCanvasGroup = &markerGroup;
+    const GameplayPieces::BarLook look{GameplayLayout::File, layout.progress, layout.dragAreas,
+                                       layout.progressBars,  layout.colors,   layout.startText,
+                                       layout.marker};
+    GameplayProgressBar& bar =
+        GameplayPieces::BuildBar(canvas, look, *parts.faceBorder,
+                                 GameplayPieces::kBarBottom - GameplayProgressBar::MarkerTravel - 140);
     bar.tapGameplay = parts.tapGame;
-    bar.progressBars = layout.progressBars;
-    bar.colors.clear();
-    for (std::size_t i = 0; i < layout.colors.size(); ++i)
-        bar.colors.push_back(Colour(layout.colors[i], "colors[" + std::to_string(i) + "]"));
-    bar.startText = layout.startText;
-    bar._settings = layout.progress;
-    bar.dragSOEpisodes = layout.dragAreas;
     parts.tapGame->_gameplayProgressBar = &bar;
 
     GameObject& handle = SceneKit::Place(canvas, "DragHandle", {465, 1200, 150, 150});
@@ -191,49 +116,18 @@ void BuildBar(GameObject& canvas, Parts& parts) {
 void BuildPanel(GameObject& canvas, Parts& parts) {
     GameObject& object = SceneKit::Fill(canvas, "Panel");
     auto& panel = object.AddComponent<TapGameplayPanel>();
-    engine::Button& back =
-        SceneKit::IconButton(object, "BtnGameplayBack", "pictures/ui/icon-back.png", {24, 60});
-    engine::Button& settings =
-        SceneKit::IconButton(object, "BtnGameplaySettings", "pictures/ui/icon-settings.png", {168, 60});
-    panel._btnSettings = &settings;
-    parts.settingsButton = &settings;
-    // The cover: a 50% dark layer over everything that says what to do.
-    GameObject& cover = SceneKit::Fill(object, "TapToPlay");
-    GameObject& buttonObject = SceneKit::Fill(cover, "BtnTapToPlay");
-    buttonObject.AddComponent<engine::Image>().color = engine::Color::Black().WithAlpha(0.5f);
-    panel._btnTapToPlay = &buttonObject.AddComponent<engine::Button>();
-    SceneKit::Picture(cover, "Hand", "pictures/ui/icon-hand.png", {420, 1040, 240, 240});
-    SceneKit::Label(cover, "Caption", "Tap to play", {0, 880, 1080, 100}, 56, true);
-    panel._tapToPlayContainer = &cover;
+    const GameplayPieces::Buttons buttons = GameplayPieces::BuildButtons(object, *parts.backKey);
+    panel._btnSettings = &buttons.settings;
+    parts.settingsButton = &buttons.settings;
+    const GameplayPieces::Cover cover = GameplayPieces::BuildCover(object, "BtnTapToPlay", "Tap to play");
+    panel._btnTapToPlay = &cover.button;
+    panel._tapToPlayContainer = &cover.root;
     parts.panel = &panel;
-    parts.backKey->entries.push_back({{}, &back, {}});
-    parts.back = &back;
+    parts.back = &buttons.back;
 }
 
-// The settings overlay: a sheet over a dark layer that keeps the taps from the game below. It plays on
-// while the sheet is open, as the game runs on game time alone.
 void BuildSettings(GameObject& canvas, Parts& parts) {
-    constexpr float sheetWidth = 960;
-    constexpr float rowLeft = 72;
-    GameObject& view = SceneKit::Fill(canvas, "GameplaySettings");
-    auto& component = view.AddComponent<engine::UiView>("Gameplay", "Settings", false);
-    SceneKit::Place(view, "Backdrop", {0, 0, 1080, 1920}).AddComponent<engine::Image>().color =
-        SceneKit::kBackdrop;
-    GameObject& sheet = SceneKit::Panel(view, "Sheet", {60, 600, sheetWidth, 640}).gameObject();
-    SceneKit::Label(sheet, "Header", "Settings", {0, 56, sheetWidth, 80}, 56, true);
-    auto& panel = view.AddComponent<SettingsPanel>();
-    panel._mainMusic =
-        SceneKit::SliderRow(sheet, "Music", "SliderMusic", {rowLeft, 200}, sheetWidth - 2 * rowLeft);
-    panel._soundFX = SceneKit::SliderRow(sheet, "SFX", "SliderSFX", {rowLeft, 400}, sheetWidth - 2 * rowLeft);
-    engine::Button& close = SceneKit::IconButton(sheet, "GameplaySettingsClose", "pictures/ui/icon-close.png",
-                                                 {sheetWidth - 144, 32});
-    parts.settingsButton->OnClick().Add([&component] { component.Show(true); });
-    close.OnClick().Add([&component, &panel] {
-        panel.PlayCloseSound();
-        component.Hide(true);
-    });
-    parts.settings = &panel;
-    parts.backKey->entries.push_back({&component, &close, {}});
+    parts.settings = &GameplayPieces::BuildSettings(canvas, *parts.settingsButton, *parts.backKey);
 }
 
 void BuildViewer(GameObject& canvas, Parts& parts) {
@@ -294,11 +188,7 @@ void BuildWinPopup(GameObject& canvas, Parts& parts) {
 }
 
 void Install(engine::Scene& scene, GameObject& canvas, Parts& parts) {
-    GameObject& mediatorObject = canvas.CreateChild("Mediator");
-    auto& mediator = mediatorObject.AddComponent<GameplayUiMediator>();
-    GameObject& photo = SceneKit::Place(canvas, "RewardPhoto", {kBarLeft - 30, kBarBottom + 40, 132, 132});
-    mediator._pointerIcon = &photo.AddComponent<engine::Image>();
-    parts.back->OnClick().Add([&mediator] { mediator.GoBackToSelection(); });
+    GameplayUiMediator& mediator = GameplayPieces::BuildMediator(canvas, *parts.back);
 
     GameObject& contextObject = scene.CreateObject("SceneContext");
     auto& context = contextObject.AddComponent<engine::SceneContext>(scene.GetEngine());
@@ -328,6 +218,7 @@ void Build(engine::Scene& scene) {
     GameObject& canvas = SceneKit::CanvasRoot(scene, "Canvas", engine::Color::Black());
     canvas.AddComponent<engine::ViewManager>();
     parts.backKey = &canvas.AddComponent<BackKey>();
+    SceneKit::AddDeviceServices(scene);
 
     // Drawing order: videos, the tap area, the bar and handle, the buttons and cover, the settings overlay,
     // the viewer, the popup.

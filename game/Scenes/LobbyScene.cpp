@@ -97,6 +97,7 @@ void Build(engine::Scene& scene) {
     engine::GameObject& canvas = SceneKit::CanvasRoot(scene, "Canvas", SceneKit::kNight);
     parts.views = &canvas.AddComponent<engine::ViewManager>();
     parts.backKey = &canvas.AddComponent<BackKey>();
+    SceneKit::AddDeviceServices(scene);
 
     // The lobby's own player shows the chapter backgrounds; it lives as long as the scene.
     engine::GameObject& video = canvas.CreateChild("LobbyVideo");

@@ -14,6 +14,7 @@
 #include "game/Gameplay/Video/Streaming/MediaControl.h"
 #include "game/UI/ContentShow/VideoPlayerScreen.h"
 #include "game/UI/SettingsScreen/SliderWithLabel.h"
+#include "game/UI/StatusBarController.h"
 
 namespace game::SceneKit {
 
@@ -25,6 +26,10 @@ engine::GameObject& CanvasRoot(engine::Scene& scene, const std::string& name, en
     auto& image = root.AddComponent<engine::Image>();
     image.color = background;
     return root;
+}
+
+StatusBarController& AddDeviceServices(engine::Scene& scene) {
+    return scene.CreateObject("StatusBarController").AddComponent<StatusBarController>();
 }
 
 engine::GameObject& Fill(engine::GameObject& parent, const std::string& name) {

@@ -19,6 +19,7 @@ namespace game {
 
 class MediaControl;
 class SliderWithLabel;
+class StatusBarController;
 class VideoPlayerScreen;
 
 // Small builders shared by the scene builders: a full-canvas root with a background, and labels.
@@ -67,6 +68,9 @@ engine::Button& IconButton(engine::GameObject& parent, const std::string& name, 
 // A settings row `width` wide at `topLeft`: caption and percentage above a slider named `sliderName`.
 SliderWithLabel& SliderRow(engine::GameObject& sheet, const std::string& name, const std::string& sliderName,
                            engine::Vec2 topLeft, float width);
+
+// The device services every scene a player sees carries: a StatusBarController on an object of its own.
+StatusBarController& AddDeviceServices(engine::Scene& scene);
 
 // A full-canvas video viewer: a backdrop of `backdrop`, a video surface drawn in `mode` with its player,
 // controls and MediaControl, run by a VideoPlayerScreen that fades it in and out over its cover.

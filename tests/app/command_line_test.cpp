@@ -6,9 +6,11 @@ namespace reelplay {
 namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
-    Options o = ParseCommandLine({"--content", "c", "--data-dir", "d", "--headless", "--window", "800x600",
-                                  "--fixed-dt", "0.02", "--frames", "12", "--log", "run.log", "--script",
-                                  "s.txt", "--screenshot-dir", "shots", "--watch"});
+    Options o = ParseCommandLine({"--content",  "c",        "--data-dir",   "d",
+                                  "--headless", "--window", "800x600",      "--fixed-dt",
+                                  "0.02",       "--frames", "12",           "--log",
+                                  "run.log",    "--script", "s.txt",        "--screenshot-dir",
+                                  "shots",      "--watch",  "--game-scene", "Gameplay Gesture"});
     EXPECT_EQ(o.contentDir, "c");
     EXPECT_TRUE(o.watch);
     EXPECT_EQ(o.dataDir, "d");
@@ -20,6 +22,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.logFile, "run.log");
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_EQ(o.screenshotDir, "shots");
+    EXPECT_EQ(o.gameScene, "Gameplay Gesture");
     EXPECT_TRUE(o.command.empty());
 }
 
@@ -32,6 +35,7 @@ TEST(CommandLine, DefaultsAndCommands) {
     EXPECT_EQ(o.frames, -1);
     EXPECT_TRUE(o.script.empty());
     EXPECT_EQ(o.screenshotDir, "screenshots");
+    EXPECT_TRUE(o.gameScene.empty());
     EXPECT_TRUE(o.contentDir.empty()) << "no --content: the content is looked up";
     EXPECT_EQ(ParseCommandLine({"--version"}).command, "version");
 }
@@ -41,21 +45,27 @@ TEST(CommandLine, BadInputNamesTheOption) {
         std::vector<std::string> args;
         const char* mentions;
     };
-    for (const Case& c : std::vector<Case>{{{"--frames"}, "--frames needs a value"},
-                                           {{"--frames", "ten"}, "'ten'"},
-                                           {{"--frames", "-3"}, "--frames"},
-                                           {{"--window", "800"}, "WIDTHxHEIGHT"},
-                                           {{"--window", "0x10"}, "between 64 and 8192 pixels, not '0x10'"},
-                                           {{"--window", "800x63"}, "between 64 and 8192"},
-                                           {{"--window", "8193x600"}, "between 64 and 8192"},
-                                           {{"--window", "99999999999x600"}, "between 64 and 8192"},
-                                           {{"--window", "-800x600"}, "between 64 and 8192"},
-                                           {{"--fixed-dt", "0"}, "--fixed-dt"},
-                                           {{"--script"}, "--script needs a value"},
-                                           {{"--script", ""}, "--script needs a file name"},
-                                           {{"--content", ""}, "--content needs a folder name"},
-                                           {{"--screenshot-dir"}, "--screenshot-dir needs a value"},
-                                           {{"--bogus"}, "--bogus"}}) {
+    for (const Case& c :
+         std::vector<Case>{{{"--frames"}, "--frames needs a value"},
+                           {{"--frames", "ten"}, "'ten'"},
+                           {{"--frames", "-3"}, "--frames"},
+                           {{"--window", "800"}, "WIDTHxHEIGHT"},
+                           {{"--window", "0x10"}, "between 64 and 8192 pixels, not '0x10'"},
+                           {{"--window", "800x63"}, "between 64 and 8192"},
+                           {{"--window", "8193x600"}, "between 64 and 8192"},
+                           {{"--window", "99999999999x600"}, "between 64 and 8192"},
+                           {{"--window", "-800x600"}, "between 64 and 8192"},
+                           {{"--fixed-dt", "0"}, "--fixed-dt"},
+                           {{"--script"}, "--script needs a value"},
+                           {{"--script", ""}, "--script needs a file name"},
+                           {{"--content", ""}, "--content needs a folder name"},
+                           {{"--screenshot-dir"}, "--screenshot-dir needs a value"},
+                           {{"--game-scene"}, "--game-scene needs a value"},
+                           {{"--game-scene", "Lobby"},
+                            "no gameplay scene is named 'Lobby'; the gameplay scenes are 'Gameplay "
+                            "Tap', 'Gameplay Gesture' or 'Gameplay Gesture SplitVideo'"},
+                           {{"--game-scene", "gameplay gesture"}, "'gameplay gesture'"},
+                           {{"--bogus"}, "--bogus"}}) {
         try {
             ParseCommandLine(c.args);
             ADD_FAILURE() << "accepted " << c.args[0];
@@ -72,8 +82,9 @@ TEST(CommandLine, WindowLimitsAreAccepted) {
 }
 
 TEST(CommandLine, UsageNamesEveryOptionAndCommand) {
-    for (const char* word : {"--content", "--data-dir", "--headless", "--window", "--script", "--fixed-dt",
-                             "--frames", "--screenshot-dir", "--log", "--version", "prefs dump"})
+    for (const char* word :
+         {"--content", "--data-dir", "--headless", "--window", "--script", "--fixed-dt", "--frames",
+          "--screenshot-dir", "--log", "--version", "--game-scene", "prefs dump"})
         EXPECT_NE(Usage().find(word), std::string::npos) << word;
 }
 

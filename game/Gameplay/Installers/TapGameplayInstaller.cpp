@@ -1,6 +1,7 @@
 #include "game/Gameplay/Installers/TapGameplayInstaller.h"
 
 #include "engine/di/Container.h"
+#include "game/Gameplay/Installers/SceneBindings.h"
 #include "game/Gameplay/MiniGame/Tap/SimpleTapGameplay.h"
 #include "game/Gameplay/Video/GameplayVideoControl.h"
 #include "game/Gameplay/Video/Streaming/InGameMediaControl.h"
@@ -18,22 +19,6 @@
 
 namespace game {
 
-namespace {
-
-template <typename T>
-void BindSelfAndRoles(engine::Container& container, T& object) {
-    container.BindInterfacesAndSelfTo<T>().FromInstance(object).AsSingle();
-    container.QueueForInject(object);
-}
-
-template <typename T>
-void BindRoles(engine::Container& container, T& object) {
-    container.BindInterfacesTo<T>().FromInstance(object).AsSingle();
-    container.QueueForInject(object);
-}
-
-}  // namespace
-
 void TapGameplayInstaller::InstallBindings(engine::Container& container) {
     // Every reference is checked before anything is bound, so a broken scene fails whole.
     TapGameplayPanel& panel = AuthoredLink(tapGameplayPanel, *this, "tapGameplayPanel");
@@ -44,19 +29,19 @@ void TapGameplayInstaller::InstallBindings(engine::Container& container) {
     AuthoredLink(_mediaScreen, *this, "_mediaScreen");
     AuthoredLink(_finalMediaControl, *this, "_finalMediaControl");
 
-    BindSelfAndRoles(container, mediator);
-    BindRoles(container, panel);
+    SceneBindings::SelfAndRoles(container, mediator);
+    SceneBindings::Roles(container, panel);
     BindVideoControl(container);
-    BindRoles(container, tapGameplay);
-    if (SettingsPanel* settings = settingsPanel.Get()) BindRoles(container, *settings);
+    SceneBindings::Roles(container, tapGameplay);
+    if (SettingsPanel* settings = settingsPanel.Get()) SceneBindings::Roles(container, *settings);
     container.BindExecutionOrder<GameplayUiMediator>(10);
 }
 
 void TapGameplayInstaller::BindVideoControl(engine::Container& container) {
-    BindSelfAndRoles(container, *_inGameMediaControl.Get());
-    BindSelfAndRoles(container, *_gameplayVideoControl.Get());
-    BindSelfAndRoles(container, *_mediaScreen.Get());
-    BindSelfAndRoles(container, *_finalMediaControl.Get());
+    SceneBindings::SelfAndRoles(container, *_inGameMediaControl.Get());
+    SceneBindings::SelfAndRoles(container, *_gameplayVideoControl.Get());
+    SceneBindings::SelfAndRoles(container, *_mediaScreen.Get());
+    SceneBindings::SelfAndRoles(container, *_finalMediaControl.Get());
 }
 
 }  // namespace game

@@ -253,6 +253,17 @@ TEST_F(Runner, ExpectNoObjectAndExpectFeedbackLookAtTheScene) {
     EXPECT_THAT(result.Describe(), HasSubstr("no active object is named 'Popup'"));
 }
 
+TEST_F(Runner, ExpectAlphaReadsTheNamedCanvasGroup) {
+    GameObject& layer = Box(nullptr, "Layer", {0, 0, 100, 100});
+    auto& group = layer.AddComponent<CanvasGroup>();
+    group.SetAlpha(0.25f);
+    EXPECT_TRUE(Run("expect-alpha Layer 0.25\n").ok);
+    ScriptResult result = Run("expect-alpha Layer 1\n");
+    EXPECT_THAT(result.Describe(), HasSubstr("its alpha is 0.25"));
+    Box(nullptr, "Plain", {0, 0, 10, 10});
+    EXPECT_THAT(Run("expect-alpha Plain 0\n").Describe(), HasSubstr("'Plain' has no canvas group"));
+}
+
 TEST_F(Runner, KeyGoesThroughThePlatformsKeyEvent) {
     std::vector<std::int32_t> keys;
     runtime.GetPlatform().KeyDown().Add([&keys](std::int32_t key) { keys.push_back(key); });

@@ -106,6 +106,8 @@ TEST(ScriptParse, BadLinesNameTheLineAndTheProblem) {
         {"expect-no-object", "expect-no-object needs NAME, found 0 arguments"},
         {"expect-feedback Burst", "expect-feedback needs NAME N, found 1 argument"},
         {"expect-feedback Burst 1.5", "expect-feedback: N '1.5' is not a whole number"},
+        {"expect-alpha Layer", "expect-alpha needs NAME A, found 1 argument"},
+        {"expect-alpha Layer 1.5", "expect-alpha takes an alpha from 0 to 1"},
         {"drag 0 0 10 10 -1", "must not be negative"},
         {"stroke 1,2", "stroke needs at least two points"},
         {"stroke 1,2 3;4", "stroke: '3;4' is not a point X,Y"},

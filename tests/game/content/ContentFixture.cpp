@@ -195,6 +195,31 @@ ContentFixture::ContentFixture() {
         {"patterns",
          {{{"id", "v"}, {"samples", {{{{0, 0}, {50, 100}, {100, 0}}}, {{{100, 0}, {50, 90}, {0, 0}}}}}},
           {{"id", "line"}, {"samples", {{{{0, 0}, {100, 0}}}}}}}}};
+
+    // The gesture scenes: the bar, a pattern file, and a clip set for each area.
+    files["gameplay/gesture.json"] = {
+        {"FreeplayProgressSettings",
+         {{"firstFill", 0.05}, {"fillDelta", 0.2}, {"decreaseSpeed", 0.02}, {"fillDeltaByDrag", 0.2}}},
+        {"progressBars", {"pictures/ui/panel.png", "pictures/ui/panel.png"}},
+        {"colors", {"#FF8FB3", "#FF8FB3"}},
+        {"startText", {"Draw!", "Draw!"}},
+        {"marker", "pictures/ui/glow.png"},
+        {"patterns", "gestures/patterns.json"},
+        {"acceptThreshold", 0.75},
+        {"videoAreas",
+         {{{"episode", 1}, {"area", 1}, {"videoAreaData", "episodes/ep1/video-areas/area-1.json"}},
+          {{"episode", 1}, {"area", 2}, {"videoAreaData", "episodes/ep1/video-areas/area-2.json"}}}}};
+    for (int area : {1, 2}) {
+        const std::string prefix = "ep1/split-" + std::to_string(area) + "-";
+        files["episodes/ep1/video-areas/area-" + std::to_string(area) + ".json"] = {
+            {"idle", prefix + "idle.mp4"},
+            {"smile", prefix + "smile.mp4"},
+            {"smileReverse", prefix + "smile-reverse.mp4"},
+            {"laughter", prefix + "laughter.mp4"},
+            {"end", prefix + "end.mp4"}};
+        for (const char* layer : {"idle", "smile", "smile-reverse", "laughter", "end"})
+            media["StreamingAssets/" + prefix + layer + ".mp4"] = MediaSamples::Get().video;
+    }
 }
 
 void ContentFixture::Write(const TempFolder& folder) const {

@@ -24,8 +24,8 @@ struct MediaSamples {
 
 // A small sound content folder: one episode of three chapters (two points, then one, then one),
 // two areas (the second shows the face), four reward sets whose photo and video items name their
-// gallery files, its face clips, a sound table with a row for every key and two gesture patterns;
-// every media file plays.
+// gallery files, its face clips, a sound table with a row for every key, two gesture patterns, and the
+// gesture scenes' file with a clip set per area; every media file plays.
 // Cases change `files` or `media`, then Write.
 struct ContentFixture {
     ContentFixture();
@@ -33,6 +33,7 @@ struct ContentFixture {
     // The episode record of "episodes/ep1/episode.json".
     nlohmann::ordered_json& Episode() { return files.at("episodes/ep1/episode.json")["episodeData"]; }
     nlohmann::ordered_json& Sounds() { return files.at("audio/sounds.json")["sounds"]; }
+    nlohmann::ordered_json& Gestures() { return files.at("gameplay/gesture.json"); }
 
     void Write(const TempFolder& folder) const;
 

@@ -262,6 +262,65 @@ TEST(ContentCheckTest, EachFaultGivesExactlyItsProblem) {
     }
 }
 
+TEST(ContentCheck, NamesTheFileAndMemberOfEachGestureSceneFault) {
+    const std::string Gestures = "gameplay/gesture.json: ";
+    struct Case {
+        const char* name;
+        std::function<void(ContentFixture&)> fault;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"an area without a clip set", [](ContentFixture& c) { c.Gestures()["videoAreas"].erase(1); },
+         Gestures + "/videoAreas: episode 1 area 2 has no clip set for the split-video scene"},
+        {"a clip set for an unknown area",
+         [](ContentFixture& c) {
+             c.Gestures()["videoAreas"].push_back(c.Gestures()["videoAreas"][1]);
+             c.Gestures()["videoAreas"][2]["area"] = 3;
+         },
+         Gestures + "/videoAreas/2/area: episode 1 has no area 3"},
+        {"two clip sets for one area",
+         [](ContentFixture& c) { c.Gestures()["videoAreas"].push_back(c.Gestures()["videoAreas"][0]); },
+         Gestures + "/videoAreas/2: gives episode 1 area 1 a second clip set (first at /videoAreas/0)"},
+        {"a missing clip set file",
+         [](ContentFixture& c) { c.Gestures()["videoAreas"][0]["videoAreaData"] = "episodes/ep1/none.json"; },
+         Gestures + "/videoAreas/0/videoAreaData: file not found: episodes/ep1/none.json"},
+        {"a missing layer",
+         [](ContentFixture& c) { c.media.erase("StreamingAssets/ep1/split-2-smile-reverse.mp4"); },
+         "episodes/ep1/video-areas/area-2.json: /smileReverse: video not found: "
+         "StreamingAssets/ep1/split-2-smile-reverse.mp4"},
+        {"a clip set without its end",
+         [](ContentFixture& c) { c.files["episodes/ep1/video-areas/area-1.json"].erase("end"); },
+         "episodes/ep1/video-areas/area-1.json: /end: missing required member, expected a string"},
+        {"a threshold beyond 1", [](ContentFixture& c) { c.Gestures()["acceptThreshold"] = 1.5; },
+         Gestures + "/acceptThreshold: expected a score from 0 to 1"},
+        {"a bar that drains faster than it fills",
+         [](ContentFixture& c) { c.Gestures()["FreeplayProgressSettings"]["decreaseSpeed"] = 3; },
+         Gestures + "/FreeplayProgressSettings/decreaseSpeed: expected a drain from 0, below ten steps a "
+                    "second, or the bar can never fill"},
+        {"one start text", [](ContentFixture& c) { c.Gestures()["startText"].erase(1); },
+         Gestures + "/startText: needs two entries (every area's look, then the drag look)"},
+        {"a pattern without samples",
+         [](ContentFixture& c) {
+             c.files["gestures/patterns.json"]["patterns"][0]["samples"] = nlohmann::ordered_json::array();
+         },
+         "gestures/patterns.json: /patterns/0/samples: a pattern needs at least one sample"},
+        {"a settings file naming no gameplay scene",
+         [](ContentFixture& c) {
+             c.files["settings/game-settings-gesture.json"] = c.files["settings/game-settings.json"];
+             c.files["settings/game-settings-gesture.json"]["gameSettings"]["mainSettings"]["gameSceneName"] =
+                 "Lobby";
+         },
+         "settings/game-settings-gesture.json: /gameSettings/mainSettings/gameSceneName: must name a "
+         "gameplay "
+         "scene ('Gameplay Tap', 'Gameplay Gesture' or 'Gameplay Gesture SplitVideo'); found 'Lobby'"},
+    };
+    for (const Case& c : cases) {
+        ContentFixture content;
+        c.fault(content);
+        EXPECT_THAT(Check(content), ElementsAre(c.expected)) << c.name;
+    }
+}
+
 TEST(ContentCheck, NamesTheFileAndMemberOfEachGalleryFault) {
     const std::string Gallery = "episodes/ep1/gallery.json";
     auto gallery = [](ContentFixture& c) -> nlohmann::ordered_json& {
@@ -549,7 +608,8 @@ TEST(ContentCheckTest, FilesThatCannotBeReadBecomeProblems) {
                             "lobby/lobby.json: file not found in " + folder.Path().string(),
                             "gameplay/tap.json: file not found in " + folder.Path().string(),
                             "lobby/collection.json: file not found in " + folder.Path().string(),
-                            "gestures/patterns.json: file not found in " + folder.Path().string()));
+                            "gestures/patterns.json: file not found in " + folder.Path().string(),
+                            "gameplay/gesture.json: file not found in " + folder.Path().string()));
 
     ContentFixture content;
     content.Write(folder);

@@ -7,6 +7,7 @@
 #include "../../engine/audio/WavFile.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/bridge/DesktopOsBridge.h"
 #include "engine/context/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/promise/Promise.h"
@@ -26,6 +27,7 @@
 #include "game/UI/ContentShow/ImageObject.h"
 #include "game/UI/ContentShow/VideoPlayerScreen.h"
 #include "game/UI/LoadingScreen/SimpleLoadingScreen.h"
+#include "game/UI/StatusBarController.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
 
@@ -236,6 +238,31 @@ TEST_F(Boot, PrepareTapEmptiesTheRegistryAndInformsBeforeGameplay) {
     EXPECT_FALSE(dynamic_cast<SimpleLoadingScreen&>(Resolve<ILoadingScreen>()).gameObject().ActiveSelf())
         << "the gameplay scene's video control hides it";
     engine.Scenes().SceneLoaded().Remove(token);
+}
+
+TEST_F(Boot, TheLobbyAndTheTapSceneAskForImmersiveModeOnFocusGain) {
+    auto& bridge = dynamic_cast<engine::DesktopOsBridge&>(engine.OsBridge());
+    const auto focusRegained = [&] {
+        bridge.ClearCalls();
+        engine.SetApplicationFocus(false);
+        engine.SetApplicationFocus(true);
+        return bridge.Calls();
+    };
+    launcher.Start();
+    Frames(40);
+    ASSERT_EQ(engine.Scenes().ActiveSceneName(), "Lobby");
+    EXPECT_EQ(engine.FindObjectsOfType<StatusBarController>().size(), 1u);
+    EXPECT_THAT(focusRegained(), ::testing::Contains("CallVoidMethod view.setSystemUiVisibility 6407"));
+
+    engine.Prefs().SetString("PLAYED_ID_EPISODE", "1,1,1");
+    Resolve<IPersistantProgressService>().Progress()->lastGameInfo.areaId = 1;
+    Resolve<Game>().StateMachine->ChangeState(GameState::PrepareTap);
+    Frames(2);
+    ASSERT_EQ(engine.Scenes().ActiveSceneName(), "Gameplay Tap");
+    EXPECT_EQ(engine.FindObjectsOfType<StatusBarController>().size(), 1u)
+        << "the lobby's went with its scene";
+    EXPECT_THAT(focusRegained(), ::testing::Contains("CallVoidMethod view.setSystemUiVisibility 6407"));
+    EXPECT_EQ(bridge.LiveObjects(), 0u);
 }
 
 TEST_F(Boot, OtherUnhandledErrorsAreLoggedButNeverWrittenOnTheOverlay) {
