@@ -30,7 +30,8 @@ std::optional<T> Parse(const std::string& text) {
     return value;
 }
 
-std::optional<std::string> CheckEntry(const engine::PreferenceStore& store, const engine::PreferenceEntry& entry) {
+std::optional<std::string> CheckEntry(const engine::PreferenceStore& store,
+                                      const engine::PreferenceEntry& entry) {
     if (entry.type == "int") {
         const auto listed = Parse<std::int64_t>(entry.value);
         if (!listed || store.GetInt(entry.key, *listed == 1 ? 2 : 1) != *listed)
@@ -38,7 +39,8 @@ std::optional<std::string> CheckEntry(const engine::PreferenceStore& store, cons
     } else if (entry.type == "float") {
         const auto listed = Parse<double>(entry.value);
         const float read = store.GetFloat(entry.key, std::nanf(""));
-        if (!listed || !(std::abs(static_cast<double>(read) - *listed) <= 1e-6 * std::max(1.0, std::abs(*listed))))
+        if (!listed ||
+            !(std::abs(static_cast<double>(read) - *listed) <= 1e-6 * std::max(1.0, std::abs(*listed))))
             return "reads back other than its listing " + entry.value;
     } else if (entry.type == "string") {
         if (!store.HasKey(entry.key) || store.GetString(entry.key) != entry.value)
@@ -72,8 +74,8 @@ std::optional<std::string> GameChecks::CheckLog() {
     for (const engine::LogEntry& entry : log.Entries()) {
         if (entry.level == engine::LogLevel::Warning) ++_warnings[Kind(entry.message)];
         if (entry.level == engine::LogLevel::Error || entry.level == engine::LogLevel::Exception)
-            errors += std::string(errors.empty() ? "" : "\n  ") + std::string(engine::LogLevelName(entry.level)) +
-                      ": " + entry.message;
+            errors += std::string(errors.empty() ? "" : "\n  ") +
+                      std::string(engine::LogLevelName(entry.level)) + ": " + entry.message;
     }
     log.Clear();
     if (errors.empty()) return std::nullopt;
@@ -100,8 +102,8 @@ std::optional<std::string> GameChecks::CheckState() {
     if (_unsettledSince < 0) _unsettledSince = now;
     if (now - _unsettledSince <= kSettleSeconds) return std::nullopt;
     return "the state " + *state + " has not shown its scene '" + wanted + "' for " +
-           std::to_string(static_cast<int>(now - _unsettledSince)) + " s (loaded: " +
-           (loaded.empty() ? "none" : loaded) + ")";
+           std::to_string(static_cast<int>(now - _unsettledSince)) +
+           " s (loaded: " + (loaded.empty() ? "none" : loaded) + ")";
 }
 
 std::optional<std::string> GameChecks::CheckStores() {
@@ -117,14 +119,16 @@ std::optional<std::string> GameChecks::CheckStores() {
     }
 }
 
-std::optional<std::string> GameChecks::CheckStore(const engine::PreferenceStore& store, const std::string& which) {
+std::optional<std::string> GameChecks::CheckStore(const engine::PreferenceStore& store,
+                                                  const std::string& which) {
     for (const engine::PreferenceEntry& entry : store.Entries())
         if (std::optional<std::string> problem = CheckEntry(store, entry))
             return which + ": the key '" + entry.key + "' " + *problem;
     const std::string key(game::SaveLoadToPreferencesService::_progressKey);
     if (!store.HasKey(key)) return std::nullopt;
     try {
-        const auto progress = game::DataExtensions::ToDeserialized<game::PlayerProgress>(store.GetString(key));
+        const auto progress =
+            game::DataExtensions::ToDeserialized<game::PlayerProgress>(store.GetString(key));
         if (progress.episodes.empty()) return which + ": the progress document holds no episode";
     } catch (const std::exception& e) {
         return which + ": the progress document does not parse: " + e.what();

@@ -33,7 +33,8 @@ public:
     const std::map<std::string, std::int64_t>& Warnings() const { return _warnings; }
 
     // The problem of one store's entries and progress document, or nullopt; `which` names the store.
-    static std::optional<std::string> CheckStore(const engine::PreferenceStore& store, const std::string& which);
+    static std::optional<std::string> CheckStore(const engine::PreferenceStore& store,
+                                                 const std::string& which);
 
 private:
     std::optional<std::string> CheckLog();

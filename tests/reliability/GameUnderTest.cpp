@@ -3,7 +3,6 @@
 #include <SDL_keycode.h>
 
 #include <optional>
-#include <stdexcept>
 
 #include "engine/automation/Script.h"
 #include "engine/core/Engine.h"
@@ -23,7 +22,8 @@ void CollectActive(engine::GameObject& object, std::string_view name, bool prefi
     const std::string_view own = slash == std::string_view::npos ? name : name.substr(slash + 1);
     const bool parentFits = slash == std::string_view::npos ||
                             (object.Parent() != nullptr && object.Parent()->Name() == name.substr(0, slash));
-    if (parentFits && (prefix ? object.Name().starts_with(own) : object.Name() == own)) found.push_back(&object);
+    if (parentFits && (prefix ? object.Name().starts_with(own) : object.Name() == own))
+        found.push_back(&object);
     for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectActive(object.Child(i), name, prefix, found);
 }
 
@@ -32,7 +32,8 @@ void CollectActive(engine::GameObject& object, std::string_view name, bool prefi
 engine::ApplicationConfig GameUnderTest::Config(const std::filesystem::path& contentDir,
                                                 const std::filesystem::path& dataDir,
                                                 const std::shared_ptr<engine::MemoryLogSink>& log) {
-    // A small offscreen output: the canvas and its hit-testing are the same at any size, and drawing costs less.
+    // A small offscreen output: the canvas and its hit-testing are the same at any size, and drawing costs
+    // less.
     engine::ApplicationConfig config = engine::test::HeadlessConfig(contentDir, 360, 640);
     config.engine.dataDir = dataDir;
     config.engine.logSinks.push_back(log);
@@ -44,7 +45,7 @@ GameUnderTest::GameUnderTest(const std::filesystem::path& contentDir, const std:
     : _application(Config(contentDir, dataDir, _log)),
       _launcher(_application.GetEngine(), contentDir),
       _runner(_application.GetRuntime(), {frameSeconds, -1}) {
-    if (!gameScene.empty()) throw std::invalid_argument("no gameplay scene can be chosen yet: " + gameScene);
+    _launcher.SetGameSceneOverride(gameScene);
     engine::Engine& engine = Engine();
     Runtime().GetPlatform().KeyDown().Add([&engine](std::int32_t key) {
         if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) game::BackKey::PressIn(engine);
@@ -71,7 +72,8 @@ GameUnderTest::~GameUnderTest() = default;
 std::vector<engine::GameObject*> GameUnderTest::FindActive(std::string_view name, bool prefix) {
     std::vector<engine::GameObject*> found;
     for (const auto& scene : Engine().Scenes().LoadedScenes())
-        for (std::size_t i = 0; i < scene->RootCount(); ++i) CollectActive(scene->Root(i), name, prefix, found);
+        for (std::size_t i = 0; i < scene->RootCount(); ++i)
+            CollectActive(scene->Root(i), name, prefix, found);
     return found;
 }
 

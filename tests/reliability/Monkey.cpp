@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <tuple>
-#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/runtime/Runtime.h"
@@ -114,9 +114,11 @@ std::optional<std::string> Monkey::Play(const MonkeyAction& action) {
 void Monkey::Record() {
     engine::Engine& engine = _game.Engine();
     for (const auto& scene : engine.Scenes().LoadedScenes()) ++_figures.scenes[scene->Name()];
-    if (const std::optional<std::string> state = _game.Launcher().CurrentStateName()) ++_figures.states[*state];
+    if (const std::optional<std::string> state = _game.Launcher().CurrentStateName())
+        ++_figures.states[*state];
     if (engine::ViewManager* views = engine::ViewManager::Find(engine))
-        for (const auto& [category, view] : views->VisibleViews()) _figures.views.insert(category + "/" + view);
+        for (const auto& [category, view] : views->VisibleViews())
+            _figures.views.insert(category + "/" + view);
 }
 
 std::optional<MonkeyAction> Monkey::Persist() {
@@ -124,8 +126,8 @@ std::optional<MonkeyAction> Monkey::Persist() {
         _dragUp = !_dragUp;
         const engine::Vec2 from = handle->rect.Center();
         const engine::Vec2 to{from.x + _random.Real(-150.0f, 150.0f), _dragUp ? 300.0f : 1800.0f};
-        return MonkeyAction{"drag-handle", "drag " + Number(from.x) + " " + Number(from.y) + " " + Number(to.x) +
-                                               " " + Number(to.y) + " 0.15\nwait 0.05"};
+        return MonkeyAction{"drag-handle", "drag " + Number(from.x) + " " + Number(from.y) + " " +
+                                               Number(to.x) + " " + Number(to.y) + " 0.15\nwait 0.05"};
     }
     if (const std::optional<Target> area = Named("DrawArea"))
         return MonkeyAction{"pattern", PatternLines(area->rect) + "\nwait 0.6"};
@@ -144,8 +146,7 @@ MonkeyAction Monkey::TapSomewhere() {
 MonkeyAction Monkey::PressTarget() {
     const std::vector<Target> targets = PressableTargets();
     if (targets.empty()) return TapSomewhere();
-    const Target& target = targets[(
-        _random.Index(targets.size()))];
+    const Target& target = targets[(_random.Index(targets.size()))];
     _figures.pressed.insert(target.name);
     // Near the centre, where hit-testing found the target.
     const engine::Vec2 c = target.rect.Center();
@@ -160,8 +161,7 @@ MonkeyAction Monkey::Drag() {
     if (_random.Chance(0.4)) {
         const std::vector<Target> targets = PressableTargets();
         if (!targets.empty()) {
-            const Target& target = targets[static_cast<std::size_t>(
-                _random.Index(targets.size()))];
+            const Target& target = targets[static_cast<std::size_t>(_random.Index(targets.size()))];
             from = target.rect.Center();
             comment = "# from " + target.name + "\n";
         }
@@ -183,11 +183,10 @@ MonkeyAction Monkey::Stroke() {
 }
 
 std::string Monkey::PatternLines(const engine::Rect& area) {
-    if (_patterns.patterns.empty()) return "stroke " + PointText(PointIn(area, 0)) + " " + PointText(PointIn(area, 0));
-    const auto& pattern = _patterns.patterns[(
-        _random.Index(_patterns.patterns.size()))];
-    const auto& sample = pattern.samples[(
-        _random.Index(pattern.samples.size()))];
+    if (_patterns.patterns.empty())
+        return "stroke " + PointText(PointIn(area, 0)) + " " + PointText(PointIn(area, 0));
+    const auto& pattern = _patterns.patterns[(_random.Index(_patterns.patterns.size()))];
+    const auto& sample = pattern.samples[(_random.Index(pattern.samples.size()))];
     float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
     for (const auto& stroke : sample)
         for (const engine::Vec2& p : stroke) {
@@ -205,7 +204,8 @@ std::string Monkey::PatternLines(const engine::Rect& area) {
     for (const auto& stroke : sample) {
         const std::size_t step = (stroke.size() + kMaxStrokePoints - 1) / kMaxStrokePoints;
         std::vector<engine::Vec2> points;
-        for (std::size_t i = 0; i < stroke.size(); i += std::max<std::size_t>(step, 1)) points.push_back(stroke[i]);
+        for (std::size_t i = 0; i < stroke.size(); i += std::max<std::size_t>(step, 1))
+            points.push_back(stroke[i]);
         if (points.back() != stroke.back()) points.push_back(stroke.back());
         if (points.size() < 2) points.push_back(points.front());
         lines += "\nstroke";

@@ -39,7 +39,8 @@ std::int64_t Count(const std::string& option, const std::string& text) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != text.size() || value < 0) throw std::invalid_argument(option + " needs a whole number, not '" + text + "'");
+    if (used != text.size() || value < 0)
+        throw std::invalid_argument(option + " needs a whole number, not '" + text + "'");
     return value;
 }
 
@@ -72,8 +73,12 @@ std::pair<std::string, std::string> AuthoredScenes(const std::filesystem::path& 
     return {main.at("lobbySceneName").get<std::string>(), main.at("gameSceneName").get<std::string>()};
 }
 
+// The authored one first, then the others, each start of the game taking the next.
 std::vector<std::string> GameplayScenes(const std::string& authored) {
-    return {authored};
+    std::vector<std::string> scenes{authored};
+    for (const char* scene : {"Gameplay Tap", "Gameplay Gesture", "Gameplay Gesture SplitVideo"})
+        if (scene != authored) scenes.emplace_back(scene);
+    return scenes;
 }
 
 void PrintFigures(const reliability::MonkeyFigures& figures, std::int64_t checks, std::int64_t starts,
@@ -82,8 +87,8 @@ void PrintFigures(const reliability::MonkeyFigures& figures, std::int64_t checks
     for (const auto& [kind, count] : figures.actions) actions += count;
     std::cout << "monkey: " << actions << " actions, " << figures.frames << " frames ("
               << static_cast<std::int64_t>(static_cast<double>(figures.frames) / 60) << " s of game time), "
-              << starts << " game starts, " << checks << " checks passed, " << static_cast<std::int64_t>(seconds)
-              << " s\n  actions:";
+              << starts << " game starts, " << checks << " checks passed, "
+              << static_cast<std::int64_t>(seconds) << " s\n  actions:";
     for (const auto& [kind, count] : figures.actions) std::cout << ' ' << kind << ' ' << count;
     std::cout << "\n  scenes (actions ended in):";
     for (const auto& [scene, count] : figures.scenes) std::cout << " '" << scene << "' " << count;
@@ -111,7 +116,8 @@ int main(int argc, char** argv) {
     try {
         options = ParseOptions(argc, argv);
     } catch (const std::exception& e) {
-        std::cerr << "monkey: " << e.what() << "\nusage: monkey [--seed N] [--actions K] [--segment N] [--content DIR]\n";
+        std::cerr << "monkey: " << e.what()
+                  << "\nusage: monkey [--seed N] [--actions K] [--segment N] [--content DIR]\n";
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
@@ -130,19 +136,22 @@ int main(int argc, char** argv) {
         std::optional<Failure> failure;
 
         for (std::int64_t done = 0; done < options.actions && !failure; ++starts) {
-            const std::string& scene = gameplayScenes[static_cast<std::size_t>(starts) % gameplayScenes.size()];
+            const std::string& scene =
+                gameplayScenes[static_cast<std::size_t>(starts) % gameplayScenes.size()];
             played += "# game start " + std::to_string(starts + 1) + ", gameplay scene '" + scene + "'\n";
-            reliability::GameUnderTest game(options.content, data.Path(), scene == authoredGameplay ? "" : scene);
+            reliability::GameUnderTest game(options.content, data.Path(),
+                                            scene == authoredGameplay ? "" : scene);
             reliability::GameChecks checker(game, lobbyScene, scene);
             reliability::Monkey monkey(game, random, patterns, figures);
             // The start itself must hold too: the first frames, before any input.
             game.Run("frames 30", "monkey start");
             figures.frames += 30;
             if (std::optional<std::string> problem = checker.Run()) failure = Failure{done, *problem};
-            for (std::int64_t inSegment = 0; !failure && inSegment < options.segment && done < options.actions;
-                 ++inSegment, ++done) {
+            for (std::int64_t inSegment = 0;
+                 !failure && inSegment < options.segment && done < options.actions; ++inSegment, ++done) {
                 const reliability::MonkeyAction action = monkey.Next();
-                played += "# action " + std::to_string(done + 1) + ": " + action.kind + "\n" + action.lines + "\n";
+                played +=
+                    "# action " + std::to_string(done + 1) + ": " + action.kind + "\n" + action.lines + "\n";
                 std::optional<std::string> problem = monkey.Play(action);
                 if (!problem) problem = checker.Run();
                 if (problem) failure = Failure{done + 1, *problem};
@@ -154,10 +163,10 @@ int main(int argc, char** argv) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         PrintFigures(figures, checks, starts, warnings, seconds);
         if (failure) {
-            std::cout << "\nmonkey: FAILED at action " << failure->action << " of seed " << options.seed << ": "
-                      << failure->problem << "\nthe actions that lead there:\n"
-                      << played << "\nreplay: monkey --seed " << options.seed << " --actions " << failure->action
-                      << " --segment " << options.segment << '\n';
+            std::cout << "\nmonkey: FAILED at action " << failure->action << " of seed " << options.seed
+                      << ": " << failure->problem << "\nthe actions that lead there:\n"
+                      << played << "\nreplay: monkey --seed " << options.seed << " --actions "
+                      << failure->action << " --segment " << options.segment << '\n';
             return 1;
         }
         std::vector<std::string> unseen;

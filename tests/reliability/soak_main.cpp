@@ -52,8 +52,9 @@ struct Counts {
     }
     std::string Describe() const {
         return std::to_string(rss / 1024) + " KiB RSS, " + std::to_string(pictures) + " pictures, " +
-               std::to_string(textures) + " video textures, " + std::to_string(decoders) + " playing decoders, " +
-               std::to_string(threads) + " threads, " + std::to_string(files) + " open files";
+               std::to_string(textures) + " video textures, " + std::to_string(decoders) +
+               " playing decoders, " + std::to_string(threads) + " threads, " + std::to_string(files) +
+               " open files";
     }
 };
 
@@ -104,7 +105,8 @@ Options ParseOptions(int argc, char** argv) {
         } else {
             throw std::invalid_argument("unknown option " + option);
         }
-        if (used != value.size()) throw std::invalid_argument(option + " needs a positive number, not '" + value + "'");
+        if (used != value.size())
+            throw std::invalid_argument(option + " needs a positive number, not '" + value + "'");
     }
     return options;
 }
@@ -112,36 +114,43 @@ Options ParseOptions(int argc, char** argv) {
 // Plays the game through GameUnderTest, step by step, with the checks after each.
 class Player {
 public:
-    Player(reliability::GameUnderTest& game, reliability::GameChecks& checks) : _game(game), _checks(checks) {}
+    Player(reliability::GameUnderTest& game, reliability::GameChecks& checks)
+        : _game(game), _checks(checks) {}
 
     void Step(const std::string& lines, const std::string& what) {
         const engine::ScriptResult result = _game.Run(lines, what);
         _frames += result.frames;
         if (!result.ok) throw std::runtime_error(result.Describe());
-        if (const std::optional<std::string> problem = _checks.Run()) throw std::runtime_error(what + ": " + *problem);
+        if (const std::optional<std::string> problem = _checks.Run())
+            throw std::runtime_error(what + ": " + *problem);
     }
     bool Has(const std::string& name) { return !_game.FindActive(name).empty(); }
     std::int64_t Frames() const { return _frames; }
 
     // One loop, from the main menu back to it.
     void Loop() {
-        Step("expect-visible Lobby/MainMenu\nclick BtnEpisode\nwait 1.5\nexpect-visible Lobby/Chapter", "the chapter");
-        Step("click " + OpenArea() + "\nwait 1.5\nexpect-state GameplayState\nclick BtnTapToPlay\nwait 0.5", "an area");
+        Step("expect-visible Lobby/MainMenu\nclick BtnEpisode\nwait 1.5\nexpect-visible Lobby/Chapter",
+             "the chapter");
+        Step("click " + OpenArea() + "\nwait 1.5\nexpect-state GameplayState\nclick BtnTapToPlay\nwait 0.5",
+             "an area");
         Win();
         Step("wait 0.5\nclick PopupLevelWin/Button\nwait 13\nexpect-state Chapter", "the final video");
         for (int i = 0; i < 4; ++i)
             for (const char* popup : {"PopupChapterEnd/Button", "PopupEpisodeEnd/Button"})
                 if (Has(popup)) Step(std::string("click ") + popup + "\nwait 2", "the chapter's popups");
         Step("click BtnChapterBack\nwait 1.5\nexpect-visible Lobby/MainMenu", "back to the main menu");
-        Step("click BtnGallery\nwait 1\nexpect-visible Lobby/Collection\nclick TabPhotos\nwait 0.5\nclick Photo_0\n"
-             "wait 1.5\nclick ViewerClose\nwait 0.5\nclick TabVideos\nwait 0.5\nclick Video_0\nwait 3\n"
-             "click ViewerClose\nwait 0.5\nclick TabAbout\nwait 0.5\nclick GalleryClose\nwait 1\n"
-             "expect-visible Lobby/MainMenu",
-             "the gallery");
-        Step("click BtnSettings\nwait 1\nexpect-visible Lobby/Settings\ntap 300 880\nwait 0.3\ntap 760 880\n"
-             "wait 0.3\nclick ToggleVibration\nwait 0.3\nclick ToggleVibration\nwait 0.3\nclick SettingsBack\n"
-             "wait 1\nexpect-visible Lobby/MainMenu",
-             "the settings");
+        Step(
+            "click BtnGallery\nwait 1\nexpect-visible Lobby/Collection\nclick TabPhotos\nwait 0.5\nclick "
+            "Photo_0\n"
+            "wait 1.5\nclick ViewerClose\nwait 0.5\nclick TabVideos\nwait 0.5\nclick Video_0\nwait 3\n"
+            "click ViewerClose\nwait 0.5\nclick TabAbout\nwait 0.5\nclick GalleryClose\nwait 1\n"
+            "expect-visible Lobby/MainMenu",
+            "the gallery");
+        Step(
+            "click BtnSettings\nwait 1\nexpect-visible Lobby/Settings\ntap 300 880\nwait 0.3\ntap 760 880\n"
+            "wait 0.3\nclick ToggleVibration\nwait 0.3\nclick ToggleVibration\nwait 0.3\nclick SettingsBack\n"
+            "wait 1\nexpect-visible Lobby/MainMenu",
+            "the settings");
     }
 
 private:
@@ -149,7 +158,8 @@ private:
     std::string OpenArea() {
         std::vector<std::string> names;
         for (engine::GameObject* object : _game.FindActive("ChapterPoint_", true))
-            if (const auto* button = object->GetComponent<engine::Selectable>(); button && button->IsInteractable())
+            if (const auto* button = object->GetComponent<engine::Selectable>();
+                button && button->IsInteractable())
                 names.push_back(object->Name());
         if (names.empty()) throw std::runtime_error("the chapter screen shows no area point to play");
         std::sort(names.begin(), names.end());
@@ -161,11 +171,13 @@ private:
         const bool drag = Has("DragHandle");
         for (int i = 0; i < kMaxWinningInputs; ++i) {
             if (Has("PopupLevelWin/Button")) return;
-            Step(drag ? (i % 2 == 0 ? "drag DragHandle 540 300 0.15\nwait 0.05" : "drag DragHandle 540 1800 0.15\nwait 0.05")
+            Step(drag ? (i % 2 == 0 ? "drag DragHandle 540 300 0.15\nwait 0.05"
+                                    : "drag DragHandle 540 1800 0.15\nwait 0.05")
                       : "tap 540 1100\nwait 0.2",
                  drag ? "stroking the heart" : "tapping");
         }
-        throw std::runtime_error("the area was not won after " + std::to_string(kMaxWinningInputs) + " inputs");
+        throw std::runtime_error("the area was not won after " + std::to_string(kMaxWinningInputs) +
+                                 " inputs");
     }
 
     reliability::GameUnderTest& _game;
@@ -202,14 +214,17 @@ int main(int argc, char** argv) {
             last = Measure(game);
             if (loops == 1) first = last;
             if (loops == 1 || loops % 10 == 0)
-                std::cout << "soak: loop " << loops << " at " << static_cast<int>(game.Engine().GetTime().time)
+                std::cout << "soak: loop " << loops << " at "
+                          << static_cast<int>(game.Engine().GetTime().time)
                           << " s of game time: " << last.Describe() << std::endl;
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         const std::int64_t growth = last.rss - first.rss;
         std::cout << "soak: " << loops << " loops, " << static_cast<int>(game.Engine().GetTime().time)
-                  << " s of game time, " << player.Frames() << " frames, " << checks.Passed() << " checks passed, "
-                  << static_cast<int>(seconds) << " s\n  after the first loop: " << first.Describe()
+                  << " s of game time, " << player.Frames() << " frames, " << checks.Passed()
+                  << " checks passed, " << static_cast<int>(seconds)
+                  << " s\n  after the first loop: " << first.Describe()
                   << "\n  after the last loop:  " << last.Describe() << "\n  memory growth: " << growth / 1024
                   << " KiB (limit " << kMaxMemoryGrowth / 1024 << " KiB)\n";
         bool ok = true;
