@@ -209,8 +209,8 @@ int main(int argc, char** argv) {
         while (options.loops >= 0 ? loops < options.loops : game.Engine().GetTime().time < endTime) {
             player.Loop();
             ++loops;
-            // Pictures unused for 120 frames leave the renderer's cache: the settings sheet's have gone.
-            player.Step("wait 3", "settling on the main menu");
+            // Pictures not drawn for a while leave the renderer's cache: those of the screens left go.
+            player.Step("wait 11", "settling on the main menu");
             last = Measure(game);
             if (loops == 1) first = last;
             if (loops == 1 || loops % 10 == 0)
