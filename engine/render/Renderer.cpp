@@ -126,6 +126,8 @@ void Renderer::BeginFrame() {
     _canvasOnOutput = {(_outputSize.x - cw) / 2, (_outputSize.y - ch) / 2, cw, ch};
     _clips.clear();
     _painted = 0;
+    ++_frame;
+    DropUnusedPictures();
     if (_scaledPictures) _scaledPictures->NextFrame();
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
@@ -306,7 +308,10 @@ void Renderer::ApplyClip() {
 
 const Picture& Renderer::LoadPicture(const std::string& contentPath) {
     auto found = _pictures.find(contentPath);
-    if (found != _pictures.end()) return found->second;
+    if (found != _pictures.end()) {
+        found->second.lastFrame = _frame;
+        return found->second.picture;
+    }
     std::filesystem::path file = _contentDir / contentPath;
     Picture picture = _placeholder;
     if (contentPath.empty()) {
@@ -323,7 +328,21 @@ const Picture& Renderer::LoadPicture(const std::string& contentPath) {
         _log.Error("Picture '" + contentPath + "' cannot be loaded from '" + file.string() +
                    "': " + IMG_GetError());
     }
-    return _pictures.emplace(contentPath, picture).first->second;
+    return _pictures.emplace(contentPath, CachedPicture{picture, _frame}).first->second.picture;
+}
+
+void Renderer::DropUnusedPictures() {
+    for (auto it = _pictures.begin(); it != _pictures.end();) {
+        SDL_Texture* texture = it->second.picture.texture;
+        if (it->second.lastFrame + KeepPictureFrames >= _frame || texture == _placeholder.texture) {
+            ++it;
+            continue;
+        }
+        // Scaled copies are keyed by their source texture, whose address a later texture may take.
+        if (_scaledPictures) _scaledPictures->Forget(texture);
+        std::erase_if(_ownedTextures, [texture](const TexturePtr& t) { return t.get() == texture; });
+        it = _pictures.erase(it);
+    }
 }
 
 void Renderer::ClearPictureCache() {

@@ -106,8 +106,13 @@ public:
     void PushClip(const Rect& canvasRect);
     void PopClip();
 
-    // A picture from the content folder, cached. A missing or unreadable file logs one error naming the
-    // path and gives the placeholder picture (a magenta and black checker), never null.
+    // A picture not drawn for this many frames leaves the cache (its texture is freed), so a long session
+    // holds the pictures of the screens in use, not of every screen seen since the start.
+    static constexpr std::uint64_t KeepPictureFrames = 600;
+
+    // A picture from the content folder, cached; valid until the next frame begins. A missing or
+    // unreadable file logs one error naming the path and gives the placeholder picture (a magenta and
+    // black checker), never null.
     const Picture& LoadPicture(const std::string& contentPath);
     bool IsPlaceholder(const Picture& picture) const { return picture.texture == _placeholder.texture; }
     // Forgets cached pictures (after content changed on disk).
@@ -148,7 +153,16 @@ private:
     std::vector<Rect> _pendingClear;  // output pixels of the canvas not yet cleared nor drawn on
     double _painted = 0;
     std::vector<Rect> _clips;
-    std::unordered_map<std::string, Picture> _pictures;
+    struct CachedPicture {
+        Picture picture;
+        std::uint64_t lastFrame = 0;
+    };
+    // Frees the cached pictures not drawn for KeepPictureFrames; a placeholder stays, so its file's
+    // error is logged once.
+    void DropUnusedPictures();
+
+    std::unordered_map<std::string, CachedPicture> _pictures;
+    std::uint64_t _frame = 0;
     std::vector<TexturePtr> _ownedTextures;
     Picture _placeholder;
     // Software renderers only: pictures drawn blended at another size are scaled once and kept.

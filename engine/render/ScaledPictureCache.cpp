@@ -71,6 +71,15 @@ void ScaledPictureCache::NextFrame() {
     std::erase_if(_asked, [this](const auto& entry) { return entry.second + 1 < _frame; });
 }
 
+void ScaledPictureCache::Forget(SDL_Texture* source) {
+    std::erase_if(_entries, [this, source](const auto& entry) {
+        if (entry.first.source != source) return false;
+        _pixels -= std::int64_t{entry.first.width} * entry.first.height;
+        return true;
+    });
+    std::erase_if(_asked, [source](const auto& entry) { return entry.first.source == source; });
+}
+
 void ScaledPictureCache::Clear() {
     _entries.clear();
     _asked.clear();

@@ -32,6 +32,8 @@ public:
     // Ages what was not drawn; called once a frame.
     void NextFrame();
     void Clear();
+    // Drops every picture scaled from `source`, which is about to be freed.
+    void Forget(SDL_Texture* source);
     std::size_t Size() const { return _entries.size(); }
 
 private:

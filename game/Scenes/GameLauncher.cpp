@@ -73,6 +73,8 @@ void GameLauncher::ReloadContent() {
     const std::shared_ptr<GameSettingsInstaller> fresh = _assets->Load<GameSettingsInstaller>(kSettingsAsset);
     // The bound settings object stays the one the states hold; only its values change.
     _settings->gameSettings = fresh->gameSettings;
+    // The run's gameplay scene outlasts a reload of the file that names another.
+    if (!_gameSceneOverride.empty()) _settings->gameSettings.mainSettings.gameSceneName = _gameSceneOverride;
     AudioService* audio = _engine.Services().Find<AudioService>();
     if (audio != nullptr) audio->ReloadSounds(SoundTable::Load(_contentDir / kSoundTable));
     const auto& episodes = _settings->gameSettings.mainSettings.defaultEpisodes.Get();

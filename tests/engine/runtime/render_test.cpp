@@ -299,6 +299,42 @@ TEST_F(Rendering, PicturesScaledOnceDrawTheSamePixelsAsScaledEachFrame) {
     ExpectColor({20, 20}, Color::Hex(0x336699));
 }
 
+TEST_F(Rendering, APictureNotDrawnForAWhileLeavesTheCacheWithItsScaledCopies) {
+    SurfacePtr art(SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_TRUE(art);
+    SDL_FillRect(art.get(), nullptr, SDL_MapRGBA(art->format, 255, 0, 0, 128));
+    std::filesystem::create_directories(folder.Path() / "pictures");
+    for (const char* name : {"pictures/a.png", "pictures/b.png"})
+        ASSERT_EQ(IMG_SavePNG(art.get(), (folder.Path() / name).string().c_str()), 0);
+    engine.GetLog().AddSink(sink);
+    GameObject& a = Panel(nullptr, "A", {0, 0, 320, 320}, Color::White());
+    a.GetComponent<Image>()->sprite = "pictures/a.png";
+    GameObject& b = Panel(nullptr, "B", {400, 0, 320, 320}, Color::White());
+    b.GetComponent<Image>()->sprite = "pictures/b.png";
+    GameObject& missing = Panel(nullptr, "Missing", {0, 400, 320, 320}, Color::White());
+    missing.GetComponent<Image>()->sprite = "pictures/nowhere.png";
+    Renderer& renderer = runtime.GetRenderer();
+    runtime.Ui().DrawFrame();
+    runtime.Ui().DrawFrame();
+    ASSERT_EQ(renderer.CachedPictureCount(), 3u);
+    ASSERT_EQ(renderer.ScaledPictures(), 2u);
+
+    // B's screen and the missing picture's are left; A stays on screen.
+    b.SetActive(false);
+    missing.SetActive(false);
+    for (std::uint64_t i = 0; i <= Renderer::KeepPictureFrames; ++i) runtime.Ui().DrawFrame();
+    EXPECT_EQ(renderer.CachedPictureCount(), 2u) << "B should have gone, A and the placeholder stayed";
+    EXPECT_EQ(renderer.ScaledPictures(), 1u) << "B's scaled copy outlived its picture";
+
+    // Shown again, B is read anew and draws as before; the missing file is still reported only once.
+    b.SetActive(true);
+    missing.SetActive(true);
+    runtime.Ui().DrawFrame();
+    ExpectColor({560, 160}, renderer.ReadCanvasPixel({160, 160}));
+    EXPECT_EQ(renderer.CachedPictureCount(), 3u);
+    EXPECT_EQ(sink->Find(LogLevel::Error, "pictures/nowhere.png").size(), 1u);
+}
+
 // Threads of this process whose name starts with `prefix`.
 int ThreadsNamed(const std::string& prefix) {
     int count = 0;

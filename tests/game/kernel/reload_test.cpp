@@ -133,6 +133,21 @@ TEST_F(Reload, TheSceneComesBackInItsStateWithItsViewsAndTheStoreUntouched) {
     EXPECT_EQ(Machine().CurrentState(), GameState::PrepareTap);
 }
 
+TEST(ReloadWithAGameSceneOverride, TheRunKeepsPlayingTheSceneItWasGiven) {
+    MirroredContent content;
+    engine::Application app{engine::test::HeadlessConfig(content.dir)};
+    GameLauncher launcher{app.GetEngine(), content.dir};
+    launcher.SetGameSceneOverride("Gameplay Gesture");
+    launcher.Start();
+    for (int i = 0; i < 40; ++i) app.GetRuntime().Step(1.0f / 60);
+    launcher.ReloadContent();
+    launcher.GetGame()->StateMachine->ChangeState(GameState::PrepareTap);
+    for (int i = 0; i < 90; ++i) app.GetRuntime().Step(1.0f / 60);
+    std::vector<std::string> loaded;
+    for (const auto& scene : app.GetEngine().Scenes().LoadedScenes()) loaded.push_back(scene->Name());
+    EXPECT_EQ(loaded, std::vector<std::string>{"Gameplay Gesture"});
+}
+
 TEST_F(Reload, AnAuthoredChangeReachesTheLiveProgressKeepingWhatWasWon) {
     OpenChapter();
     Progress().GetEpisodeById(1).chapters[0].points[1].completed = true;

@@ -1,0 +1,190 @@
+// The monkey: random input across every scene of the real game, headless on the shipped content and a
+// fresh data folder, with the checks of GameChecks after every action. The run is split into segments,
+// each a start of the game on the same data folder with the next gameplay scene, so every scene is
+// played and each start reads what the last one stored. A failure prints the seed, the actions that
+// lead to it (a script for `reelplay --headless --script`) and the command that replays them.
+//
+//   monkey [--seed N] [--actions K] [--segment N] [--content DIR]
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/reliability/GameChecks.h"
+#include "tests/reliability/GameUnderTest.h"
+#include "tests/reliability/Monkey.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+struct Options {
+    std::uint64_t seed = 1;
+    std::int64_t actions = 2000;
+    std::int64_t segment = 250;
+    std::filesystem::path content = std::filesystem::path(REELPLAY_SOURCE_DIR) / "content";
+};
+
+std::int64_t Count(const std::string& option, const std::string& text) {
+    std::size_t used = 0;
+    long long value = -1;
+    try {
+        value = std::stoll(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || value < 0)
+        throw std::invalid_argument(option + " needs a whole number, not '" + text + "'");
+    return value;
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) throw std::invalid_argument(option + " needs a value");
+        const std::string value = argv[++i];
+        if (option == "--seed")
+            options.seed = static_cast<std::uint64_t>(Count(option, value));
+        else if (option == "--actions")
+            options.actions = Count(option, value);
+        else if (option == "--segment")
+            options.segment = std::max<std::int64_t>(1, Count(option, value));
+        else if (option == "--content")
+            options.content = value;
+        else
+            throw std::invalid_argument("unknown option " + option);
+    }
+    return options;
+}
+
+// The scene names the shipped settings give, the lobby's and the gameplay one's.
+std::pair<std::string, std::string> AuthoredScenes(const std::filesystem::path& content) {
+    const std::filesystem::path file = content / "settings/game-settings.json";
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    const nlohmann::json main = nlohmann::json::parse(in).at("gameSettings").at("mainSettings");
+    return {main.at("lobbySceneName").get<std::string>(), main.at("gameSceneName").get<std::string>()};
+}
+
+// The authored one first, then the others, each start of the game taking the next.
+std::vector<std::string> GameplayScenes(const std::string& authored) {
+    std::vector<std::string> scenes{authored};
+    for (const char* scene : {"Gameplay Tap", "Gameplay Gesture", "Gameplay Gesture SplitVideo"})
+        if (scene != authored) scenes.emplace_back(scene);
+    return scenes;
+}
+
+void PrintFigures(const reliability::MonkeyFigures& figures, std::int64_t checks, std::int64_t starts,
+                  const std::map<std::string, std::int64_t>& warnings, double seconds) {
+    std::int64_t actions = 0;
+    for (const auto& [kind, count] : figures.actions) actions += count;
+    std::cout << "monkey: " << actions << " actions, " << figures.frames << " frames ("
+              << static_cast<std::int64_t>(static_cast<double>(figures.frames) / 60) << " s of game time), "
+              << starts << " game starts, " << checks << " checks passed, "
+              << static_cast<std::int64_t>(seconds) << " s\n  actions:";
+    for (const auto& [kind, count] : figures.actions) std::cout << ' ' << kind << ' ' << count;
+    std::cout << "\n  scenes (actions ended in):";
+    for (const auto& [scene, count] : figures.scenes) std::cout << " '" << scene << "' " << count;
+    std::cout << "\n  states:";
+    for (const auto& [state, count] : figures.states) std::cout << ' ' << state << ' ' << count;
+    std::cout << "\n  views shown (" << figures.views.size() << "):";
+    for (const std::string& view : figures.views) std::cout << ' ' << view;
+    std::cout << "\n  targets pressed (" << figures.pressed.size() << "):";
+    for (const std::string& name : figures.pressed) std::cout << ' ' << name;
+    std::cout << "\n  warnings logged:";
+    if (warnings.empty()) std::cout << " none";
+    for (const auto& [kind, count] : warnings) std::cout << "\n    " << count << " x " << kind;
+    std::cout << '\n';
+}
+
+struct Failure {
+    std::int64_t action;
+    std::string problem;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    try {
+        options = ParseOptions(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "monkey: " << e.what()
+                  << "\nusage: monkey [--seed N] [--actions K] [--segment N] [--content DIR]\n";
+        return 2;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        const auto [lobbyScene, authoredGameplay] = AuthoredScenes(options.content);
+        const std::vector<std::string> gameplayScenes = GameplayScenes(authoredGameplay);
+        const engine::GesturePatterns patterns =
+            engine::GesturePatterns::Load(options.content / engine::GesturePatterns::DefaultFile);
+        const engine::test::TempFolder data("monkey");
+        reliability::SeededRandom random(options.seed);
+        reliability::MonkeyFigures figures;
+        std::map<std::string, std::int64_t> warnings;
+        std::int64_t checks = 0;
+        std::int64_t starts = 0;
+        std::string played;  // every action so far, as a script
+        std::optional<Failure> failure;
+
+        for (std::int64_t done = 0; done < options.actions && !failure; ++starts) {
+            const std::string& scene =
+                gameplayScenes[static_cast<std::size_t>(starts) % gameplayScenes.size()];
+            played += "# game start " + std::to_string(starts + 1) + ", gameplay scene '" + scene + "'\n";
+            reliability::GameUnderTest game(options.content, data.Path(),
+                                            scene == authoredGameplay ? "" : scene);
+            reliability::GameChecks checker(game, lobbyScene, scene);
+            reliability::Monkey monkey(game, random, patterns, figures);
+            // The start itself must hold too: the first frames, before any input.
+            game.Run("frames 30", "monkey start");
+            figures.frames += 30;
+            if (std::optional<std::string> problem = checker.Run()) failure = Failure{done, *problem};
+            for (std::int64_t inSegment = 0;
+                 !failure && inSegment < options.segment && done < options.actions; ++inSegment, ++done) {
+                const reliability::MonkeyAction action = monkey.Next();
+                played +=
+                    "# action " + std::to_string(done + 1) + ": " + action.kind + "\n" + action.lines + "\n";
+                std::optional<std::string> problem = monkey.Play(action);
+                if (!problem) problem = checker.Run();
+                if (problem) failure = Failure{done + 1, *problem};
+            }
+            checks += checker.Passed();
+            for (const auto& [kind, count] : checker.Warnings()) warnings[kind] += count;
+        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        PrintFigures(figures, checks, starts, warnings, seconds);
+        if (failure) {
+            std::cout << "\nmonkey: FAILED at action " << failure->action << " of seed " << options.seed
+                      << ": " << failure->problem << "\nthe actions that lead there:\n"
+                      << played << "\nreplay: monkey --seed " << options.seed << " --actions "
+                      << failure->action << " --segment " << options.segment << '\n';
+            return 1;
+        }
+        std::vector<std::string> unseen;
+        for (const std::string& scene : gameplayScenes)
+            if (!figures.scenes.contains(scene)) unseen.push_back("the scene '" + scene + "'");
+        if (!figures.scenes.contains(lobbyScene)) unseen.push_back("the scene '" + lobbyScene + "'");
+        for (const char* view : {"Lobby/Collection"})
+            if (!figures.views.contains(view)) unseen.push_back("the view " + std::string(view));
+        if (!unseen.empty() && options.actions >= 1000) {
+            std::cout << "monkey: FAILED: seed " << options.seed << " never reached";
+            for (const std::string& what : unseen) std::cout << ' ' << what;
+            std::cout << '\n';
+            return 1;
+        }
+        std::cout << "monkey: every check held, seed " << options.seed << '\n';
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "monkey: " << e.what() << '\n';
+        return 1;
+    }
+}
