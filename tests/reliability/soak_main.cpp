@@ -1,9 +1,9 @@
 // The soak: the whole game played in a loop (the lobby, an area won and its final video, the chapter's
 // popups, the gallery with a photo and a video opened, the settings) for a stretch of game time,
 // headless on the shipped content and a fresh data folder. After the first loop and after the last it
-// measures the memory in use (RSS) and the counts of pictures, video textures, playing decoders, threads
-// and open files: the memory must differ by less than 5 MiB and the counts must be back where they were.
-// The checks of GameChecks hold after every step.
+// measures the memory in use (allocated and not freed; the resident size is shown too) and the counts of
+// pictures, video textures, playing decoders, threads and open files: the memory must differ by less than 5
+// MiB and the counts must be back where they were. The checks of GameChecks hold after every step.
 //
 //   soak [--minutes M] [--loops N] [--content DIR]     (game time; by default 30 minutes)
 
@@ -44,6 +44,7 @@ struct Options {
 
 struct Counts {
     std::int64_t rss = 0;
+    std::int64_t heap = 0;  // bytes the allocator has handed out and not had back
     std::size_t pictures = 0, textures = 0, decoders = 0, threads = 0, files = 0;
 
     bool SameObjects(const Counts& other) const {
@@ -51,10 +52,10 @@ struct Counts {
                threads == other.threads && files == other.files;
     }
     std::string Describe() const {
-        return std::to_string(rss / 1024) + " KiB RSS, " + std::to_string(pictures) + " pictures, " +
-               std::to_string(textures) + " video textures, " + std::to_string(decoders) +
-               " playing decoders, " + std::to_string(threads) + " threads, " + std::to_string(files) +
-               " open files";
+        return std::to_string(heap / 1024) + " KiB in use (" + std::to_string(rss / 1024) + " KiB RSS), " +
+               std::to_string(pictures) + " pictures, " + std::to_string(textures) + " video textures, " +
+               std::to_string(decoders) + " playing decoders, " + std::to_string(threads) + " threads, " +
+               std::to_string(files) + " open files";
     }
 };
 
@@ -78,6 +79,10 @@ Counts Measure(reliability::GameUnderTest& game) {
     auto& media = engine::MediaSystem::Of(game.Engine());
     Counts counts;
     counts.rss = ResidentBytes();
+    // The resident size swings by tens of MiB from loop to loop with the allocator's arenas and the
+    // decoders' buffer pools; what the game holds is what it was given and has not handed back.
+    const struct mallinfo2 heap = mallinfo2();
+    counts.heap = static_cast<std::int64_t>(heap.uordblks + heap.hblkhd);
     counts.pictures = game.Runtime().GetRenderer().CachedPictureCount();
     counts.textures = media.LiveTextureCount();
     counts.decoders = static_cast<std::size_t>(media.PlayingDecoders()->load());
@@ -220,7 +225,7 @@ int main(int argc, char** argv) {
         }
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        const std::int64_t growth = last.rss - first.rss;
+        const std::int64_t growth = last.heap - first.heap;
         std::cout << "soak: " << loops << " loops, " << static_cast<int>(game.Engine().GetTime().time)
                   << " s of game time, " << player.Frames() << " frames, " << checks.Passed()
                   << " checks passed, " << static_cast<int>(seconds)
