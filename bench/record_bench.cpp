@@ -47,7 +47,7 @@ void Encode(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = width * 16 / 9;
     const auto pictures = ClipPictures(width, height);
-    const std::vector<std::uint8_t> sound(800 * 4, 0);
+    const std::vector<std::uint8_t> sound(std::size_t{800} * 4, 0);
     engine::test::TempFolder folder("record-bench");
     double seconds = 0;
     std::int64_t frames = 0;

@@ -42,10 +42,10 @@ RunRecording::RunRecording(Engine& engine, Renderer& renderer, AudioSystem* audi
         _engine.GetLog().Warning("The recording's sound is silence: the audio output is off");
     }
     settings.sound = _sound;
+    const std::string size = std::to_string(settings.width) + "x" + std::to_string(settings.height);
     _recorder = std::make_unique<Recorder>(std::move(settings), _config.queueCapacity);
     _engine.FrameEnded().Add(this, &RunRecording::OnFrameEnded);
-    _engine.GetLog().Info("recording to '" + _config.file.string() + "' at " +
-                          std::to_string(settings.width) + "x" + std::to_string(settings.height));
+    _engine.GetLog().Info("recording to '" + _config.file.string() + "' at " + size);
 }
 
 RunRecording::~RunRecording() {

@@ -118,7 +118,7 @@ void Monkey::Record() {
         ++_figures.states[*state];
     if (engine::ViewManager* views = engine::ViewManager::Find(engine))
         for (const auto& [category, view] : views->VisibleViews())
-            _figures.views.insert(category + "/" + view);
+            _figures.views.insert(std::string(category).append("/").append(view));
 }
 
 std::optional<MonkeyAction> Monkey::Persist() {

@@ -111,6 +111,20 @@ struct Failure {
 
 }  // namespace
 
+// The scenes and views a long run should have reached and did not.
+std::vector<std::string> Unseen(const reliability::MonkeyFigures& figures,
+                                const std::vector<std::string>& gameplayScenes,
+                                const std::string& lobbyScene) {
+    std::vector<std::string> unseen;
+    std::vector<std::string> scenes = gameplayScenes;
+    scenes.push_back(lobbyScene);
+    for (const std::string& scene : scenes)
+        if (!figures.scenes.contains(scene)) unseen.push_back("the scene '" + scene + "'");
+    for (const char* view : {"Lobby/Collection"})
+        if (!figures.views.contains(view)) unseen.push_back("the view " + std::string(view));
+    return unseen;
+}
+
 int main(int argc, char** argv) {
     Options options;
     try {
@@ -169,12 +183,7 @@ int main(int argc, char** argv) {
                       << failure->action << " --segment " << options.segment << '\n';
             return 1;
         }
-        std::vector<std::string> unseen;
-        for (const std::string& scene : gameplayScenes)
-            if (!figures.scenes.contains(scene)) unseen.push_back("the scene '" + scene + "'");
-        if (!figures.scenes.contains(lobbyScene)) unseen.push_back("the scene '" + lobbyScene + "'");
-        for (const char* view : {"Lobby/Collection"})
-            if (!figures.views.contains(view)) unseen.push_back("the view " + std::string(view));
+        const std::vector<std::string> unseen = Unseen(figures, gameplayScenes, lobbyScene);
         if (!unseen.empty() && options.actions >= 1000) {
             std::cout << "monkey: FAILED: seed " << options.seed << " never reached";
             for (const std::string& what : unseen) std::cout << ' ' << what;

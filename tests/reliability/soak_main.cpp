@@ -111,7 +111,8 @@ Options ParseOptions(int argc, char** argv) {
             throw std::invalid_argument("unknown option " + option);
         }
         if (used != value.size())
-            throw std::invalid_argument(option + " needs a positive number, not '" + value + "'");
+            throw std::invalid_argument(
+                std::string(option).append(" needs a positive number, not '").append(value).append("'"));
     }
     return options;
 }

@@ -27,7 +27,9 @@ std::vector<std::uint8_t> SyntheticPicture(int index, int width = kWidth, int he
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height * 4));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = &rgba[static_cast<std::size_t>((y * width + x) * 4)];
+            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                     static_cast<std::size_t>(x)) *
+                                    4];
             const bool bar = (x / 8) == index % (width / 8);
             p[0] = bar ? 255 : static_cast<std::uint8_t>(index * 8 % 256);
             p[1] = bar ? 255 : static_cast<std::uint8_t>(y * 255 / height);
@@ -43,7 +45,7 @@ std::vector<std::uint8_t> Tone(int frames, int frequency) {
     for (int i = 0; i < frames; ++i) {
         const auto v =
             static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * 440 * i / frequency)));
-        samples[static_cast<std::size_t>(2 * i)] = samples[static_cast<std::size_t>(2 * i + 1)] = v;
+        samples[2 * static_cast<std::size_t>(i)] = samples[2 * static_cast<std::size_t>(i) + 1] = v;
     }
     std::vector<std::uint8_t> bytes(samples.size() * 2);
     std::memcpy(bytes.data(), samples.data(), bytes.size());

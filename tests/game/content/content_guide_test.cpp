@@ -75,50 +75,72 @@ std::string Backticked(const std::string& cell) {
 
 // A file section starts at a heading whose whole text is the file's name in backticks and runs to the
 // next heading of its level or above. Its tables with a "member" and a "required" column give its rows.
-GuideSections ParseGuide(const std::string& text) {
-    GuideSections sections;
-    std::string file;
-    std::size_t level = 0;
-    int memberColumn = -1;
-    int requiredColumn = -1;
-    bool inTable = false;
-    std::istringstream lines(text);
-    std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
-        if (line.starts_with('#')) {
-            const std::size_t hashes = line.find_first_not_of('#');
-            const std::size_t at = hashes == std::string::npos ? line.size() : hashes;
-            if (!file.empty() && at <= level) file.clear();
-            const std::string named = Backticked(Trim(std::string_view(line).substr(at)));
-            if (!named.empty()) {
-                file = named;
-                level = at;
-                sections[file];
+class GuideParser {
+public:
+    GuideSections Parse(const std::string& text) {
+        std::istringstream lines(text);
+        std::string line;
+        for (int number = 1; std::getline(lines, line); ++number) {
+            if (line.starts_with('#')) {
+                Heading(line);
+            } else if (!Trim(line).starts_with('|')) {
+                _inTable = false;
+            } else {
+                TableLine(Cells(line), number);
             }
-            inTable = false;
-            continue;
         }
-        if (!Trim(line).starts_with('|')) {
-            inTable = false;
-            continue;
-        }
-        const std::vector<std::string> cells = Cells(line);
-        if (!inTable) {
-            inTable = true;
-            memberColumn = requiredColumn = -1;
-            for (std::size_t i = 0; i < cells.size(); ++i) {
-                if (Lower(cells[i]) == "member") memberColumn = static_cast<int>(i);
-                if (Lower(cells[i]) == "required") requiredColumn = static_cast<int>(i);
-            }
-            continue;
-        }
-        if (file.empty() || memberColumn < 0 || requiredColumn < 0) continue;
-        if (cells.size() <= static_cast<std::size_t>(std::max(memberColumn, requiredColumn))) continue;
-        const std::string member = Backticked(cells[static_cast<std::size_t>(memberColumn)]);
-        if (member.empty()) continue;  // the header's separator row
-        sections[file].push_back({member, Lower(cells[static_cast<std::size_t>(requiredColumn)]), number});
+        return std::move(_sections);
     }
-    return sections;
+
+private:
+    void Heading(const std::string& line) {
+        const std::size_t hashes = line.find_first_not_of('#');
+        const std::size_t at = hashes == std::string::npos ? line.size() : hashes;
+        if (!_file.empty() && at <= _level) _file.clear();
+        const std::string named = Backticked(Trim(std::string_view(line).substr(at)));
+        if (!named.empty()) {
+            _file = named;
+            _level = at;
+            _sections[_file];
+        }
+        _inTable = false;
+    }
+
+    void TableLine(const std::vector<std::string>& cells, int number) {
+        if (!_inTable) {
+            // The header row names the columns.
+            _inTable = true;
+            _member = _required = -1;
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                if (Lower(cells[i]) == "member") _member = static_cast<int>(i);
+                if (Lower(cells[i]) == "required") _required = static_cast<int>(i);
+            }
+            return;
+        }
+        if (_file.empty() || _member < 0 || _required < 0) return;
+        if (cells.size() <= static_cast<std::size_t>(std::max(_member, _required))) return;
+        const std::string member = Backticked(cells[static_cast<std::size_t>(_member)]);
+        if (member.empty()) return;  // the header's separator row
+        _sections[_file].push_back({member, Lower(cells[static_cast<std::size_t>(_required)]), number});
+    }
+
+    GuideSections _sections;
+    std::string _file;
+    std::size_t _level = 0;
+    int _member = -1;
+    int _required = -1;
+    bool _inTable = false;
+};
+
+GuideSections ParseGuide(const std::string& text) {
+    return GuideParser().Parse(text);
+}
+
+// "section `file`: member `path`" followed by what is wrong with it.
+std::string MemberProblem(const std::string& section, const std::string& member, const std::string& what) {
+    std::string text = section;
+    text.append(": member `").append(member).append("`").append(what);
+    return text;
 }
 
 // What the guide's section for `file` gets wrong about `members`, one message each.
@@ -132,32 +154,43 @@ std::vector<std::string> Mismatches(const GuideSections& guide, const std::strin
     for (const GuideRow& row : found->second) {
         const std::string at = " (line " + std::to_string(row.line) + ")";
         if (const auto [first, fresh] = rows.emplace(row.member, &row); !fresh)
-            problems.push_back(section + ": member `" + row.member + "`" + at +
-                               " is listed again (first at line " + std::to_string(first->second->line) +
-                               ")");
+            problems.push_back(MemberProblem(section, row.member,
+                                             std::string(at)
+                                                 .append(" is listed again (first at line ")
+                                                 .append(std::to_string(first->second->line))
+                                                 .append(")")));
         if (row.required != "yes" && row.required != "no")
-            problems.push_back(section + ": member `" + row.member + "`" + at + " has required '" +
-                               row.required + "'; expected yes or no");
+            problems.push_back(MemberProblem(section, row.member,
+                                             std::string(at)
+                                                 .append(" has required '")
+                                                 .append(row.required)
+                                                 .append("'; expected yes or no")));
     }
     std::map<std::string, bool> known;
     for (const game::AssetMember& member : members) known.emplace(member.path, member.required);
     for (const game::AssetMember& member : members) {
         const auto row = rows.find(member.path);
         if (row == rows.end()) {
-            problems.push_back(section + ": member `" + member.path + "` is missing from its table");
+            problems.push_back(MemberProblem(section, member.path, " is missing from its table"));
             continue;
         }
         const std::string wanted = member.required ? "yes" : "no";
         const std::string& given = row->second->required;
         if ((given == "yes" || given == "no") && given != wanted)
-            problems.push_back(section + ": member `" + member.path + "` (line " +
-                               std::to_string(row->second->line) + ") says required " + given +
-                               "; the reader says " + wanted);
+            problems.push_back(MemberProblem(section, member.path,
+                                             std::string(" (line ")
+                                                 .append(std::to_string(row->second->line))
+                                                 .append(") says required ")
+                                                 .append(given)
+                                                 .append("; the reader says ")
+                                                 .append(wanted)));
     }
     for (const GuideRow& row : found->second)
         if (!known.contains(row.member))
-            problems.push_back(section + ": member `" + row.member + "` (line " + std::to_string(row.line) +
-                               ") is not a member the reader knows");
+            problems.push_back(MemberProblem(section, row.member,
+                                             std::string(" (line ")
+                                                 .append(std::to_string(row.line))
+                                                 .append(") is not a member the reader knows")));
     return problems;
 }
 
