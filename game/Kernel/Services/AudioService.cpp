@@ -35,18 +35,11 @@ void AudioService::ApplySoundTable(const SoundTable& table, engine::AudioSource&
     auto mixer = table.MakeMixer();
     musicSource.SetOutput(mixer, SoundTable::MusicGroup);
     sfxSource.SetOutput(mixer, SoundTable::SfxGroup);
-    engine::AudioSystem& audio = engine::AudioSystem::Of(engine());
-    std::vector<SoundEffectPair> sounds;
-    sounds.reserve(table.sounds.size());
-    for (const SoundTableEntry& entry : table.sounds)
-        sounds.push_back({entry.key, audio.LoadClip(entry.clip)});
-
     SetVolumeKeys(table.masterVolumeKey, table.musicVolumeKey, table.sfxVolumeKey);
     SetAudioMixer(std::move(mixer));
-    _multiplier = table.multiplier;
     SetMusicSource(musicSource);
     SetSfxSource(sfxSource);
-    _sounds = std::move(sounds);
+    ReloadSounds(table);
 }
 
 void AudioService::ReloadSounds(const SoundTable& table) {

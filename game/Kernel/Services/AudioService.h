@@ -52,8 +52,8 @@ public:
     // their clips loaded through the engine's audio system.
     void ApplySoundTable(const SoundTable& table, engine::AudioSource& musicSource,
                          engine::AudioSource& sfxSource);
-    // The table's rows with their clips loaded again, and its multiplier; the mixer, its levels and the
-    // sources stay as they are (after the content changed on disk).
+    // The table's rows with their clips loaded (again, after the content changed on disk) and its
+    // multiplier; the mixer, its levels and the sources stay as they are.
     void ReloadSounds(const SoundTable& table);
 
     const std::string& MasterVolumeKey() const { return _masterVolumeKey; }

@@ -66,11 +66,9 @@ void MediaControl::Stop() {
 }
 
 void MediaControl::Finish() {
-    engine::StreamingPlayer& player = Player();
-    engine::IMediaControl* control = player.Control();
+    const engine::IMediaControl* control = Player().Control();
     if (control == nullptr || !control->IsPlaying()) return;
-    control->Stop();
-    player.CloseMedia();
+    Stop();
     _onPlayStart = {};
     auto onComplete = _onComplete;
     if (onComplete) onComplete();
