@@ -81,7 +81,8 @@ def integrity(data):
 
 def play(reelplay, content, data, script, log):
     return subprocess.Popen(
-        [reelplay, "--headless", "--content", content, "--data-dir", data, "--script", script, "--log", log],
+        [reelplay, "--headless", "--content", content, "--data-dir", data, "--script", script, "--log", log,
+         "--screenshot-dir", os.path.join(os.path.dirname(log), "screenshots")],
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=ENV)
 
 

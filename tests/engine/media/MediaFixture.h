@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -46,13 +45,15 @@ inline void ZeroMediaData(const std::filesystem::path& file) {
     if (!io || !zeroed) throw std::runtime_error("cannot zero the media data of " + file.string());
 }
 
-// Clips made once per test program with the ffmpeg tool, in StreamingAssets of a temp content folder.
+// Clips made once per build by make-test-clips (the ffmpeg tool), copied into StreamingAssets of a
+// temp content folder of this test program, which may add files of its own beside them.
 //   grey.mp4   64x64, 30 fps, 15 frames; frame n is a flat grey of luma 16 + 14n, so a pixel tells
 //              which frame is on screen. Key frames every 5 frames, B-frames on.
 //   tone.mp4   64x64 test pattern, 30 fps, 1 s, with a 440 Hz sine sound track.
 //   red444.mp4 64x64 flat red in yuv444p (converted to RGBA on the way to the texture), 9 frames.
 //   long.mp4   320x240 test pattern, 30 fps, 4 s, for closing a player while it decodes.
 //   broken.mp4 text, no video at all.
+//   sound.m4a  0.2 s of sine, no picture.
 //   nopicture.mp4 grey.mp4 with every byte of its media data zeroed: the header is whole, and not
 //              one picture decodes.
 //   halves.mp4 160x90, left half red, right half blue, 9 frames.
@@ -78,37 +79,21 @@ public:
 
 private:
     MediaClips() {
+        const std::filesystem::path made = REELPLAY_TEST_CLIPS;
         contentDir =
             std::filesystem::temp_directory_path() / ("reelplay-media-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(contentDir);
         std::filesystem::create_directories(StreamingDir());
-        Make(
-            "grey.mp4",
-            "-f lavfi -i \"color=c=black:s=64x64:r=30:d=0.5,geq=lum='16+14*N':cb=128:cr=128,format=yuv420p\" "
-            "-c:v libx264 -qp 0 -g 5 -bf 2");
-        Make("tone.mp4",
-             "-f lavfi -i testsrc=size=64x64:rate=30:d=1 -f lavfi -i sine=frequency=440:duration=1 "
-             "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest");
-        Make("red444.mp4", "-f lavfi -i color=c=red:s=64x64:r=30:d=0.3 -c:v libx264 -qp 0 -pix_fmt yuv444p");
-        Make("long.mp4", "-f lavfi -i testsrc=size=320x240:rate=30:d=4 -c:v libx264 -pix_fmt yuv420p -g 30");
-        std::FILE* broken = std::fopen((StreamingDir() / "broken.mp4").c_str(), "w");
-        std::fputs("this is not a video\n", broken);
-        std::fclose(broken);
-        Make("halves.mp4",
-             "-f lavfi -i "
-             "\"color=c=red:s=80x90:r=30:d=0.3[l];color=c=blue:s=80x90:r=30:d=0.3[r];[l][r]hstack\" "
-             "-c:v libx264 -pix_fmt yuv420p");
-        // The rotation goes into the display matrix when the stream is copied (this ffmpeg's way).
-        Make("phone.mp4",
-             "-i '" + (StreamingDir() / "halves.mp4").string() + "' -c copy -metadata:s:v:0 rotate=270");
-        Make("upside.mp4",
-             "-i '" + (StreamingDir() / "halves.mp4").string() + "' -c copy -metadata:s:v:0 rotate=180");
+        for (const char* name : {"grey.mp4", "tone.mp4", "red444.mp4", "long.mp4", "broken.mp4", "sound.m4a",
+                                 "halves.mp4", "phone.mp4", "upside.mp4"}) {
+            std::error_code error;
+            std::filesystem::copy_file(made / name, StreamingDir() / name, error);
+            if (error)
+                throw std::runtime_error("cannot copy the test clip " + (made / name).string() + ": " +
+                                         error.message() + " (made by the test_clips build target)");
+        }
         std::filesystem::copy_file(StreamingDir() / "grey.mp4", StreamingDir() / "nopicture.mp4");
         ZeroMediaData(StreamingDir() / "nopicture.mp4");
-    }
-    void Make(const std::string& name, const std::string& arguments) const {
-        const std::string command =
-            "ffmpeg -nostdin -v error -y " + arguments + " '" + (StreamingDir() / name).string() + "'";
-        if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot make test clip: " + command);
     }
 };
 

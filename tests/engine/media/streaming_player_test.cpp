@@ -141,11 +141,7 @@ TEST_F(StreamingPlayerTest, AFileThatCannotBePlayedRaisesErrorWithItsCode) {
         std::string reason;
     };
     // An audio-only file opens but holds no picture.
-    const std::string audioOnly = (MediaClips::Get().contentDir / "sound.m4a").string();
-    ASSERT_EQ(
-        std::system(("ffmpeg -nostdin -v error -y -f lavfi -i sine=duration=0.2 -c:a aac '" + audioOnly + "'")
-                        .c_str()),
-        0);
+    const std::string audioOnly = (MediaClips::Get().StreamingDir() / "sound.m4a").string();
     // Opening a FIFO would wait for a writer for ever.
     test::TempFolder folder("media-special");
     const std::string fifo = (folder.Path() / "pipe.mp4").string();
