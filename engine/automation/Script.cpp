@@ -127,7 +127,7 @@ public:
 
     // The keys a script can press, by name, any case. A table rather than SDL's own lookup, which
     // knows no names before the window's keyboard is set up, and the script is read before that.
-    std::int64_t KeyCode(const std::string& keyName) const {
+    std::int32_t KeyCode(const std::string& keyName) const {
         static constexpr std::array<std::pair<std::string_view, SDL_Keycode>, 6> keys{{
             {"escape", SDLK_ESCAPE},
             {"back", SDLK_AC_BACK},
@@ -302,7 +302,7 @@ ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_v
     } else if (name == "key") {
         command.kind = ScriptCommandKind::Key;
         command.name = parser.Rest(name, rest, "NAME");
-        command.count = parser.KeyCode(command.name);
+        command.key = parser.KeyCode(command.name);
     } else if (name == "reload") {
         command.kind = ScriptCommandKind::Reload;
         parser.ExpectCount(name, args, 0, "");

@@ -39,7 +39,8 @@ struct ScriptCommand {
                                // stroke: 2 or more
     double seconds = 0;        // wait, drag
     double alpha = 0;          // expect-alpha
-    std::int64_t count = 0;    // frames, expect-feedback; key: the SDL key code
+    std::int64_t count = 0;    // frames, expect-feedback
+    std::int32_t key = 0;      // key: the SDL key code
     bool focus = false;        // focus: true for "gained"
     std::string name;          // click or drag target, state, view category, preference key, label, object,
                                // screenshot file

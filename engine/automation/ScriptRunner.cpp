@@ -193,7 +193,7 @@ std::optional<std::string> ScriptRunner::Execute(const ScriptCommand& command) {
             return ExpectAlpha(command.name, command.alpha);
         case ScriptCommandKind::Key:
             // Through the platform's key event, as a key pressed on the keyboard would come.
-            _runtime.GetPlatform().KeyDown().Invoke(static_cast<std::int32_t>(command.count));
+            _runtime.GetPlatform().KeyDown().Invoke(command.key);
             Frame();
             return std::nullopt;
         case ScriptCommandKind::Reload:

@@ -64,7 +64,8 @@ TEST(ScriptParse, SkipsBlanksAndCommentsAndKeepsLineNumbers) {
     EXPECT_EQ(c[13].points, (std::vector<Vec2>{{540, -300}}));
     EXPECT_DOUBLE_EQ(c[13].seconds, 0.2);
     EXPECT_EQ(c[14].kind, ScriptCommandKind::Key);
-    EXPECT_EQ(c[14].count, SDLK_ESCAPE);
+    EXPECT_EQ(c[14].key, SDLK_ESCAPE);
+    EXPECT_EQ(c[14].count, 0);
     EXPECT_EQ(c[15].kind, ScriptCommandKind::ExpectNoObject);
     EXPECT_EQ(c[15].name, "Popup/Button");
     EXPECT_EQ(c[16].kind, ScriptCommandKind::ExpectFeedback);
