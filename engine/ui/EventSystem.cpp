@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -31,6 +32,9 @@ std::optional<EventSystem::Hit> RaycastObject(GameObject& object, GroupState inh
     if (!object.ActiveInHierarchy() || object.IsDestroyed()) return std::nullopt;
     GroupState state = ApplyGroup(object, inherited);
     if (!state.blocksRaycasts) return std::nullopt;
+    // A mask shows nothing of its subtree outside its rect, so nothing there can be touched either.
+    if (object.GetComponent<RectMask>() != nullptr && !object.Rect().WorldRect().Contains(point))
+        return std::nullopt;
     for (std::size_t i = object.ChildCount(); i-- > 0;)
         if (auto hit = RaycastObject(object.Child(i), state, point)) return hit;
     const auto& components = object.Components();

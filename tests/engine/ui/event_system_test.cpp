@@ -92,6 +92,19 @@ TEST_F(Pointers, TopMostTargetWinsLaterSiblingsAndChildrenOverParents) {
     EXPECT_FALSE(events.Raycast({300, 300}).has_value());
 }
 
+TEST_F(Pointers, AMaskedSubtreeIsTouchedOnlyWhereItIsShown) {
+    // A scrolled list whose rows run out of its viewport over a tab beneath it.
+    GameObject& tab = Box(root, "Tab", {0, 600, 300, 100});
+    GameObject& viewport = Box(root, "Viewport", {0, 0, 300, 500});
+    viewport.AddComponent<RectMask>();
+    viewport.GetComponent<Image>()->raycastTarget = false;
+    GameObject& row = Box(viewport, "Row", {0, 400, 300, 400});
+    EXPECT_EQ(events.Raycast({100, 450})->object, &row);
+    EXPECT_EQ(events.Raycast({100, 650})->object, &tab) << "the row is clipped away there";
+    viewport.GetComponent<Image>()->raycastTarget = true;
+    EXPECT_EQ(events.Raycast({100, 100})->object, &viewport);
+}
+
 TEST_F(Pointers, HigherCanvasOrderIsOnTopEvenFromTheProjectScene) {
     GameObject& overlay = engine.ProjectScene().CreateObject("Overlay");
     overlay.Rect().StretchToParent();
