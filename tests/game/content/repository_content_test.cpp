@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -115,6 +116,48 @@ TEST(RepositoryContentTest, TheGameLoadsTheDemoContent) {
         }
     }
     EXPECT_EQ(SoundTable::Load(Content / std::string(ContentChecker::SoundTableFile)).sounds.size(), 12u);
+}
+
+// The win popup promises what the gallery then opens: each area's rewards list exactly the photos and
+// videos whose unlock id is that area's code, with at least one photo, and the episode's completion
+// unlocks something too. Every gallery id is 0, an area's code or the episode's completion.
+TEST(RepositoryContentTest, EachAreasRewardsAreWhatItsWinUnlocksInTheGallery) {
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return nlohmann::json::parse(in);
+    };
+    for (const char* folder : {"ep1", "ep2", "ep3"}) {
+        SCOPED_TRACE(folder);
+        const nlohmann::json episode = read(Content / "episodes" / folder / "episode.json")["episodeData"];
+        const nlohmann::json gallery = read(Content / "episodes" / folder / "gallery.json");
+        const std::string id = std::to_string(episode["id"].get<int>());
+        // Unlock id -> the pictures of the items it opens, photos and videos apart.
+        std::map<int, std::pair<std::set<std::string>, std::set<std::string>>> unlocks;
+        for (const auto& image : gallery["Images"]) unlocks[image["ID"]].first.insert(image["Image"]);
+        for (const auto& video : gallery["Videos"]) unlocks[video["ID"]].second.insert(video["Image"]);
+        std::map<int, nlohmann::json> sets;
+        for (const auto& set : episode["collections"]) sets[set["id"]] = set["items"];
+
+        std::set<int> codes{0, std::stoi(id + "99")};
+        for (const auto& chapter : episode["chapters"]) {
+            for (const auto& point : chapter["points"]) {
+                const int code = std::stoi(id + std::to_string(chapter["id"].get<int>()) +
+                                           std::to_string(point["id"].get<int>()));
+                codes.insert(code);
+                std::set<std::string> photos;
+                std::set<std::string> videos;
+                for (const auto& item : sets.at(point["collectionsId"])) {
+                    if (item["itemType"] == 1) photos.insert(item["icon"]);
+                    if (item["itemType"] == 2) videos.insert(item["icon"]);
+                }
+                EXPECT_FALSE(photos.empty()) << "area " << code;
+                EXPECT_EQ(photos, unlocks[code].first) << "the photos area " << code << " shows and opens";
+                EXPECT_EQ(videos, unlocks[code].second) << "the videos area " << code << " shows and opens";
+            }
+        }
+        EXPECT_FALSE(unlocks[std::stoi(id + "99")].first.empty()) << "the episode's completion opens a photo";
+        for (const auto& [code, items] : unlocks) EXPECT_TRUE(codes.contains(code)) << "gallery id " << code;
+    }
 }
 
 TEST(RepositoryContentTest, TheDemoContentHasNoProblems) {
