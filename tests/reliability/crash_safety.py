@@ -82,7 +82,7 @@ def integrity(data):
 def play(reelplay, content, data, script, log):
     return subprocess.Popen(
         [reelplay, "--headless", "--content", content, "--data-dir", data, "--script", script, "--log", log,
-         "--screenshot-dir", os.path.join(os.path.dirname(log), "screenshots")],
+         "--screenshot-dir", os.path.join(os.path.dirname(data), "screenshots")],
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=ENV)
 
 
