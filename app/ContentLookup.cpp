@@ -56,6 +56,28 @@ ContentLookup LookUpContent(const std::filesystem::path& given) {
                                        std::filesystem::path(build::InstalledContentDir)));
 }
 
+std::filesystem::path FindWindowIcon(const std::filesystem::path& programDir,
+                                     const std::vector<std::filesystem::path>& fromProgramDir,
+                                     const std::filesystem::path& installed) {
+    std::vector<std::filesystem::path> places;
+    if (!programDir.empty())
+        for (const std::filesystem::path& relative : fromProgramDir)
+            if (!relative.empty()) places.push_back((programDir / relative).lexically_normal());
+    if (!installed.empty()) places.push_back(installed);
+    for (const std::filesystem::path& place : places) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(place, error)) return place;
+    }
+    return {};
+}
+
+std::filesystem::path FindWindowIcon() {
+    return FindWindowIcon(ProgramDir(),
+                          {std::filesystem::path(build::BuildIconFromProgramDir),
+                           std::filesystem::path(build::IconFromProgramDir)},
+                          std::filesystem::path(build::InstalledIcon));
+}
+
 std::filesystem::path ProgramDir() {
     // SDL asks the system (/proc/self/exe on Linux), which works before SDL starts.
     const std::unique_ptr<char, decltype(&SDL_free)> base(SDL_GetBasePath(), &SDL_free);

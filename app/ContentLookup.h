@@ -31,6 +31,13 @@ ContentLookup LookUpContent(const std::filesystem::path& given,
 // The same for this program, from its own folder and the install folders it was built for.
 ContentLookup LookUpContent(const std::filesystem::path& given);
 
+// The window icon: the first file of the build tree's icon, the install's seen from the program's folder
+// and the install's own; empty when there is none (the window then goes without).
+std::filesystem::path FindWindowIcon(const std::filesystem::path& programDir,
+                                     const std::vector<std::filesystem::path>& fromProgramDir,
+                                     const std::filesystem::path& installed);
+std::filesystem::path FindWindowIcon();
+
 // The folder of the running program, symbolic links resolved; empty when the system cannot say.
 std::filesystem::path ProgramDir();
 

@@ -114,6 +114,7 @@ int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& con
         config.engine.logSinks.push_back(std::make_shared<engine::FileLogSink>(options.logFile.string()));
     config.runtime.platform.windowWidth = options.windowWidth;
     config.runtime.platform.windowHeight = options.windowHeight;
+    if (!options.headless) config.runtime.platform.iconFile = reelplay::FindWindowIcon();
     config.runtime.screenshotDir = options.screenshotDir;
     ConfigureRecording(options, config);
 

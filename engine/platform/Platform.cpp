@@ -1,6 +1,7 @@
 #include "engine/platform/Platform.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <stdexcept>
 
@@ -14,6 +15,18 @@ namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 
 }  // namespace
+
+// A window without its icon still plays: a picture that cannot be loaded is only worth a warning.
+void Platform::SetWindowIcon() {
+    if (_config.iconFile.empty()) return;
+    const std::unique_ptr<SDL_Surface, SurfaceDeleter> icon(IMG_Load(_config.iconFile.c_str()));
+    if (!icon) {
+        _engine.GetLog().Warning("the window icon '" + _config.iconFile.string() +
+                                 "' cannot be loaded: " + IMG_GetError() + "; the window has none");
+        return;
+    }
+    SDL_SetWindowIcon(_window.get(), icon.get());
+}
 
 void Platform::WindowDeleter::operator()(SDL_Window* w) const {
     SDL_DestroyWindow(w);
@@ -54,6 +67,7 @@ Platform::Platform(Engine& engine, PlatformConfig config) : _engine(engine), _co
         SDL_QuitSubSystem(kSubsystems);
         throw std::runtime_error("cannot open the game window: " + reason);
     }
+    SetWindowIcon();
     _renderer.reset(
         SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!_renderer) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ struct PlatformConfig {
     int windowWidth = 540;
     int windowHeight = 960;
     std::string title = "Reelplay";
+    // A picture for the window's icon (the task bar, the title); empty for none. Not used headless.
+    std::filesystem::path iconFile;
 };
 
 // A mouse or touch event in output pixels (the renderer maps them to the canvas).
@@ -78,6 +81,7 @@ private:
         void operator()(SDL_Surface* s) const;
     };
     Vec2 WindowToOutput(int x, int y) const;
+    void SetWindowIcon();
     void HandleEvent(const SDL_Event& event);
     // The pointer event an SDL mouse or touch event stands for, if any.
     std::optional<PlatformPointer> ToPointer(const SDL_Event& event) const;

@@ -92,6 +92,28 @@ TEST(ContentLookup, AGivenFolderOverridesTheSearchEvenWhenMissing) {
     EXPECT_THAT(lookup.looked, ElementsAre("my-content"));
 }
 
+TEST(WindowIcon, TheBuildTreesThenTheRelocatedThenTheConfiguredInstallsFirstFile) {
+    const Install install;
+    const fs::path build = install.bin / "../icons/reelplay.png";
+    const fs::path relocated = install.root.Path() / "prefix" / "share" / "icons" / "reelplay.png";
+    const fs::path configured = install.root.Path() / "configured" / "reelplay.png";
+    const auto find = [&] {
+        return FindWindowIcon(install.bin, {"../icons/reelplay.png", "../share/icons/reelplay.png"},
+                              configured);
+    };
+    EXPECT_EQ(find(), fs::path()) << "no icon anywhere: the window goes without";
+    fs::create_directories(configured);  // a folder is no icon
+    EXPECT_EQ(find(), fs::path());
+    fs::remove(configured);
+    for (const fs::path& file : {configured, relocated, build}) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "png";
+        EXPECT_EQ(find(), file.lexically_normal());
+    }
+    EXPECT_EQ(FindWindowIcon({}, {"../icons/reelplay.png"}, configured), configured)
+        << "a program folder that is not known leaves only the configured install";
+}
+
 TEST(ContentLookup, ProgramDirIsTheFolderOfThisTestProgram) {
     const fs::path dir = ProgramDir();
     ASSERT_FALSE(dir.empty());

@@ -36,8 +36,16 @@ protected:
         return e;
     }
 
+    static PlatformConfig Headless() {
+        PlatformConfig config;
+        config.headless = true;
+        config.windowWidth = 400;
+        config.windowHeight = 800;
+        return config;
+    }
+
     Engine engine{engine::test::QuietConfig()};
-    Platform platform{engine, {.headless = true, .windowWidth = 400, .windowHeight = 800}};
+    Platform platform{engine, Headless()};
     std::vector<PlatformPointer> pointers;
     std::vector<std::int32_t> keys;
 };
