@@ -105,6 +105,12 @@ int WithRecording(engine::Application& application, int exitCode) {
     return application.FinishRecording() ? exitCode : std::max(exitCode, 1);
 }
 
+void ConfigureWindow(const reelplay::Options& options, engine::PlatformConfig& platform) {
+    platform.windowWidth = options.windowWidth;
+    platform.windowHeight = options.windowHeight;
+    if (!options.headless) platform.iconFile = reelplay::FindWindowIcon();
+}
+
 int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& content) {
     engine::ApplicationConfig config = engine::ApplicationConfig::For(options.contentDir, options.headless);
     config.engine.dataDir = DataDir(options);
@@ -112,9 +118,7 @@ int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& con
     // asked for and then lost would be worse than none.
     if (!options.logFile.empty())
         config.engine.logSinks.push_back(std::make_shared<engine::FileLogSink>(options.logFile.string()));
-    config.runtime.platform.windowWidth = options.windowWidth;
-    config.runtime.platform.windowHeight = options.windowHeight;
-    if (!options.headless) config.runtime.platform.iconFile = reelplay::FindWindowIcon();
+    ConfigureWindow(options, config.runtime.platform);
     config.runtime.screenshotDir = options.screenshotDir;
     ConfigureRecording(options, config);
 
