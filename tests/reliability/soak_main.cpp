@@ -17,6 +17,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -44,7 +45,8 @@ struct Options {
 
 struct Counts {
     std::int64_t rss = 0;
-    std::int64_t heap = 0;  // bytes the allocator has handed out and not had back
+    std::int64_t rssFile = 0;  // of it, pages of mapped files (the libraries' code among them)
+    std::int64_t heap = 0;     // bytes the allocator has handed out and not had back
     std::size_t pictures = 0, textures = 0, decoders = 0, threads = 0, files = 0;
 
     bool SameObjects(const Counts& other) const {
@@ -52,10 +54,11 @@ struct Counts {
                threads == other.threads && files == other.files;
     }
     std::string Describe() const {
-        return std::to_string(heap / 1024) + " KiB in use (" + std::to_string(rss / 1024) + " KiB RSS), " +
-               std::to_string(pictures) + " pictures, " + std::to_string(textures) + " video textures, " +
-               std::to_string(decoders) + " playing decoders, " + std::to_string(threads) + " threads, " +
-               std::to_string(files) + " open files";
+        return std::to_string(heap / 1024) + " KiB in use (" + std::to_string(rss / 1024) + " KiB RSS, " +
+               std::to_string(rssFile / 1024) + " KiB of it mapped files), " + std::to_string(pictures) +
+               " pictures, " + std::to_string(textures) + " video textures, " + std::to_string(decoders) +
+               " playing decoders, " + std::to_string(threads) + " threads, " + std::to_string(files) +
+               " open files";
     }
 };
 
@@ -65,11 +68,12 @@ std::size_t Entries(const fs::path& folder) {
     return count;
 }
 
-std::int64_t ResidentBytes() {
+// A line of /proc/self/status in bytes, such as "VmRSS:".
+std::int64_t StatusBytes(std::string_view key) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmRSS:")) return std::stoll(line.substr(6)) * 1024;
-    throw std::runtime_error("/proc/self/status has no VmRSS line");
+        if (line.starts_with(key)) return std::stoll(line.substr(key.size())) * 1024;
+    throw std::runtime_error("/proc/self/status has no " + std::string(key) + " line");
 }
 
 Counts Measure(reliability::GameUnderTest& game) {
@@ -78,7 +82,8 @@ Counts Measure(reliability::GameUnderTest& game) {
     malloc_trim(0);
     auto& media = engine::MediaSystem::Of(game.Engine());
     Counts counts;
-    counts.rss = ResidentBytes();
+    counts.rss = StatusBytes("VmRSS:");
+    counts.rssFile = StatusBytes("RssFile:");
     // The resident size swings by tens of MiB from loop to loop with the allocator's arenas and the
     // decoders' buffer pools; what the game holds is what it was given and has not handed back.
     const struct mallinfo2 heap = mallinfo2();
