@@ -145,8 +145,8 @@ int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& con
         if (signals.Received() != 0) engine.Quit();
     });
     // The phone's back key: the top-most view's back button.
-    runtime.GetPlatform().KeyDown().Add([&engine](std::int32_t key) {
-        if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) game::BackKey::PressIn(engine);
+    runtime.GetPlatform().KeyDown().Add([&engine, &runtime](std::int32_t key) {
+        if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) game::BackKey::PressIn(engine, runtime.Events());
     });
 
     // Bad content is shown on screen and in the log rather than failing in the middle of play. The

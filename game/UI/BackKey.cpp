@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/views/UiView.h"
 #include "engine/widgets/Button.h"
 
@@ -15,21 +16,40 @@ bool BackKey::Entry::Shown() const {
     return group->gameObject().ActiveInHierarchy() && group->Alpha() > 0;
 }
 
-bool BackKey::Press() {
+namespace {
+
+const engine::GameObject& Root(const engine::GameObject& object) {
+    const engine::GameObject* root = &object;
+    while (root->Parent() != nullptr) root = root->Parent();
+    return *root;
+}
+
+// Whether a tap at the middle of the button would land in another canvas drawn over the button's own:
+// the loading overlay, say. What the button's own canvas draws over it (a start cover) does not count.
+bool CoveredByAnotherCanvas(const engine::Button& button, const engine::EventSystem& events) {
+    const std::optional<engine::EventSystem::Hit> hit =
+        events.Raycast(button.gameObject().Rect().WorldRect().Center());
+    return hit && &Root(*hit->object) != &Root(button.gameObject());
+}
+
+}  // namespace
+
+bool BackKey::Press(const engine::EventSystem& events) {
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
         if (!entry->Shown()) continue;
         // The top-most view decides, even when its button cannot be pressed right now.
         engine::Button* button = entry->button.Get();
         if (!button || !button->IsActiveAndEnabled() || !button->IsInteractable()) return false;
+        if (CoveredByAnotherCanvas(*button, events)) return false;
         button->OnClick().Invoke();
         return true;
     }
     return false;
 }
 
-bool BackKey::PressIn(engine::Engine& engine) {
+bool BackKey::PressIn(engine::Engine& engine, const engine::EventSystem& events) {
     BackKey* key = engine.FindObjectOfType<BackKey>();
-    return key != nullptr && key->Press();
+    return key != nullptr && key->Press(events);
 }
 
 }  // namespace game

@@ -9,13 +9,15 @@ namespace engine {
 class Button;
 class CanvasGroup;
 class Engine;
+class EventSystem;
 class UiView;
 }  // namespace engine
 
 namespace game {
 
 // The phone's back key (Escape on a desktop): presses the back button of the top-most shown view or
-// overlay. Views without one (the main menu) are not listed, so the key does nothing there.
+// overlay. Views without one (the main menu) are not listed, so the key does nothing there, nor while
+// another canvas covers the button, as the loading overlay does while a scene changes.
 class BackKey : public engine::Component {
 public:
     struct Entry {
@@ -31,10 +33,11 @@ public:
     // Authored, in drawing order: the last shown entry is the top-most one.
     std::vector<Entry> entries;
 
-    // Clicks the top-most shown view's button when it can be pressed; false when nothing was pressed.
-    bool Press();
+    // Clicks the top-most shown view's button unless another canvas covers its centre; false when
+    // nothing was pressed.
+    bool Press(const engine::EventSystem& events);
     // Press() on the first BackKey of the engine's loaded scenes; false when there is none.
-    static bool PressIn(engine::Engine& engine);
+    static bool PressIn(engine::Engine& engine, const engine::EventSystem& events);
 };
 
 }  // namespace game

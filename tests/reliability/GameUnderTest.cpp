@@ -47,8 +47,8 @@ GameUnderTest::GameUnderTest(const std::filesystem::path& contentDir, const std:
       _runner(_application.GetRuntime(), {frameSeconds, -1}) {
     _launcher.SetGameSceneOverride(gameScene);
     engine::Engine& engine = Engine();
-    Runtime().GetPlatform().KeyDown().Add([&engine](std::int32_t key) {
-        if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) game::BackKey::PressIn(engine);
+    Runtime().GetPlatform().KeyDown().Add([&engine, this](std::int32_t key) {
+        if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) game::BackKey::PressIn(engine, Runtime().Events());
     });
     _launcher.Start();
     _reloader = &engine.ProjectScene().CreateObject("ContentReloader").AddComponent<game::ContentReloader>();

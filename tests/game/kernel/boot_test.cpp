@@ -299,14 +299,14 @@ TEST_F(Boot, TheBackKeyPressesTheTopMostVisibleViewsBackButton) {
     };
     using Views = std::vector<std::string>;
 
-    EXPECT_FALSE(BackKey::PressIn(engine)) << "the main menu has no back button";
+    EXPECT_FALSE(BackKey::PressIn(engine, runtime.Events())) << "the main menu has no back button";
     Frames(30);
     EXPECT_EQ(visible(), Views{"MainMenu"});
 
     click("BtnSettings");
     Frames(30);
     ASSERT_EQ(visible(), (Views{"MainMenu", "Settings"}));
-    EXPECT_TRUE(BackKey::PressIn(engine));
+    EXPECT_TRUE(BackKey::PressIn(engine, runtime.Events()));
     Frames(30);
     EXPECT_EQ(visible(), Views{"MainMenu"});
 
@@ -317,13 +317,21 @@ TEST_F(Boot, TheBackKeyPressesTheTopMostVisibleViewsBackButton) {
     click("BtnChapterSettings");
     Frames(30);
     ASSERT_EQ(visible(), (Views{"Chapter", "Settings"}));
-    EXPECT_TRUE(BackKey::PressIn(engine));
+    EXPECT_TRUE(BackKey::PressIn(engine, runtime.Events()));
     Frames(30);
     EXPECT_EQ(visible(), Views{"Chapter"});
-    EXPECT_TRUE(BackKey::PressIn(engine));
+    // While the loading overlay covers the screen (a scene change under way), the key is a tap on the
+    // cover: the chapter's back button stays as it is.
+    auto& overlay = dynamic_cast<SimpleLoadingScreen&>(Resolve<ILoadingScreen>());
+    overlay.Show(true);
+    EXPECT_FALSE(BackKey::PressIn(engine, runtime.Events()));
+    Frames(30);
+    EXPECT_EQ(visible(), Views{"Chapter"});
+    overlay.Hide(true);
+    EXPECT_TRUE(BackKey::PressIn(engine, runtime.Events()));
     Frames(40);
     EXPECT_EQ(visible(), Views{"MainMenu"});
-    EXPECT_FALSE(BackKey::PressIn(engine));
+    EXPECT_FALSE(BackKey::PressIn(engine, runtime.Events()));
 
     // The media viewer is no view, but over the views it is what the key closes first.
     auto* viewer = engine.FindObjectOfType<VideoPlayerScreen>();
@@ -336,11 +344,11 @@ TEST_F(Boot, TheBackKeyPressesTheTopMostVisibleViewsBackButton) {
     auto* cover = viewer->gameObject().GetComponent<engine::CanvasGroup>();
     ASSERT_NE(cover, nullptr);
     ASSERT_GT(cover->Alpha(), 0.99f);
-    EXPECT_TRUE(BackKey::PressIn(engine));
+    EXPECT_TRUE(BackKey::PressIn(engine, runtime.Events()));
     Frames(30);
     EXPECT_EQ(cover->Alpha(), 0.0f) << "the viewer was not closed";
     EXPECT_EQ(visible(), Views{"MainMenu"});
-    EXPECT_FALSE(BackKey::PressIn(engine));
+    EXPECT_FALSE(BackKey::PressIn(engine, runtime.Events()));
 }
 
 TEST(BootFailure, AnUnloadableFirstSceneLeavesTheOverlayUpWithTheError) {
