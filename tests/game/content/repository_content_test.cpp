@@ -118,25 +118,50 @@ TEST(RepositoryContentTest, TheGameLoadsTheDemoContent) {
     EXPECT_EQ(SoundTable::Load(Content / std::string(ContentChecker::SoundTableFile)).sounds.size(), 12u);
 }
 
+nlohmann::json ReadJson(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return nlohmann::json::parse(in);
+}
+
+// Pictures of photos and of videos, apart.
+struct Pictures {
+    std::set<std::string> photos;
+    std::set<std::string> videos;
+};
+
+// Unlock id -> the pictures of the gallery items it opens.
+std::map<int, Pictures> GalleryUnlocks(const nlohmann::json& gallery) {
+    std::map<int, Pictures> unlocks;
+    for (const auto& image : gallery["Images"]) unlocks[image["ID"]].photos.insert(image["Image"]);
+    for (const auto& video : gallery["Videos"]) unlocks[video["ID"]].videos.insert(video["Image"]);
+    return unlocks;
+}
+
+// Reward set id -> the pictures its photo and video items show in the win popup.
+std::map<int, Pictures> RewardPictures(const nlohmann::json& episode) {
+    std::map<int, Pictures> sets;
+    for (const auto& set : episode["collections"]) {
+        Pictures& pictures = sets[set["id"]];
+        for (const auto& item : set["items"]) {
+            if (item["itemType"] == 1) pictures.photos.insert(item["icon"]);
+            if (item["itemType"] == 2) pictures.videos.insert(item["icon"]);
+        }
+    }
+    return sets;
+}
+
 // The win popup promises what the gallery then opens: each area's rewards list exactly the photos and
 // videos whose unlock id is that area's code, with at least one photo, and the episode's completion
 // unlocks something too. Every gallery id is 0, an area's code or the episode's completion.
 TEST(RepositoryContentTest, EachAreasRewardsAreWhatItsWinUnlocksInTheGallery) {
-    const auto read = [](const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return nlohmann::json::parse(in);
-    };
     for (const char* folder : {"ep1", "ep2", "ep3"}) {
         SCOPED_TRACE(folder);
-        const nlohmann::json episode = read(Content / "episodes" / folder / "episode.json")["episodeData"];
-        const nlohmann::json gallery = read(Content / "episodes" / folder / "gallery.json");
+        const nlohmann::json episode =
+            ReadJson(Content / "episodes" / folder / "episode.json")["episodeData"];
+        std::map<int, Pictures> unlocks =
+            GalleryUnlocks(ReadJson(Content / "episodes" / folder / "gallery.json"));
+        const std::map<int, Pictures> rewards = RewardPictures(episode);
         const std::string id = std::to_string(episode["id"].get<int>());
-        // Unlock id -> the pictures of the items it opens, photos and videos apart.
-        std::map<int, std::pair<std::set<std::string>, std::set<std::string>>> unlocks;
-        for (const auto& image : gallery["Images"]) unlocks[image["ID"]].first.insert(image["Image"]);
-        for (const auto& video : gallery["Videos"]) unlocks[video["ID"]].second.insert(video["Image"]);
-        std::map<int, nlohmann::json> sets;
-        for (const auto& set : episode["collections"]) sets[set["id"]] = set["items"];
 
         std::set<int> codes{0, std::stoi(id + "99")};
         for (const auto& chapter : episode["chapters"]) {
@@ -144,18 +169,16 @@ TEST(RepositoryContentTest, EachAreasRewardsAreWhatItsWinUnlocksInTheGallery) {
                 const int code = std::stoi(id + std::to_string(chapter["id"].get<int>()) +
                                            std::to_string(point["id"].get<int>()));
                 codes.insert(code);
-                std::set<std::string> photos;
-                std::set<std::string> videos;
-                for (const auto& item : sets.at(point["collectionsId"])) {
-                    if (item["itemType"] == 1) photos.insert(item["icon"]);
-                    if (item["itemType"] == 2) videos.insert(item["icon"]);
-                }
-                EXPECT_FALSE(photos.empty()) << "area " << code;
-                EXPECT_EQ(photos, unlocks[code].first) << "the photos area " << code << " shows and opens";
-                EXPECT_EQ(videos, unlocks[code].second) << "the videos area " << code << " shows and opens";
+                const Pictures& shown = rewards.at(point["collectionsId"]);
+                EXPECT_FALSE(shown.photos.empty()) << "area " << code;
+                EXPECT_EQ(shown.photos, unlocks[code].photos)
+                    << "the photos area " << code << " shows and opens";
+                EXPECT_EQ(shown.videos, unlocks[code].videos)
+                    << "the videos area " << code << " shows and opens";
             }
         }
-        EXPECT_FALSE(unlocks[std::stoi(id + "99")].first.empty()) << "the episode's completion opens a photo";
+        EXPECT_FALSE(unlocks[std::stoi(id + "99")].photos.empty())
+            << "the episode's completion opens a photo";
         for (const auto& [code, items] : unlocks) EXPECT_TRUE(codes.contains(code)) << "gallery id " << code;
     }
 }
