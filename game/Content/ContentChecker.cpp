@@ -263,12 +263,26 @@ void ContentChecker::CheckEpisode(const std::string& file, EpisodeData& episode)
     }
 }
 
-void ContentChecker::NoteAreaCodes(const EpisodeData& episode, const ChapterData& chapter) {
+void ContentChecker::NoteAreaCodes(const std::string& file, const EpisodeData& episode,
+                                   const ChapterData& chapter) {
     for (const ChapterPoint& point : chapter.points) {
         const std::string played =
             std::to_string(episode.id) + "," + std::to_string(chapter.id) + "," + std::to_string(point.id);
-        if (const std::optional<std::int32_t> code = GameplayProgressBar::AreaCode(played))
-            _areaCodes.insert(*code);
+        const std::optional<std::int32_t> code = GameplayProgressBar::AreaCode(played);
+        if (!code) continue;
+        _areaCodes.insert(*code);
+        // The same ids twice are a repeated point id, named on their own.
+        const auto [first, fresh] =
+            _areaCodePoints.emplace(*code, std::pair(played, file + " " + Pointer(point)));
+        if (!fresh && first->second.first != played) {
+            AddUnlessFaulty(file, Pointer(point.id),
+                            "episode " + std::to_string(episode.id) + ", chapter " +
+                                std::to_string(chapter.id) + ", point " + std::to_string(point.id) +
+                                " has the unlock id " + std::to_string(*code) + " of the point at " +
+                                first->second.second +
+                                ": the gallery and the game's saved last win could not tell them apart "
+                                "(keep chapter and point ids to one digit)");
+        }
     }
 }
 
@@ -291,7 +305,7 @@ void ContentChecker::CheckChapters(const std::string& file, const EpisodeData& e
     }
 
     for (const ChapterData& chapter : episode.chapters) {
-        NoteAreaCodes(episode, chapter);
+        NoteAreaCodes(file, episode, chapter);
         RequireVideo(file, Pointer(chapter.backVideoPath), chapter.backVideoPath, true);
         if (chapter.points.empty())
             AddUnlessFaulty(file, Pointer(chapter.points), "a chapter needs at least one point");

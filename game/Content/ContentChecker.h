@@ -88,7 +88,8 @@ private:
                           const std::string& referrerPointer);
     void CheckEpisode(const std::string& file, EpisodeData& episode);
     void CheckChapters(const std::string& file, const EpisodeData& episode);
-    void NoteAreaCodes(const EpisodeData& episode, const ChapterData& chapter);
+    // Notes each point's area code; two points with one code could not be told apart in the gallery.
+    void NoteAreaCodes(const std::string& file, const EpisodeData& episode, const ChapterData& chapter);
     void CheckChapterIds(const std::string& file, const EpisodeData& episode);
     // Point ids, positions and the ids they refer to; a null map is one whose ids could not all be read.
     void CheckPoints(const std::string& file, const ChapterData& chapter,
@@ -182,8 +183,10 @@ private:
     bool _galleryIdsKnown = false;
     // Episode id -> its area ids, for episodes whose areas could all be read.
     std::map<std::int32_t, std::set<std::int32_t>> _areaIds;
-    // The codes of every area point ("episode, chapter, point" written together), for the drag list.
+    // The codes of every area point ("episode, chapter, point" written together), for the drag list,
+    // each with the ids of the first point that gave it and where it is ("file pointer").
     std::set<std::int32_t> _areaCodes;
+    std::map<std::int32_t, std::pair<std::string, std::string>> _areaCodePoints;
     std::vector<const engine::json::PointerIndex*> _indexes;
 };
 

@@ -87,6 +87,24 @@ TEST(ContentCheckTest, EachFaultGivesExactlyItsProblem) {
          Episode + "/episodeData/chapters/0/points/1/id: point ids must be unique within the chapter; found "
                    "1 again (first at "
                    "/episodeData/chapters/0/points/0)"},
+        {"two points with one unlock id",
+         [](ContentFixture& c) {
+             // Chapter 11's first point and chapter 1's point 11 both give 1111.
+             auto& chapters = c.Episode()["chapters"];
+             for (int id = 4; id <= 11; ++id) {
+                 nlohmann::ordered_json chapter = chapters[2];
+                 chapter["id"] = id;
+                 chapters.push_back(chapter);
+             }
+             chapters[0]["points"][0]["id"] = 11;
+         },
+         Episode +
+             "/episodeData/chapters/10/points/0/id: episode 1, chapter 11, point 1 has the unlock id 1111 "
+             "of the point at " +
+             Episode.substr(0, Episode.size() - 2) +
+             " /episodeData/chapters/0/points/0: the gallery and the game's saved last win could not tell "
+             "them "
+             "apart (keep chapter and point ids to one digit)"},
         {"point off the canvas",
          [](ContentFixture& c) { c.Episode()["chapters"][0]["points"][0]["screenPos"]["x"] = 1200.5; },
          Episode + "/episodeData/chapters/0/points/0/screenPos: must lie on the 1080 x 1920 canvas; found "
