@@ -37,12 +37,8 @@ std::filesystem::path DataDir(const reelplay::Options& options) {
 // Checks the content (each media file present and not empty) and starts the game; false when it
 // cannot start, the problem screen then showing why.
 bool StartGame(engine::Engine& engine, game::GameLauncher& launcher, const reelplay::ContentLookup& content) {
-    std::vector<std::string> problems;
-    if (!content.Found()) problems = content.Problems();
-    if (content.Found())
-        for (const game::ContentProblem& problem :
-             game::ContentChecker(content.folder, game::ContentChecker::MediaCheck::Presence).Run())
-            problems.push_back(game::Describe(problem));
+    const std::vector<std::string> problems =
+        content.Found() ? game::DescribedStartProblems(content.folder) : content.Problems();
     if (!problems.empty()) {
         for (const std::string& problem : problems) engine.GetLog().Error("Content problem: " + problem);
         game::ShowProblemScreen(engine, "The content has problems", problems);

@@ -91,6 +91,7 @@ std::vector<ContentProblem> ContentChecker::Run() {
     _episodeIds.clear();
     _unlockIds.clear();
     _areaIds.clear();
+    _areaCodePoints.clear();
     _probed.clear();
     std::error_code error;
     if (!std::filesystem::is_directory(_contentDir, error)) {
@@ -263,6 +264,12 @@ void ContentChecker::CheckEpisode(const std::string& file, EpisodeData& episode)
     }
 }
 
+bool ContentChecker::EpisodesReadWell() const {
+    return std::none_of(_problems.begin(), _problems.end(), [](const ContentProblem& problem) {
+        return problem.file.starts_with("episodes/") || problem.file.starts_with("settings/");
+    });
+}
+
 void ContentChecker::NoteAreaCodes(const std::string& file, const EpisodeData& episode,
                                    const ChapterData& chapter) {
     for (const ChapterPoint& point : chapter.points) {
@@ -270,7 +277,6 @@ void ContentChecker::NoteAreaCodes(const std::string& file, const EpisodeData& e
             std::to_string(episode.id) + "," + std::to_string(chapter.id) + "," + std::to_string(point.id);
         const std::optional<std::int32_t> code = GameplayProgressBar::AreaCode(played);
         if (!code) continue;
-        _areaCodes.insert(*code);
         // The same ids twice are a repeated point id, named on their own.
         const auto [first, fresh] =
             _areaCodePoints.emplace(*code, std::pair(played, file + " " + Pointer(point)));
@@ -645,6 +651,13 @@ bool ContentChecker::IsFaulty(const std::string& file, const std::string& pointe
 std::vector<ContentProblem> CheckContent(const std::filesystem::path& contentDir,
                                          ContentChecker::MediaCheck media) {
     return ContentChecker(contentDir, media).Run();
+}
+
+std::vector<std::string> DescribedStartProblems(const std::filesystem::path& contentDir) {
+    std::vector<std::string> described;
+    for (const ContentProblem& problem : CheckContent(contentDir, ContentChecker::MediaCheck::Presence))
+        described.push_back(Describe(problem));
+    return described;
 }
 
 }  // namespace game

@@ -89,6 +89,8 @@ private:
     void CheckEpisode(const std::string& file, EpisodeData& episode);
     void CheckChapters(const std::string& file, const EpisodeData& episode);
     // Notes each point's area code; two points with one code could not be told apart in the gallery.
+    // True when no episode or settings file had a problem: only then are every area and code known.
+    bool EpisodesReadWell() const;
     void NoteAreaCodes(const std::string& file, const EpisodeData& episode, const ChapterData& chapter);
     void CheckChapterIds(const std::string& file, const EpisodeData& episode);
     // Point ids, positions and the ids they refer to; a null map is one whose ids could not all be read.
@@ -183,9 +185,8 @@ private:
     bool _galleryIdsKnown = false;
     // Episode id -> its area ids, for episodes whose areas could all be read.
     std::map<std::int32_t, std::set<std::int32_t>> _areaIds;
-    // The codes of every area point ("episode, chapter, point" written together), for the drag list,
-    // each with the ids of the first point that gave it and where it is ("file pointer").
-    std::set<std::int32_t> _areaCodes;
+    // The code of every area point ("episode, chapter, point" written together), for the drag list,
+    // with the ids of the first point that gave it and where it is ("file pointer").
     std::map<std::int32_t, std::pair<std::string, std::string>> _areaCodePoints;
     std::vector<const engine::json::PointerIndex*> _indexes;
 };
@@ -194,6 +195,10 @@ private:
 std::vector<ContentProblem> CheckContent(
     const std::filesystem::path& contentDir,
     ContentChecker::MediaCheck media = ContentChecker::MediaCheck::Playable);
+
+// What the game's start and a reload check (every media file there, none decoded), each problem
+// described as Describe() writes it.
+std::vector<std::string> DescribedStartProblems(const std::filesystem::path& contentDir);
 
 template <class T>
 void ContentChecker::ReadRecord(const std::string& file, std::string_view text, T& out) {

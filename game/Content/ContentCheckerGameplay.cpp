@@ -92,14 +92,11 @@ void ContentChecker::CheckGameplayArt(const std::string& file, const GameplayLay
 // A drag code that names no area point would leave that area a tap game without a word. The codes are
 // only all known when the settings and every episode were read without a problem.
 void ContentChecker::CheckDragCodes(const std::string& file, const GameplayLayout& layout) {
-    const bool episodesSound = std::none_of(_problems.begin(), _problems.end(), [](const ContentProblem& p) {
-        return p.file.starts_with("episodes/") || p.file.starts_with("settings/");
-    });
-    if (!episodesSound || _areaCodes.empty()) return;
+    if (!EpisodesReadWell() || _areaCodePoints.empty()) return;
     // The pointer index holds records and their members, not the numbers of a list.
     const std::vector<std::int32_t>& codes = layout.dragAreas.Episodes;
     for (std::size_t i = 0; i < codes.size(); ++i) {
-        if (_areaCodes.contains(codes[i])) continue;
+        if (_areaCodePoints.contains(codes[i])) continue;
         AddUnlessFaulty(
             file, Pointer(codes) + "/" + std::to_string(i),
             "names no area point: a code is the episode, chapter and point ids written one after the "

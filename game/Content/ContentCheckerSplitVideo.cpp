@@ -72,10 +72,7 @@ void ContentChecker::CheckGesturePatterns(const std::string& file, const Gesture
 
 void ContentChecker::CheckVideoAreas(const std::string& file, const GestureLayout& layout) {
     // With an episode file at fault its areas are not all known: that problem is the one to mend first.
-    const bool areasKnown =
-        std::none_of(_problems.begin(), _problems.end(), [](const ContentProblem& problem) {
-            return problem.file.starts_with("episodes/") || problem.file.starts_with("settings/");
-        });
+    const bool areasKnown = EpisodesReadWell();
     std::map<std::pair<std::int32_t, std::int32_t>, std::string> listed;
     bool entriesRead = !IsFaulty(file, Pointer(layout.videoAreas));
     for (const GestureVideoArea& entry : layout.videoAreas) {

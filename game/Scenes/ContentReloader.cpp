@@ -42,10 +42,7 @@ bool ContentReloader::Reload() {
         engine().GetLog().Error("The content cannot be reloaded: the game is not running");
         return false;
     }
-    std::vector<std::string> problems;
-    for (const ContentProblem& problem :
-         ContentChecker(_launcher->ContentDir(), ContentChecker::MediaCheck::Presence).Run())
-        problems.push_back(Describe(problem));
+    std::vector<std::string> problems = DescribedStartProblems(_launcher->ContentDir());
     if (problems.empty()) {
         try {
             _launcher->ReloadContent();
