@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "engine/core/Engine.h"
+#include "engine/math/ReferenceCanvas.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerHandlers.h"
@@ -17,8 +18,8 @@
 namespace reliability {
 namespace {
 
-constexpr float kCanvasWidth = 1080;
-constexpr float kCanvasHeight = 1920;
+constexpr float kCanvasWidth = engine::kReferenceCanvasSize.x;
+constexpr float kCanvasHeight = engine::kReferenceCanvasSize.y;
 // Each point of a stroke costs a frame; a pattern drawn with this many a stroke still reads as itself.
 constexpr std::size_t kMaxStrokePoints = 24;
 

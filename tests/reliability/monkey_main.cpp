@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Scenes/GameScenes.h"
 #include "tests/reliability/GameChecks.h"
 #include "tests/reliability/GameUnderTest.h"
 #include "tests/reliability/Monkey.h"
@@ -76,7 +77,7 @@ std::pair<std::string, std::string> AuthoredScenes(const std::filesystem::path& 
 // The authored one first, then the others, each start of the game taking the next.
 std::vector<std::string> GameplayScenes(const std::string& authored) {
     std::vector<std::string> scenes{authored};
-    for (const char* scene : {"Gameplay Tap", "Gameplay Gesture", "Gameplay Gesture SplitVideo"})
+    for (const std::string_view scene : game::kGameplaySceneNames)
         if (scene != authored) scenes.emplace_back(scene);
     return scenes;
 }

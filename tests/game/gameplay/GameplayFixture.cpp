@@ -56,12 +56,6 @@ engine::ApplicationConfig GameplayConfig() {
     return config;
 }
 
-engine::Button& MakeButton(GameObject& parent, const std::string& name) {
-    GameObject& object = parent.CreateChild(name);
-    object.AddComponent<engine::Image>();
-    return object.AddComponent<engine::Button>();
-}
-
 engine::StreamingPlayer& MakePlayer(GameObject& parent, const std::string& name,
                                     engine::VideoSurface* surface) {
     auto& player = parent.CreateChild(name).AddComponent<engine::StreamingPlayer>();
@@ -70,6 +64,12 @@ engine::StreamingPlayer& MakePlayer(GameObject& parent, const std::string& name,
 }
 
 }  // namespace
+
+engine::Button& MakeButton(engine::GameObject& parent, const std::string& name) {
+    GameObject& object = parent.CreateChild(name);
+    object.AddComponent<engine::Image>();
+    return object.AddComponent<engine::Button>();
+}
 
 void CountingSaves::SaveProgress() {
     if (!_progress) throw std::logic_error("no progress to save");

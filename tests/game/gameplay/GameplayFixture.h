@@ -50,6 +50,9 @@ namespace gameplay_test {
 
 using game::test::RecordingStates;
 
+// A button with its picture, under `parent`.
+engine::Button& MakeButton(engine::GameObject& parent, const std::string& name);
+
 // Saves as the real service does (every writer writes first) and counts.
 class CountingSaves : public game::ISaveLoadService {
 public:

@@ -24,17 +24,7 @@
 
 namespace gameplay_test {
 
-namespace {
-
 using engine::GameObject;
-
-engine::Button& MakeButton(GameObject& parent, const std::string& name) {
-    GameObject& object = parent.CreateChild(name);
-    object.AddComponent<engine::Image>();
-    return object.AddComponent<engine::Button>();
-}
-
-}  // namespace
 
 engine::GestureResult Accepted(const std::string& id, float score) {
     return engine::GestureResult{id, score};
