@@ -81,11 +81,6 @@ void AudioCapture::Take(std::vector<std::uint8_t>& out) {
     _state->pending.clear();
 }
 
-std::int64_t AudioCapture::FramesMixed() const {
-    std::lock_guard lock(_state->mutex);
-    return _state->framesMixed;
-}
-
 void AudioCapture::PostMix(void* userData, std::uint8_t* stream, int length) {
     State& state = *static_cast<State*>(userData);
     std::lock_guard lock(state.mutex);

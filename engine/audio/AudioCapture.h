@@ -35,8 +35,6 @@ public:
     bool MixUntil(std::int64_t frames);
     // Appends what was mixed since the last call (interleaved, in Format()) to `out`.
     void Take(std::vector<std::uint8_t>& out);
-    // Sample frames mixed since the capture began.
-    std::int64_t FramesMixed() const;
 
 private:
     // Shared with the audio thread through the hook's user data.

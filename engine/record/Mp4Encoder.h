@@ -31,8 +31,6 @@ public:
     // Largest side a recording takes.
     static constexpr int MaxSide = 8192;
 
-    const RecordSettings& Settings() const { return _settings; }
-
     // One picture of `width` x `height` RGBA pixels (rows `pitch` bytes apart), scaled to the recording's
     // size, shown from `seconds` for `duration` seconds (both from the recording's start).
     void AddPicture(const std::uint8_t* rgba, int width, int height, int pitch, double seconds,

@@ -85,10 +85,8 @@ void Recorder::Work() {
         std::lock_guard lock(_mutex);
         if (item.picture) {
             --_queuedPictures;
-            ++_stats.pictures;
             if (_spare.size() < _capacity) _spare.push_back(std::move(item.picture->rgba));
         }
-        _stats.soundFrames = _encoder->SoundFramesWritten();
         _changed.notify_all();
     }
 }
@@ -96,11 +94,8 @@ void Recorder::Work() {
 Recorder::Stats Recorder::Finish() {
     {
         std::lock_guard lock(_mutex);
-        if (!_finished) {
-            _finished = true;
-            _closing = true;
-            _changed.notify_all();
-        }
+        _closing = true;
+        _changed.notify_all();
     }
     if (_thread.joinable()) {
         _thread.join();
@@ -122,11 +117,6 @@ Recorder::Stats Recorder::Finish() {
 std::optional<std::string> Recorder::Error() const {
     std::lock_guard lock(_mutex);
     return _error;
-}
-
-Recorder::Stats Recorder::CurrentStats() const {
-    std::lock_guard lock(_mutex);
-    return _stats;
 }
 
 }  // namespace engine

@@ -56,7 +56,6 @@ public:
     Stats Finish();
     // The first failure of the encoder, if any.
     std::optional<std::string> Error() const;
-    Stats CurrentStats() const;
 
 private:
     struct Item {
@@ -76,7 +75,6 @@ private:
     std::optional<std::string> _error;
     Stats _stats;
     bool _closing = false;
-    bool _finished = false;
     std::thread _thread;
 };
 

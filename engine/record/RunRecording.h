@@ -48,7 +48,6 @@ public:
     // False (with the error logged) when the file could not be written. Later calls return the same.
     bool Finish();
     // Seconds of run recorded so far.
-    double Seconds() const { return _seconds; }
 
 private:
     void OnFrameEnded();

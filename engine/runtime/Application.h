@@ -33,11 +33,9 @@ struct ApplicationConfig {
     // A run on `contentDir`, in a window or headless, every part reading that folder. Headless runs draw
     // offscreen, open no audio output and wait for each due picture; windowed ones drop late pictures.
     static ApplicationConfig For(const std::filesystem::path& contentDir, bool headless);
-    // Records the run to `recording.file`. Headless, the sound output is then opened after all, with its
-    // mixing held to game time (see AudioCapture): a recording run still goes as fast as the work allows.
-    // Records the run to `recording.file`. Headless, the sound output is then opened after all (on the
-    // dummy driver) with its mixing held to game time, in buffers short enough that the dummy device
-    // does not sleep between them: a recording run still goes as fast as the work allows.
+    // Records the run to `recording.file`. Headless, the sound output is then opened after all (on SDL's
+    // disk driver, writing nowhere and never sleeping) with its mixing held to game time (see
+    // AudioCapture): a recording run still goes as fast as the work allows.
     void RecordTo(RecordingConfig recording);
 };
 
@@ -63,8 +61,6 @@ public:
     // One frame of the given length (see Runtime::Step).
     void Step(float deltaTime) { _runtime.Step(deltaTime); }
 
-    // The run's recording, null when there is none.
-    RunRecording* Recording() { return _recording.get(); }
     // Completes the recording's file (see RunRecording::Finish); true without one.
     bool FinishRecording() { return !_recording || _recording->Finish(); }
 

@@ -6,9 +6,8 @@
 
 namespace engine {
 
-void GestureDetector::SetPatterns(std::shared_ptr<const GesturePatterns> patterns) {
+void GestureDetector::SetPatterns(const std::shared_ptr<const GesturePatterns>& patterns) {
     _recognizer = patterns ? std::make_unique<const GestureRecognizer>(*patterns) : nullptr;
-    _patterns = std::move(patterns);
 }
 
 StrokeSurface& GestureDetector::Surface() {

@@ -25,7 +25,7 @@ public:
     float acceptThreshold = GestureRecognizer::DefaultThreshold;
 
     // Throws std::invalid_argument naming the JSON pointer of the first problem of the patterns.
-    void SetPatterns(std::shared_ptr<const GesturePatterns> patterns);
+    void SetPatterns(const std::shared_ptr<const GesturePatterns>& patterns);
     Event<const GestureResult&>& Recognized() { return _recognized; }
     void ClearLines();
 
@@ -42,7 +42,6 @@ private:
 
     StrokeSurface* _surface = nullptr;
     std::weak_ptr<const void> _surfaceAlive;  // the surface may be destroyed before the detector
-    std::shared_ptr<const GesturePatterns> _patterns;
     std::unique_ptr<const GestureRecognizer> _recognizer;
     Event<const GestureResult&> _recognized;
 };
