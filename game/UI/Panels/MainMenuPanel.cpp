@@ -33,7 +33,7 @@ void MainMenuPanel::Dispose() {
 }
 
 void MainMenuPanel::OnEpisodeItemChanged(const EpisodeItemModel& episodeItemModel) {
-    _episodeItemModel = &episodeItemModel;
+    _episodeItemModel = episodeItemModel;
     AuthoredLink(_lblTitleInfo, *this, "_lblTitleInfo").text =
         "Episode " + std::to_string(episodeItemModel.EpisodeId);
     AuthoredLink(_lblTitle, *this, "_lblTitle").text = episodeItemModel.Title;
@@ -41,6 +41,8 @@ void MainMenuPanel::OnEpisodeItemChanged(const EpisodeItemModel& episodeItemMode
 }
 
 void MainMenuPanel::EpisodeClicked() {
+    // A press while the carousel still settles opens the card in the middle, and the carousel stays on it.
+    if (EpisodeSelectorView* selector = episodeSelectorView.Get()) selector->SettleOnCentred();
     if (!_episodeItemModel || _episodeItemModel->IsLocked) return;
     const std::int32_t id = _episodeItemModel->EpisodeId;
     _menuMediator->SelectEpisode(id);

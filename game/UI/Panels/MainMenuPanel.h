@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/di/IDisposable.h"
 #include "engine/di/IInitializable.h"
@@ -41,8 +43,9 @@ public:
 
 private:
     MainMenuMediator* _menuMediator = nullptr;
-    // The selector's published item (the bank's reusable object).
-    const EpisodeItemModel* _episodeItemModel = nullptr;
+    // A copy of the item last published: the bank refills its one object at every fetch, and a list
+    // that moves fetches for the boxes that come into view after it published the centred item.
+    std::optional<EpisodeItemModel> _episodeItemModel;
     engine::Link<EpisodeSelectorView> _subscribedSelector;
 };
 

@@ -19,7 +19,7 @@ void EpisodeSelectorView::Start() {
     }
     Publish(0);
     // The list sets itself up without events: size the cards for the centred one now.
-    OnCenteredChanged(list.GetCenteredContentID());
+    SizeCards();
 }
 
 void EpisodeSelectorView::OnDestroy() {
@@ -40,7 +40,20 @@ void EpisodeSelectorView::GetCentered() {
     if (id >= 0) Publish(id);
 }
 
-void EpisodeSelectorView::OnCenteredChanged(int /*selectedContentID*/) {
+void EpisodeSelectorView::SettleOnCentred() {
+    engine::CircularScrollList& list = AuthoredLink(_list, *this, "_list");
+    const int id = list.GetCenteredContentID();
+    // Stopped where it is: the card the player sees in the middle is the one they chose.
+    if (list.IsMoving() && id >= 0) list.SnapTo(id, false);
+}
+
+void EpisodeSelectorView::OnCenteredChanged(int selectedContentID) {
+    // The labels follow the card in the middle at every frame of a movement, not only once it rests.
+    if (selectedContentID >= 0 && _selectedItem) Publish(selectedContentID);
+    SizeCards();
+}
+
+void EpisodeSelectorView::SizeCards() {
     engine::GameObject& container = AuthoredLink(_boxesContainer, *this, "_boxesContainer");
     engine::CircularScrollList* list = _list.Get();
     const engine::GameObject* centred = list ? list->CenteredBox() : nullptr;

@@ -18,7 +18,8 @@ namespace game {
 // The card enlarged is the one in the list's centred box. Our list keeps the centred box as child 1 of
 // the container only once a movement has ended; during a drag it reports a new centred item before it
 // reorders, so the box is asked of the list, and child position 1 is only the answer while the list is
-// not set up yet.
+// not set up yet. The item is published whenever the centred item changes, during movements too, and
+// again when a movement ends.
 class EpisodeSelectorView : public engine::Component {
 public:
     // Raised with the bank's reusable item: it holds the latest fetch, not a snapshot.
@@ -33,6 +34,8 @@ public:
 
     void OnCenteredChanged(int selectedContentID);
     void GetCentered();
+    // Ends a running movement at once on the item centred now (publishing it); nothing while at rest.
+    void SettleOnCentred();
 
 protected:
     void Start() override;
@@ -40,6 +43,7 @@ protected:
 
 private:
     void Publish(int contentId);
+    void SizeCards();
 
     const EpisodeItemModel* _selectedItem = nullptr;
     engine::Link<engine::CircularScrollList> _hooked;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/Engine.h"
 #include "engine/media/StreamingPlayer.h"
 #include "engine/text/Text.h"
@@ -79,6 +81,45 @@ TEST_F(Carousel, DuringADragTheCardUnderTheCentreIsTheLargeOne) {
     ASSERT_EQ(list->CurrentMotion(), engine::CircularScrollList::Motion::Dragging);
     ASSERT_NE(list->CenteredBox(), &boxes->Child(1));
     ExpectOnlyCentredLarge();
+}
+
+// A throw coasts for about a second: at every frame the labels name the card in the middle, and Play
+// pressed before the list rests opens that card and leaves the carousel on it.
+TEST_F(Carousel, APressWhileTheCarouselSettlesOpensTheCardInTheMiddle) {
+    ChosenEpisodes gallery;
+    menuPanel->collectionMediator = &gallery;
+    StartAsMainMenu();
+    Settle(0.3f);
+    const std::vector<game::EpisodeItemModel> items = Items();
+    engine::PointerEventData drag;
+    list->OnBeginDrag(drag);
+    for (int i = 0; i < 3; ++i) {
+        drag.delta = {-0.2f * list->boxSpacing, 0};
+        list->OnDrag(drag);
+        Step();
+    }
+    list->OnEndDrag(drag);
+    ASSERT_EQ(list->CurrentMotion(), engine::CircularScrollList::Motion::Coasting);
+    std::set<int> seen;
+    // Pressed when the third card passes the middle, well before the throw would rest.
+    for (int frame = 0; frame < 30 && list->GetCenteredContentID() != 2; ++frame) {
+        Step();
+        const auto& centred = items.at(static_cast<std::size_t>(list->GetCenteredContentID()));
+        EXPECT_EQ(title->text, centred.Title) << "frame " << frame;
+        EXPECT_EQ(CardOf(*list->CenteredBox())._lblName->text, centred.Title) << "frame " << frame;
+        seen.insert(list->GetCenteredContentID());
+    }
+    ASSERT_EQ(list->GetCenteredContentID(), 2);
+    ASSERT_TRUE(list->IsMoving()) << "the throw should still be settling";
+    ASSERT_GE(seen.size(), 2u) << "the throw should pass more than one card";
+    const int centred = list->GetCenteredContentID();
+    btnEpisode->OnClick().Invoke();
+    EXPECT_FALSE(list->IsMoving());
+    EXPECT_EQ(list->GetCenteredContentID(), centred);
+    ASSERT_EQ(gallery.chosen.size(), 1u);
+    EXPECT_EQ(gallery.chosen[0], items.at(static_cast<std::size_t>(centred)).EpisodeId);
+    EXPECT_EQ(title->text, items.at(static_cast<std::size_t>(centred)).Title);
+    menuPanel->collectionMediator = nullptr;
 }
 
 TEST_F(Carousel, ALockedItemIsDimmedAndItsButtonDoesNothing) {
