@@ -74,6 +74,7 @@ engine::ScriptResult RunScript(const engine::Script& script, const reelplay::Opt
     engine::Engine& engine = application.GetEngine();
     engine::ScriptRunner runner(application.GetRuntime(), {options.fixedDeltaTime, options.frames});
     runner.stateQuery = [&launcher] { return launcher.CurrentStateName(); };
+    runner.musicQuery = [&launcher] { return launcher.CurrentMusicName(); };
     runner.interruptionQuery = [&signals] { return signals.Describe(); };
     if (reloader != nullptr) runner.reloadHook = [reloader] { reloader->Reload(); };
     runner.viewQuery = [&engine](const std::string& category,

@@ -303,6 +303,10 @@ ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_v
         command.kind = ScriptCommandKind::Key;
         command.name = parser.Rest(name, rest, "NAME");
         command.key = parser.KeyCode(command.name);
+    } else if (name == "expect-music") {
+        command.kind = ScriptCommandKind::ExpectMusic;
+        parser.ExpectCount(name, args, 1, "KEY");
+        command.name = std::string(args[0]);
     } else if (name == "reload") {
         command.kind = ScriptCommandKind::Reload;
         parser.ExpectCount(name, args, 0, "");
@@ -322,6 +326,13 @@ ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_v
 
 Script Script::Parse(std::string_view text, std::string source) {
     std::vector<ScriptCommand> commands;
+    // Open `repeat` blocks: the line that opened each, its count and where its body begins.
+    struct Block {
+        int line;
+        std::int64_t count;
+        std::size_t start;
+    };
+    std::vector<Block> blocks;
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
@@ -332,8 +343,36 @@ Script Script::Parse(std::string_view text, std::string source) {
             ++next;
         text.remove_prefix(next);
         if (line.empty() || line.front() == '#') continue;
+        std::string_view rest = line;
+        const std::string_view word = NextWord(rest);
+        const LineParser parser(source, lineNumber);
+        if (word == "repeat") {
+            const std::vector<std::string_view> args = Words(rest);
+            parser.ExpectCount(word, args, 1, "N");
+            const std::int64_t count = parser.Count(word, args[0]);
+            if (count < 1) parser.Fail("repeat needs N of at least 1");
+            blocks.push_back({lineNumber, count, commands.size()});
+            continue;
+        }
+        if (word == "end") {
+            parser.ExpectCount(word, Words(rest), 0, "");
+            if (blocks.empty()) parser.Fail("end without a repeat");
+            const Block block = blocks.back();
+            blocks.pop_back();
+            const std::size_t body = commands.size() - block.start;
+            const auto total = static_cast<double>(block.start) +
+                               static_cast<double>(body) * static_cast<double>(block.count);
+            if (total > static_cast<double>(kMaxCommands))
+                parser.Fail("the repeat of line " + std::to_string(block.line) + " makes more than " +
+                            std::to_string(kMaxCommands) + " commands");
+            commands.reserve(static_cast<std::size_t>(total));
+            for (std::int64_t i = 1; i < block.count; ++i)
+                for (std::size_t c = 0; c < body; ++c) commands.push_back(commands[block.start + c]);
+            continue;
+        }
         commands.push_back(ParseLine(source, lineNumber, line));
     }
+    if (!blocks.empty()) throw ScriptError(source, blocks.back().line, "repeat without an end");
     return Script(std::move(source), std::move(commands));
 }
 

@@ -12,7 +12,8 @@
 namespace engine {
 
 // An automation script, parsed whole before anything runs: one command a line (a line ends at LF, CR or
-// CRLF), blank lines and lines starting with '#' skipped.
+// CRLF), blank lines and lines starting with '#' skipped. `repeat N` ... `end` runs the lines between N
+// times (blocks nest); they are expanded here, so every command keeps the line it was written on.
 class Script {
 public:
     // Larger scripts are refused; no one writes that much by hand, and a device or a runaway generator
@@ -23,6 +24,8 @@ public:
     static constexpr double kMaxSeconds = 24 * 60 * 60;
     static constexpr std::int64_t kMaxFrames = 10'000'000;
     static constexpr double kMaxCoordinate = 100'000;
+    // What `repeat` blocks may expand to.
+    static constexpr std::size_t kMaxCommands = 1'000'000;
 
     // Throws ScriptError naming the source, the line and what is wrong with it.
     static Script Parse(std::string_view text, std::string source);

@@ -24,6 +24,7 @@ enum class ScriptCommandKind {
     ExpectNoObject,
     ExpectFeedback,
     ExpectAlpha,
+    ExpectMusic,
     Key,
     Reload,
     Screenshot,
@@ -43,7 +44,7 @@ struct ScriptCommand {
     std::int32_t key = 0;      // key: the SDL key code
     bool focus = false;        // focus: true for "gained"
     std::string name;          // click or drag target, state, view category, preference key, label, object,
-                               // screenshot file
+                               // screenshot file, music key
     std::string value;         // view name, expected preference value or label text
 };
 

@@ -191,6 +191,8 @@ std::optional<std::string> ScriptRunner::Execute(const ScriptCommand& command) {
             return ExpectFeedback(command.name, command.count);
         case ScriptCommandKind::ExpectAlpha:
             return ExpectAlpha(command.name, command.alpha);
+        case ScriptCommandKind::ExpectMusic:
+            return ExpectMusic(command.name);
         case ScriptCommandKind::Key:
             // Through the platform's key event, as a key pressed on the keyboard would come.
             _runtime.GetPlatform().KeyDown().Invoke(command.key);
@@ -370,6 +372,14 @@ std::optional<std::string> ScriptRunner::ExpectState(const std::string& state) c
     const std::optional<std::string> current = stateQuery ? stateQuery() : std::nullopt;
     if (!current) return "no state machine is running";
     if (*current != state) return "found " + *current;
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::ExpectMusic(const std::string& key) const {
+    if (!musicQuery) return "no audio service is running";
+    const std::optional<std::string> playing = musicQuery();
+    if (!playing) return "no music is playing";
+    if (*playing != key) return "found " + *playing;
     return std::nullopt;
 }
 

@@ -45,6 +45,8 @@ public:
 
     // The running state machine's current state; nullopt (or unset) when none runs.
     std::function<std::optional<std::string>()> stateQuery;
+    // The sound-table key of the music playing now; nullopt when none plays (unset: no audio service).
+    std::function<std::optional<std::string>()> musicQuery;
     // Whether a view is visible; nullopt when there is no such view.
     std::function<std::optional<bool>(const std::string& category, const std::string& view)> viewQuery;
     // Why the run must stop now from outside the game (a signal); nullopt while it may go on. Asked
@@ -87,6 +89,7 @@ private:
     std::optional<std::string> ExpectFeedback(const std::string& name, std::int64_t count) const;
     std::optional<std::string> ExpectAlpha(const std::string& name, double alpha) const;
     std::optional<std::string> ExpectState(const std::string& state) const;
+    std::optional<std::string> ExpectMusic(const std::string& key) const;
     std::optional<std::string> ExpectVisible(const std::string& category, const std::string& view) const;
     // The one active object of that name (or path) shows `text` in its label; a trailing '*' matches a
     // prefix.

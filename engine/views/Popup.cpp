@@ -1,5 +1,7 @@
 #include "engine/views/Popup.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
@@ -9,14 +11,42 @@ namespace engine {
 
 Popup::~Popup() {
     Unhook();
+    UnhookGuard();
 }
 
 void Popup::Awake() {
-    View();
+    StartGuard();
+}
+
+double Popup::Now() const {
+    return engine().GetTime().unscaledTime;
+}
+
+void Popup::StartGuard() {
+    if (_guardHooked) return;
+    UiView& view = View();
+    _guarded = view;
+    view.ShowStarted().Add(this, &Popup::OnShowStarted);
+    view.BecameVisible().Add(this, &Popup::OnBecameVisible);
+    _guardHooked = true;
+}
+
+void Popup::OnShowStarted() {
+    _acceptFrom = std::numeric_limits<double>::infinity();
+}
+
+void Popup::OnBecameVisible() {
+    _acceptFrom = Now() + pressGuardSeconds;
+}
+
+bool Popup::TakesPresses() const {
+    const auto* view = GetComponent<UiView>();
+    return view != nullptr && view->CurrentState() == UiView::State::Shown && Now() >= _acceptFrom;
 }
 
 void Popup::OnDestroy() {
     Unhook();
+    UnhookGuard();
 }
 
 UiView& Popup::View() {
@@ -55,6 +85,15 @@ void Popup::SetActions(std::vector<std::function<void()>> actions) {
     }
 }
 
+void Popup::UnhookGuard() {
+    if (UiView* view = _guarded.Get()) {
+        view->ShowStarted().Remove(this, &Popup::OnShowStarted);
+        view->BecameVisible().Remove(this, &Popup::OnBecameVisible);
+    }
+    _guarded = {};
+    _guardHooked = false;
+}
+
 void Popup::Unhook() {
     for (auto& hook : _hooks)
         if (Button* button = hook.button.Get()) button->OnClick().Remove(hook.token);
@@ -62,6 +101,11 @@ void Popup::Unhook() {
 }
 
 void Popup::Run(std::size_t index) {
+    if (!TakesPresses()) {
+        _acceptFrom = std::max(_acceptFrom, Now() + tapStreamSeconds);
+        return;
+    }
+    _pressed.Invoke(index);
     if (index >= _actions.size() || !_actions[index]) return;
     // Copied: the action may well set new actions on this popup.
     auto action = _actions[index];
@@ -69,6 +113,9 @@ void Popup::Run(std::size_t index) {
 }
 
 void Popup::Show(bool animated) {
+    StartGuard();
+    // Presses are heard through the hooks, also on a popup shown without actions.
+    if (_hooks.empty()) SetActions({});
     View().Show(animated);
 }
 

@@ -17,9 +17,19 @@ class UiView;
 // A dialog with a row of buttons whose actions the caller sets each time it opens one ("Retry", "Quit").
 // It is shown and hidden through a UiView on its object (added when missing, starting hidden), with the
 // view's 0.3 s fade unless told otherwise. Found by name through the scene's ViewManager.
+//
+// A popup that comes up under a finger still tapping at what was there before must not take those taps:
+// its buttons run nothing until it has finished appearing and pressGuardSeconds more have passed, and a
+// press it refuses keeps it refusing for tapStreamSeconds after it, so a stream of taps never gets
+// through while a press after a short pause does. Times are unscaled.
 class Popup : public Component {
 public:
+    static constexpr float kPressGuardSeconds = 0.5f;
+    static constexpr float kTapStreamSeconds = 0.4f;
+
     std::string name;
+    float pressGuardSeconds = kPressGuardSeconds;
+    float tapStreamSeconds = kTapStreamSeconds;
     // In action order. Empty: every Button at or below the popup's object, in hierarchy order.
     std::vector<Link<Button>> buttons;
 
@@ -37,6 +47,11 @@ public:
     void Hide(bool animated = true);
     // Shown or fading in (UiView::IsVisible).
     bool IsShown() const;
+    // Fully shown and past its guard: a button pressed now runs its action.
+    bool TakesPresses() const;
+    // Raised with the button's index for every press the popup takes, before its action runs; a press it
+    // refuses raises nothing.
+    Event<std::size_t>& Pressed() { return _pressed; }
 
     // The view that shows and hides the popup, added when missing.
     UiView& View();
@@ -56,6 +71,11 @@ protected:
 private:
     void Unhook();
     void Run(std::size_t index);
+    void StartGuard();
+    void UnhookGuard();
+    void OnShowStarted();
+    void OnBecameVisible();
+    double Now() const;
 
     struct Hook {
         Link<Button> button;
@@ -63,6 +83,11 @@ private:
     };
     std::vector<Hook> _hooks;
     std::vector<std::function<void()>> _actions;
+    // Unscaled time from which a press runs its action; infinite until the popup is fully shown.
+    double _acceptFrom = 0;
+    bool _guardHooked = false;
+    Link<UiView> _guarded;
+    Event<std::size_t> _pressed;
 };
 
 }  // namespace engine

@@ -120,6 +120,8 @@ private:
     void CheckGameplayTuning(const std::string& file, const GameplayLayout& layout);
     void CheckGameplayArt(const std::string& file, const GameplayLayout& layout);
     void CheckDragCodes(const std::string& file, const GameplayLayout& layout);
+    // A scene's music list, when given, has an entry for every listed episode.
+    void CheckEpisodeMusic(const std::string& file, const std::vector<AudioKey>& audioKeys);
     // The gallery list (lobby/collection.json) and each episode's gallery; run after the episodes.
     void CheckGalleries();
     void CheckGallery(const std::string& path, const std::string& referrer,

@@ -27,6 +27,18 @@ void ContentChecker::CheckGameplay() {
     CheckGameplayTuning(file, layout);
     CheckGameplayArt(file, layout);
     CheckDragCodes(file, layout);
+    CheckEpisodeMusic(file, layout.audioKeys);
+}
+
+void ContentChecker::CheckEpisodeMusic(const std::string& file, const std::vector<AudioKey>& audioKeys) {
+    if (audioKeys.empty() || !EpisodesReadWell() || IsFaulty(file, Pointer(audioKeys))) return;
+    for (const auto& [episode, areas] : _areaIds) {
+        if (episode >= 1 && static_cast<std::size_t>(episode) <= audioKeys.size()) continue;
+        AddUnlessFaulty(file, Pointer(audioKeys),
+                        "episode " + std::to_string(episode) + " has no music: entry " +
+                            std::to_string(episode) + " of the list is its track, and it has " +
+                            std::to_string(audioKeys.size()));
+    }
 }
 
 void ContentChecker::CheckGameplayTuning(const std::string& file, const GameplayLayout& layout) {

@@ -24,6 +24,7 @@ void ContentChecker::CheckGestureScenes() {
     CheckGestureLook(file, layout);
     CheckGesturePatterns(file, layout);
     CheckVideoAreas(file, layout);
+    CheckEpisodeMusic(file, layout.audioKeys);
 }
 
 void ContentChecker::CheckGestureLook(const std::string& file, const GestureLayout& layout) {

@@ -89,4 +89,11 @@ std::optional<std::string> GameLauncher::CurrentStateName() const {
     return ToString(_game->StateMachine->CurrentState());
 }
 
+std::optional<std::string> GameLauncher::CurrentMusicName() const {
+    const AudioService* audio = _engine.Services().Find<AudioService>();
+    const std::optional<AudioKey> key = audio ? audio->PlayingMusic() : std::nullopt;
+    if (!key) return std::nullopt;
+    return AudioKeyName(*key);
+}
+
 }  // namespace game

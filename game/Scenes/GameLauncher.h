@@ -44,6 +44,8 @@ public:
     Game* GetGame() const { return _game; }
     // The state machine's current state, once the game runs.
     std::optional<std::string> CurrentStateName() const;
+    // The sound-table key of the music playing now ("Episode1Gameplay"); nullopt when none plays.
+    std::optional<std::string> CurrentMusicName() const;
 
 private:
     void BuildProjectContext();

@@ -8,6 +8,7 @@
 #include "game/DataStorage/Episode/CollectionItemType.h"
 #include "game/Gameplay/MiniGame/Drag/DragSOEpisodes.h"
 #include "game/Gameplay/MiniGame/Tap/FreeplayProgressSettings.h"
+#include "game/Kernel/Services/AudioKey.h"
 
 namespace game {
 
@@ -61,6 +62,8 @@ struct GameplayLayout {
     std::string dragHandle;
     GameplayFeedback feedback;
     std::vector<GameplayTypeIcon> contentTypeToIcons;
+    // The scene's music, by episode id (entry 0: episode 1); empty: the chapter's music plays on.
+    std::vector<AudioKey> audioKeys;
 
     template <class V>
     void Fields(V& v) {
@@ -73,6 +76,7 @@ struct GameplayLayout {
         v("dragHandle", dragHandle, engine::json::Required);
         v("feedback", feedback);
         v("contentTypeToIcons", contentTypeToIcons, engine::json::Required);
+        v("audioKeys", audioKeys);
     }
 };
 

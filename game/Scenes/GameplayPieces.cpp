@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "engine/core/Scene.h"
 #include "engine/media/StreamingPlayer.h"
 #include "engine/text/Text.h"
 #include "engine/ui/CanvasGroup.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/VideoSurface.h"
 #include "engine/views/UiView.h"
 #include "engine/widgets/Button.h"
+#include "game/AudioController/AudioController.h"
 #include "game/Gameplay/MiniGame/Tap/GameplayProgressBar.h"
 #include "game/Gameplay/Video/GameplayVideoControl.h"
 #include "game/Gameplay/Video/Streaming/InGameMediaControl.h"
@@ -167,6 +169,11 @@ GameplayUiMediator& BuildMediator(GameObject& canvas, engine::Button& back) {
     mediator._pointerIcon = &photo.AddComponent<engine::Image>();
     back.OnClick().Add([&mediator] { mediator.GoBackToSelection(); });
     return mediator;
+}
+
+void AddMusic(engine::Scene& scene, const std::vector<AudioKey>& audioKeys) {
+    if (audioKeys.empty()) return;
+    scene.CreateObject("AudioController").AddComponent<AudioController>().audioKeys = audioKeys;
 }
 
 }  // namespace game::GameplayPieces

@@ -8,6 +8,7 @@
 #include "engine/render/Color.h"
 #include "game/Gameplay/MiniGame/Drag/DragSOEpisodes.h"
 #include "game/Gameplay/MiniGame/Tap/FreeplayProgressSettings.h"
+#include "game/Kernel/Services/AudioKey.h"
 
 namespace engine {
 class Button;
@@ -80,6 +81,10 @@ SettingsPanel& BuildSettings(engine::GameObject& canvas, engine::Button& setting
 
 // The mediator, its reward photo by the bar, and the back button's way to the chapter screen.
 GameplayUiMediator& BuildMediator(engine::GameObject& canvas, engine::Button& back);
+
+// The scene's music: an AudioController that plays the played episode's entry of `audioKeys` on the
+// scene's first frame. Nothing when the list is empty.
+void AddMusic(engine::Scene& scene, const std::vector<AudioKey>& audioKeys);
 
 }  // namespace GameplayPieces
 

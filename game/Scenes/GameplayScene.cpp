@@ -219,6 +219,7 @@ void Build(engine::Scene& scene) {
     canvas.AddComponent<engine::ViewManager>();
     parts.backKey = &canvas.AddComponent<BackKey>();
     SceneKit::AddDeviceServices(scene);
+    GameplayPieces::AddMusic(scene, layout->audioKeys);
 
     // Drawing order: videos, the tap area, the bar and handle, the buttons and cover, the settings overlay,
     // the viewer, the popup.

@@ -9,6 +9,7 @@
 #include "engine/json/Json.h"
 #include "game/Gameplay/MiniGame/Tap/FreeplayProgressSettings.h"
 #include "game/Gameplay/Video/Model/VideoAreaData.h"
+#include "game/Kernel/Services/AudioKey.h"
 
 namespace game {
 
@@ -41,6 +42,8 @@ struct GestureLayout {
     std::string patterns;
     float acceptThreshold = 0.75f;
     std::vector<GestureVideoArea> videoAreas;
+    // The scene's music, by episode id (entry 0: episode 1); empty: the chapter's music plays on.
+    std::vector<AudioKey> audioKeys;
 
     template <class V>
     void Fields(V& v) {
@@ -52,6 +55,7 @@ struct GestureLayout {
         v("patterns", patterns, engine::json::Required);
         v("acceptThreshold", acceptThreshold, engine::json::Required);
         v("videoAreas", videoAreas, engine::json::Required);
+        v("audioKeys", audioKeys);
     }
 
     // The clip set of the area, or null.

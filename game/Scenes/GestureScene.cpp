@@ -86,6 +86,7 @@ GameObject& Canvas(engine::Scene& scene, Common& common) {
     canvas.AddComponent<engine::ViewManager>();
     common.backKey = &canvas.AddComponent<BackKey>();
     SceneKit::AddDeviceServices(scene);
+    GameplayPieces::AddMusic(scene, common.layout->audioKeys);
     return canvas;
 }
 

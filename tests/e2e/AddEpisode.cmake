@@ -128,9 +128,15 @@ foreach(i RANGE ${last})
   string(JSON gesture SET "${gesture}" videoAreas ${count}
     "{\"episode\": 4, \"area\": ${area}, \"videoAreaData\": \"episodes/ep4/video-areas/area-${area}.json\"}")
 endforeach()
+string(JSON count LENGTH "${gesture}" audioKeys)
+string(JSON gesture SET "${gesture}" audioKeys ${count} "\"Episode4Gameplay\"")
 write("gameplay/gesture.json" "${gesture}")
 
-# 8. Drag areas are optional: the first area stays a tap game.
+# 8. Its gameplay music; drag areas are optional: the first area stays a tap game.
+read("gameplay/tap.json" tap)
+string(JSON count LENGTH "${tap}" audioKeys)
+string(JSON tap SET "${tap}" audioKeys ${count} "\"Episode4Gameplay\"")
+write("gameplay/tap.json" "${tap}")
 
 # 9. Check it.
 execute_process(COMMAND "${REELPLAY}" check-content --content "${content}"

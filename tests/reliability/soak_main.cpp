@@ -145,7 +145,7 @@ public:
         Step("click " + OpenArea() + "\nwait 1.5\nexpect-state GameplayState\nclick BtnTapToPlay\nwait 0.5",
              "an area");
         Win();
-        Step("wait 0.5\nclick PopupLevelWin/Button\nwait 13\nexpect-state Chapter", "the final video");
+        Step("wait 1\nclick PopupLevelWin/Button\nwait 13\nexpect-state Chapter", "the final video");
         for (int i = 0; i < 4; ++i)
             for (const char* popup : {"PopupChapterEnd/Button", "PopupEpisodeEnd/Button"})
                 if (Has(popup)) Step(std::string("click ") + popup + "\nwait 2", "the chapter's popups");

@@ -66,7 +66,17 @@ SoundEffectPair AudioService::Find(AudioKey audioKey) const {
 }
 
 void AudioService::PlayMusic(AudioKey audioKey) {
-    PlayMusic(Find(audioKey).clip);
+    const SoundEffectPair pair = Find(audioKey);
+    PlayMusic(pair.clip);
+    _musicKey = pair.clip ? std::optional<AudioKey>(audioKey) : std::nullopt;
+}
+
+std::optional<AudioKey> AudioService::PlayingMusic() const {
+    // From the source's record rather than the device, so that a headless run, which has no output, can
+    // tell which music it would be playing.
+    if (!_musicKey || _musicSource == nullptr || _musicSourceAlive.expired() || !_musicSource->Clip())
+        return std::nullopt;
+    return _musicKey;
 }
 
 void AudioService::PlaySFX(AudioKey audioKey) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,6 +63,8 @@ public:
     const std::shared_ptr<engine::AudioMixer>& Mixer() const { return _audioMixer; }
     float Multiplier() const { return _multiplier; }
     const std::vector<SoundEffectPair>& Sounds() const { return _sounds; }
+    // The key whose track the music source was last given and started; nullopt when it holds none.
+    std::optional<AudioKey> PlayingMusic() const;
 
 private:
     // The first pair with the key; the empty pair when there is none.
@@ -86,6 +89,7 @@ private:
     std::weak_ptr<const void> _musicSourceAlive;
     std::weak_ptr<const void> _sfxSourceAlive;
     std::set<std::string> _missingParameters;  // already reported
+    std::optional<AudioKey> _musicKey;         // of the clip last put on the music source
 };
 
 }  // namespace game

@@ -14,20 +14,19 @@ void PopupFrame::Start() {
     _popup = popup;
     popup->View().fadeSeconds = OpenSeconds;
     popup->View().ShowStarted().Add(this, &PopupFrame::Open);
-    for (engine::Button* button : popup->Buttons()) {
-        button->OnClick().Add(this, &PopupFrame::Close);
-        _buttons.emplace_back(button);
-    }
+    // The popup's own word on a press: one it refuses (still appearing, or a tap of the stream that
+    // brought it up) must not close it either.
+    popup->Pressed().Add(this, &PopupFrame::Close);
     // Shown before this first frame: grow now.
     if (popup->IsShown()) Open();
 }
 
 void PopupFrame::OnDestroy() {
     _grow.Kill();
-    if (engine::Popup* popup = _popup.Get()) popup->View().ShowStarted().Remove(this, &PopupFrame::Open);
-    for (auto& button : _buttons)
-        if (engine::Button* b = button.Get()) b->OnClick().Remove(this, &PopupFrame::Close);
-    _buttons.clear();
+    if (engine::Popup* popup = _popup.Get()) {
+        popup->View().ShowStarted().Remove(this, &PopupFrame::Open);
+        popup->Pressed().Remove(this, &PopupFrame::Close);
+    }
 }
 
 void PopupFrame::Open() {
@@ -38,7 +37,7 @@ void PopupFrame::Open() {
     _grow = engine::TweenScale(*panel, {1, 1, 1}, OpenSeconds);
 }
 
-void PopupFrame::Close() {
+void PopupFrame::Close(std::size_t /*button*/) {
     if (engine::Popup* popup = _popup.Get()) popup->Hide();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <cstddef>
 
 #include "engine/core/Component.h"
 #include "engine/events/Event.h"
@@ -8,15 +8,14 @@
 #include "engine/widgets/Link.h"
 
 namespace engine {
-class Button;
 class GameObject;
 class Popup;
 }  // namespace engine
 
 namespace game {
 
-// How a lobby popup opens and closes: its panel grows from StartScale to full size while the popup fades
-// in, and each of its buttons closes it after the button's own action has run.
+// How a popup opens and closes: its panel grows from StartScale to full size while the popup fades in, and
+// every press the popup takes closes it, before the button's own action runs.
 class PopupFrame : public engine::Component {
 public:
     static constexpr float StartScale = 0.9f;
@@ -31,10 +30,9 @@ protected:
 
 private:
     void Open();
-    void Close();
+    void Close(std::size_t button);
 
     engine::Link<engine::Popup> _popup;
-    std::vector<engine::Link<engine::Button>> _buttons;
     engine::Tween _grow;
 };
 

@@ -123,6 +123,12 @@ TEST(ScriptParse, BadLinesNameTheLineAndTheProblem) {
         {"expect-pref Volume", "expect-pref needs KEY VALUE"},
         {"screenshot", "screenshot needs FILE"},
         {"quit now", "quit takes no arguments, found 1 argument"},
+        {"expect-music", "expect-music needs KEY, found 0 arguments"},
+        {"repeat", "repeat needs N, found 0 arguments"},
+        {"repeat 0", "repeat needs N of at least 1"},
+        {"repeat two", "repeat: N 'two' is not a whole number"},
+        {"end", "end without a repeat"},
+        {"repeat 2", "repeat without an end"},
     };
     for (const Case& c : cases) {
         try {
@@ -134,6 +140,24 @@ TEST(ScriptParse, BadLinesNameTheLineAndTheProblem) {
             EXPECT_NE(e.Reason().find(c.reason), std::string::npos) << c.line << " -> " << e.Reason();
             EXPECT_EQ(std::string(e.what()), "bad.txt:3: " + e.Reason());
         }
+    }
+}
+
+TEST(ScriptParse, RepeatBlocksExpandAndKeepTheirLineNumbers) {
+    const Script script = Script::Parse(
+        "wait 1\nrepeat 3\ntap 1 2\nrepeat 2\nframes 1\nend\nend\nexpect-music BackMusic\n", "r.txt");
+    std::vector<int> lines;
+    for (const ScriptCommand& command : script.Commands()) lines.push_back(command.line);
+    EXPECT_EQ(lines, (std::vector<int>{1, 3, 5, 5, 3, 5, 5, 3, 5, 5, 8}));
+    EXPECT_EQ(script.Commands().back().kind, ScriptCommandKind::ExpectMusic);
+    EXPECT_EQ(script.Commands().back().name, "BackMusic");
+
+    try {
+        Script::Parse("repeat 1000\nrepeat 1001\ntap 1 2\nend\nend\n", "big.txt");
+        ADD_FAILURE() << "a repeat of 1,001,000 commands was accepted";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(e.Line(), 5);
+        EXPECT_NE(e.Reason().find("makes more than 1000000 commands"), std::string::npos) << e.Reason();
     }
 }
 

@@ -21,9 +21,11 @@ class Label : public Component {};
 class Popups : public ViewsFixture {
 protected:
     // A full-canvas popup with three buttons side by side: "A" at x 0..300, "B" at 300..600, "C" at 600..900.
-    Popup& MakePopup(const std::string& name) {
+    // It takes presses as soon as it is shown, unless the test asks for the guard.
+    Popup& MakePopup(const std::string& name, bool guarded = false) {
         GameObject& go = Panel(root, name + "Panel", {0, 0, 1080, 1920});
         auto& popup = go.AddComponent<Popup>(name);
+        if (!guarded) popup.pressGuardSeconds = 0;
         for (int i = 0; i < 3; ++i) {
             GameObject& b = Panel(go, std::string(1, static_cast<char>('A' + i)),
                                   {300.f * static_cast<float>(i), 1000, 300, 200});
@@ -100,6 +102,37 @@ TEST_F(Popups, StartHiddenAndTakeClicksOnlyWhileShown) {
     Frames(20);
     EXPECT_FALSE(popup.gameObject().ActiveSelf());
     EXPECT_THAT(ran, ElementsAre("yes"));
+}
+
+// The taps that brought a popup up keep coming: none of them may press its buttons. A press runs once the
+// popup has appeared and half a second has passed with no refused press in the last 0.4 s.
+TEST_F(Popups, APopupRefusesPressesWhileItAppearsAndWhileTapsStream) {
+    Popup& popup = MakePopup("Win", true);
+    popup.SetActions({[&] { ran.push_back("watch"); }});
+    Frames();
+    const double shownAt = engine.GetTime().unscaledTime;
+    popup.Show();  // fades in over 0.3 s
+    struct Case {
+        float after;  // seconds since Show
+        bool runs;
+    };
+    // Taps five a second from the show, then a pause and a deliberate press.
+    const std::vector<Case> taps = {{0.1f, false}, {0.3f, false}, {0.5f, false}, {0.7f, false},
+                                    {0.9f, false}, {1.1f, false}, {1.3f, false}, {1.9f, true}};
+    for (const Case& tap : taps) {
+        while (engine.GetTime().unscaledTime - shownAt + 1e-4 < tap.after) Frames(1);
+        ran.clear();
+        Click(0);
+        EXPECT_EQ(!ran.empty(), tap.runs) << "a press " << tap.after << " s after the show";
+    }
+
+    // Shown again later: guarded afresh.
+    popup.Hide(false);
+    popup.Show(false);
+    ran.clear();
+    Click(0);
+    EXPECT_THAT(ran, IsEmpty()) << "at once after an instant show";
+    EXPECT_FALSE(popup.TakesPresses());
 }
 
 TEST_F(Popups, AFailingActionIsLoggedWithThePopupsName) {

@@ -20,8 +20,11 @@ namespace {
 
 using content_test::ContentFixture;
 using content_test::TempFolder;
+using testing::Contains;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::StartsWith;
 
 const std::string Episode = "episodes/ep1/episode.json: ";
@@ -278,6 +281,25 @@ TEST(ContentCheckTest, EachFaultGivesExactlyItsProblem) {
         c.fault(content);
         EXPECT_THAT(Check(content), ElementsAre(c.expected)) << c.name;
     }
+}
+
+// An episode added without its gameplay music would play the chapter's music on in its areas.
+TEST(ContentCheck, TheGameplayMusicListsNameATrackForEveryEpisode) {
+    ContentFixture content;
+    content.files["episodes/ep2/episode.json"] = content.files["episodes/ep1/episode.json"];
+    content.files["episodes/ep2/episode.json"]["episodeData"]["id"] = 2;
+    content.files["episodes/episodes.json"]["episodeAssets"].push_back("episodes/ep2/episode.json");
+    content.files["gameplay/tap.json"]["audioKeys"] = {"Episode1Gameplay"};
+    content.Gestures()["audioKeys"] = {"Episode1Gameplay"};
+    const std::string missing =
+        "/audioKeys: episode 2 has no music: entry 2 of the list is its track, and it has 1";
+    const std::vector<std::string> problems = Check(content);
+    EXPECT_THAT(problems, Contains("gameplay/tap.json: " + missing));
+    EXPECT_THAT(problems, Contains("gameplay/gesture.json: " + missing));
+
+    content.files["gameplay/tap.json"]["audioKeys"].push_back("Episode2Gameplay");
+    content.Gestures()["audioKeys"] = nlohmann::ordered_json::array();  // none: the chapter's music plays on
+    for (const std::string& problem : Check(content)) EXPECT_THAT(problem, Not(HasSubstr("has no music")));
 }
 
 TEST(ContentCheck, NamesTheFileAndMemberOfEachGestureSceneFault) {

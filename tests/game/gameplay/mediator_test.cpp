@@ -25,7 +25,12 @@ protected:
         barImage->SetFillAmount(0.99f);
         tapGame->Click({500, 500});
     }
-    void PressPopupButton() { winPopup->Buttons().front()->OnClick().Invoke(); }
+    // As a player does: once the popup has appeared and takes presses.
+    void PressPopupButton() {
+        for (int frame = 0; frame < 120 && winPopup->IsShown() && !winPopup->TakesPresses(); ++frame)
+            Wait(1.0f / 30);
+        winPopup->Buttons().front()->OnClick().Invoke();
+    }
     game::WinPopupCollectionItem& Entry(std::size_t index) {
         return *winContainer->Child(index).GetComponent<game::WinPopupCollectionItem>();
     }

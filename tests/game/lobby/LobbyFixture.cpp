@@ -346,6 +346,11 @@ engine::Popup* LobbyTest::PopupNamed(const std::string& name) const {
     return views->GetPopup(name);
 }
 
+void LobbyTest::PressWhenItTakesPresses(engine::Popup& popup) {
+    for (int frame = 0; frame < 120 && popup.IsShown() && !popup.TakesPresses(); ++frame) Step();
+    popup.Buttons().at(0)->OnClick().Invoke();
+}
+
 bool LobbyTest::Visible(const std::string& view) {
     return views->IsVisible("Lobby", view);
 }

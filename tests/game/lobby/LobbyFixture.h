@@ -88,6 +88,8 @@ protected:
     // Lets animated view changes finish.
     void Settle(float seconds = 0.5f);
     engine::Popup* PopupNamed(const std::string& name) const;
+    // Waits until the popup has appeared and is past its press guard, then presses its first button.
+    void PressWhenItTakesPresses(engine::Popup& popup);
     bool Visible(const std::string& view);
     std::vector<std::string> PointNames() const;
 

@@ -32,7 +32,7 @@ protected:
             marks.push_back(segment->_lineFG->FillAmount() == 1.0f ? "x" : segment->_label->text);
         return marks;
     }
-    void PressChapterEnd() { PopupNamed("PopupChapterEnd")->Buttons().at(0)->OnClick().Invoke(); }
+    void PressChapterEnd() { PressWhenItTakesPresses(*PopupNamed("PopupChapterEnd")); }
 };
 
 TEST_F(Chapter, ShowsTheOpenPointsAndAStripWithTheWonOnesMarked) {

@@ -62,7 +62,7 @@ TEST_F(LobbyTest, PopupsAreShownByNameAndAMissingOneIsNothing) {
     mediator->ShowChapterCompletePopup([&] { ++ran; });
     engine::Popup* chapterEnd = PopupNamed("PopupChapterEnd");
     ASSERT_TRUE(chapterEnd->IsShown());
-    chapterEnd->Buttons().at(0)->OnClick().Invoke();
+    PressWhenItTakesPresses(*chapterEnd);
     EXPECT_EQ(ran, 1);
 
     mediator->ShowEpisodeCompletePopup();
