@@ -76,6 +76,40 @@ TEST_F(MediaControlTest, FinishSkipsAPlayingFileToItsCompletionOnce) {
     EXPECT_EQ(completed, 1);
 }
 
+// The close control of the final video must end it whatever became of the file, or the won area is lost.
+TEST_F(MediaControlTest, FinishEndsAFileThatIsNotPlayingAsWell) {
+    struct Case {
+        const char* what;
+        const char* path;
+        int steps;
+        bool pause;
+    };
+    const Case cases[] = {
+        {"still opening", "long.mp4", 0, false},
+        {"paused", "long.mp4", 3, true},
+        {"refused by the decoder", "broken.mp4", 10, false},
+        {"missing", "missing.mp4", 10, false},
+    };
+    for (const Case& c : cases) {
+        completed = 0;
+        PlayCounting(c.path);
+        Steps(c.steps);
+        if (c.pause) player->Control()->Pause();
+        control->Finish();
+        EXPECT_EQ(completed, 1) << c.what;
+        EXPECT_FALSE(player->IsOpen() || player->IsOpening()) << c.what;
+        Steps(20);
+        control->Finish();
+        EXPECT_EQ(completed, 1) << c.what << ": reported once";
+    }
+    completed = 0;
+    PlayCounting("long.mp4");
+    Steps(3);
+    control->Stop();
+    control->Finish();
+    EXPECT_EQ(completed, 0) << "a stopped file is not finished";
+}
+
 TEST_F(MediaControlTest, PlayReplacesBothCallbacks) {
     int oldCalls = 0;
     control->Play(

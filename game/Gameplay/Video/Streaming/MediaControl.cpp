@@ -54,11 +54,13 @@ void MediaControl::Play(const std::string& path, bool autoplay, std::function<vo
     engine::StreamingPlayer& player = Player();
     _onPlayStart = std::move(onPlayStart);
     _onComplete = std::move(onComplete);
+    _awaitingEnd = true;
     player.OpenMedia(path, autoplay);
 }
 
 void MediaControl::Stop() {
     engine::StreamingPlayer& player = Player();
+    _awaitingEnd = false;
     engine::IMediaControl* control = player.Control();
     if (control == nullptr || !control->IsPlaying()) return;
     control->Stop();
@@ -66,9 +68,11 @@ void MediaControl::Stop() {
 }
 
 void MediaControl::Finish() {
-    const engine::IMediaControl* control = Player().Control();
-    if (control == nullptr || !control->IsPlaying()) return;
+    if (!_awaitingEnd) return;
+    engine::StreamingPlayer& player = Player();
+    // Whatever became of the file (playing, paused, still opening, or refused by the decoder), it is over.
     Stop();
+    if (player.IsOpen() || player.IsOpening()) player.CloseMedia();
     _onPlayStart = {};
     auto onComplete = _onComplete;
     if (onComplete) onComplete();
@@ -85,6 +89,7 @@ void MediaControl::PlayerEventHandler(engine::StreamingPlayer&, engine::MediaEve
         }
         case engine::MediaEventKind::FinishedPlaying: {
             _onPlayStart = {};
+            _awaitingEnd = false;
             // A copy, so that a callback that calls Play replaces the stored one safely.
             auto onComplete = _onComplete;
             if (onComplete) onComplete();

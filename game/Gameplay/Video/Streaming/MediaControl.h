@@ -30,8 +30,9 @@ public:
               std::function<void()> onComplete);
     // Stops and closes the file only while it plays; a finished or paused file stays open.
     void Stop();
-    // Skips to the end: stops a file still playing and reports it finished, as if it had played out.
-    // Nothing when no file was started since the last finish.
+    // Skips to the end: stops and closes the file, whatever became of it (playing, paused, still opening,
+    // or one that could not be played), and reports it finished, as if it had played out. Nothing when
+    // no file was started since it last finished, was finished or was stopped.
     void Finish();
 
     void PlayerEventHandler(engine::StreamingPlayer& player, engine::MediaEventKind kind,
@@ -52,6 +53,8 @@ private:
     std::weak_ptr<const void> _mediaPlayerAlive;
     std::function<void()> _onPlayStart;
     std::function<void()> _onComplete;
+    // A file was started and has not finished since, nor been finished or stopped.
+    bool _awaitingEnd = false;
 };
 
 }  // namespace game
