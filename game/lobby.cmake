@@ -14,6 +14,7 @@ add_library(reelplay_game_lobby
   ${CMAKE_CURRENT_LIST_DIR}/UI/Panels/Views/ChapterView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UI/BackKey.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UI/StatusBarController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UI/TextBackdrop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UI/Panels/Views/CollectionView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UI/Popups/PopupFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UI/Scroll/EpisodeCardView.cpp

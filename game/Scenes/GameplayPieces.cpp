@@ -21,6 +21,7 @@
 #include "game/UI/Mediators/GameplayUiMediator.h"
 #include "game/UI/SettingsScreen/SettingsPanel.h"
 #include "game/UI/SettingsScreen/SliderWithLabel.h"
+#include "game/UI/TextBackdrop.h"
 
 namespace game::GameplayPieces {
 
@@ -76,8 +77,17 @@ Videos BuildVideos(GameObject& canvas) {
     return {media, control, faceBorder};
 }
 
-GameplayProgressBar& BuildBar(GameObject& canvas, const BarLook& look, engine::Image& faceBorder,
-                              float startTextTop) {
+engine::Text& PanelLabel(GameObject& canvas, const std::string& name, const std::string& text,
+                         engine::Rect rect, float fontSize) {
+    engine::Image& panel = SceneKit::Panel(canvas, name + "Panel", rect);
+    panel.raycastTarget = false;
+    engine::Text& label = SceneKit::Label(canvas, name, text, rect, fontSize, true);
+    label.raycastTarget = false;
+    panel.gameObject().AddComponent<TextBackdrop>().label = &label;
+    return label;
+}
+
+GameplayProgressBar& BuildBar(GameObject& canvas, const BarLook& look, engine::Image& faceBorder) {
     GameObject& object = SceneKit::Place(canvas, "Bar", {kBarLeft, kBarTop, kBarWidth, kBarBottom - kBarTop});
     auto& bar = object.AddComponent<GameplayProgressBar>();
     // Drawn behind the track, so its episode colour frames the bar.
@@ -92,9 +102,7 @@ GameplayProgressBar& BuildBar(GameObject& canvas, const BarLook& look, engine::I
     fill.fillMethod = engine::FillMethod::Vertical;
     fill.fillOrigin = engine::FillOrigin::End;
     // Text over video sits on a panel, so it reads whatever the clip shows.
-    SceneKit::Panel(canvas, "StartTextPanel", {140, startTextTop + 10, 1080 - 280, 80}).raycastTarget = false;
-    engine::Text& start = SceneKit::Label(canvas, "StartText", look.startText.at(0),
-                                          {80, startTextTop, 1080 - 160, 100}, 48, true);
+    engine::Text& start = PanelLabel(canvas, "StartText", look.startText.at(0), kHintRect, 44);
     // The marker rides the bar's bottom edge; the bar moves it up by value x 750.
     GameObject& marker = object.CreateChild("Marker");
     marker.Rect().anchorMin = marker.Rect().anchorMax = {0.5f, 1};

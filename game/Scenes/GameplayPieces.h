@@ -14,6 +14,7 @@ namespace engine {
 class Button;
 class Image;
 class Scene;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -56,9 +57,17 @@ struct BarLook {
     std::vector<std::string> startText;
     std::string marker;
 };
-// The bar with its marker and borders, and the start text on its panel with its top at `startTextTop`.
-GameplayProgressBar& BuildBar(engine::GameObject& canvas, const BarLook& look, engine::Image& faceBorder,
-                              float startTextTop);
+// Labels over the video sit at the bottom, left of the bar, where every area's picture shows the body and
+// never the face: the start text lowest, a gesture scene's score above it.
+inline constexpr engine::Rect kHintRect{75, 1736, 780, 84};
+inline constexpr engine::Rect kScoreRect{165, 1632, 600, 84};
+
+// A label over the video on a panel that is drawn only while the label shows something.
+engine::Text& PanelLabel(engine::GameObject& canvas, const std::string& name, const std::string& text,
+                         engine::Rect rect, float fontSize);
+
+// The bar with its marker and borders, and the start text on its panel at kHintRect.
+GameplayProgressBar& BuildBar(engine::GameObject& canvas, const BarLook& look, engine::Image& faceBorder);
 
 struct Buttons {
     engine::Button& back;

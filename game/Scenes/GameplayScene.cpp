@@ -99,9 +99,7 @@ void BuildBar(GameObject& canvas, Parts& parts) {
     const GameplayPieces::BarLook look{GameplayLayout::File, layout.progress, layout.dragAreas,
                                        layout.progressBars,  layout.colors,   layout.startText,
                                        layout.marker};
-    GameplayProgressBar& bar =
-        GameplayPieces::BuildBar(canvas, look, *parts.faceBorder,
-                                 GameplayPieces::kBarBottom - GameplayProgressBar::MarkerTravel - 140);
+    GameplayProgressBar& bar = GameplayPieces::BuildBar(canvas, look, *parts.faceBorder);
     bar.tapGameplay = parts.tapGame;
     parts.tapGame->_gameplayProgressBar = &bar;
 

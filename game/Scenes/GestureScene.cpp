@@ -46,11 +46,9 @@ namespace {
 
 using engine::GameObject;
 
-// The drawing surface fills the lower part of the canvas left of the bar; the score label sits above
-// it and the start text above that, under the top row of buttons and the clip window.
+// The drawing surface fills the lower part of the canvas left of the bar; the score label and the start
+// text lie on it near the bottom (they take no touches), below the face.
 constexpr engine::Rect kDrawArea{0, 820, 940, 1100};
-constexpr float kStartTextTop = 590;
-constexpr engine::Rect kScorePanel{240, 712, 600, 88};
 constexpr float kTrailWidth = 14;
 // The gesture scene's clip window, where the tap scene shows the face close-up.
 constexpr engine::Rect kClipWindow{1080 - 40 - GameplayPieces::kFaceSize, 200, GameplayPieces::kFaceSize,
@@ -99,9 +97,8 @@ void BuildDrawing(GameObject& canvas, Common& common) {
     engine::StrokeSurface& surface = detector.Surface();
     surface.lineColor = SceneKit::kAccentLight;
     surface.lineWidth = kTrailWidth;
-    SceneKit::Panel(canvas, "GestureScorePanel", kScorePanel).raycastTarget = false;
-    engine::Text& label = SceneKit::Label(canvas, "GestureScore", "", kScorePanel, 44, true);
-    label.raycastTarget = false;
+    engine::Text& label =
+        GameplayPieces::PanelLabel(canvas, "GestureScore", "", GameplayPieces::kScoreRect, 44);
     common.detector = &detector;
     common.label = &label;
 }
@@ -111,7 +108,7 @@ void BuildBar(GameObject& canvas, Common& common, engine::Image& faceBorder) {
     const GameplayPieces::BarLook look{GestureLayout::File, layout.progress, {},
                                        layout.progressBars, layout.colors,   layout.startText,
                                        layout.marker};
-    common.bar = &GameplayPieces::BuildBar(canvas, look, faceBorder, kStartTextTop);
+    common.bar = &GameplayPieces::BuildBar(canvas, look, faceBorder);
 }
 
 // The back and settings buttons and the cover, whose button starts the game.
