@@ -28,7 +28,7 @@ struct GameplayTypeIcon {
     }
 };
 
-// The tap feedback: a particle burst and a haptic pulse at every press.
+// The tap feedback: a particle burst with its sound and a haptic pulse at every press.
 struct GameplayFeedback {
     std::string particleSprite;
     std::string particleColor = "#FF8FB3";
@@ -36,6 +36,8 @@ struct GameplayFeedback {
     float particleSize = 28;
     float hapticStrength = 0.5f;
     float hapticSeconds = 0.05f;
+    // The sound table's effect heard with every burst.
+    AudioKey sound = AudioKey::Tap;
 
     template <class V>
     void Fields(V& v) {
@@ -45,6 +47,7 @@ struct GameplayFeedback {
         v("particleSize", particleSize);
         v("hapticStrength", hapticStrength);
         v("hapticSeconds", hapticSeconds);
+        v("sound", sound);
     }
 };
 

@@ -21,6 +21,7 @@
 #include "engine/views/ViewManager.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/HorizontalLayoutGroup.h"
+#include "game/AudioController/SoundFeedback.h"
 #include "game/Gameplay/Installers/TapGameplayInstaller.h"
 #include "game/Gameplay/MiniGame/Drag/DragMiniGame.h"
 #include "game/Gameplay/MiniGame/Tap/GameplayProgressBar.h"
@@ -84,6 +85,7 @@ void BuildTapArea(GameObject& canvas, Parts& parts) {
     burst.particlesPerIntensity = static_cast<float>(authored.particles);
     burst.particleSize = authored.particleSize;
     burst.SetParent(&canvas);
+    particles.AddEntry<SoundFeedback>().key = authored.sound;
     auto& vibration = area.CreateChild("Vibration").AddComponent<engine::FeedbackPlayer>();
     auto& pulse = vibration.AddEntry<engine::HapticFeedback>();
     pulse.strength = authored.hapticStrength;
@@ -181,7 +183,9 @@ void BuildWinPopup(GameObject& canvas, Parts& parts) {
     engine::Button& button =
         SceneKit::TextButton(popup, "Button", "Watch", {110, height - 72 - 120, width - 220, 120});
     auto& component = popup.AddComponent<engine::Popup>("PopupLevelWin");
-    popup.AddComponent<PopupFrame>()._panel = &popup;
+    auto& frame = popup.AddComponent<PopupFrame>();
+    frame._panel = &popup;
+    frame.openSound = AudioKey::Win;
     parts.backKey->entries.push_back({&component.View(), &button, {}});
 }
 

@@ -66,7 +66,9 @@ void Popup(engine::GameObject& canvas, Parts& parts, const std::string& name, co
     engine::Button& button =
         SceneKit::TextButton(popup, "Button", action, {110, height - 72 - 120, width - 220, 120});
     auto& component = popup.AddComponent<engine::Popup>(name);
-    popup.AddComponent<PopupFrame>()._panel = &popup;
+    auto& frame = popup.AddComponent<PopupFrame>();
+    frame._panel = &popup;
+    frame.openSound = AudioKey::Popup;
     parts.backKey->entries.push_back({&component.View(), &button, {}});
 }
 

@@ -10,7 +10,7 @@ namespace game {
 
 namespace {
 
-constexpr std::array<std::pair<AudioKey, std::string_view>, 12> Names{{
+constexpr std::array<std::pair<AudioKey, std::string_view>, 15> Names{{
     {AudioKey::Default, "Default"},
     {AudioKey::BackMusic, "BackMusic"},
     {AudioKey::ButtonClick, "ButtonClick"},
@@ -23,6 +23,9 @@ constexpr std::array<std::pair<AudioKey, std::string_view>, 12> Names{{
     {AudioKey::Episode3Gameplay, "Episode3Gameplay"},
     {AudioKey::Episode4, "Episode4"},
     {AudioKey::Episode4Gameplay, "Episode4Gameplay"},
+    {AudioKey::Tap, "Tap"},
+    {AudioKey::Popup, "Popup"},
+    {AudioKey::Win, "Win"},
 }};
 
 }  // namespace

@@ -25,6 +25,10 @@ enum class AudioKey : std::int32_t {
     Episode3Gameplay = 9,
     Episode4 = 10,
     Episode4Gameplay = 11,
+    // Effects of the game's own: every tap or drag step of the tap game, a popup coming up, a win.
+    Tap = 12,
+    Popup = 13,
+    Win = 14,
 };
 
 // "BackMusic"; the number for a value that names no key.

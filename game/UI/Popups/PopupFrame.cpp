@@ -5,6 +5,7 @@
 #include "engine/views/Popup.h"
 #include "engine/views/UiView.h"
 #include "engine/widgets/Button.h"
+#include "game/AudioController/SoundFeedback.h"
 
 namespace game {
 
@@ -30,6 +31,7 @@ void PopupFrame::OnDestroy() {
 }
 
 void PopupFrame::Open() {
+    if (openSound) PlayEffect(engine(), *openSound);
     engine::GameObject* panel = _panel.Get();
     if (!panel) return;
     _grow.Kill();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/events/Event.h"
 #include "engine/tween/Tween.h"
 #include "engine/widgets/Link.h"
+#include "game/Kernel/Services/AudioKey.h"
 
 namespace engine {
 class GameObject;
@@ -23,6 +25,8 @@ public:
 
     // Authored: the panel that grows; the popup is the one on this object.
     engine::Link<engine::GameObject> _panel;
+    // Authored: the sound table's effect played as the popup comes up; none, silence.
+    std::optional<AudioKey> openSound;
 
 protected:
     void Start() override;

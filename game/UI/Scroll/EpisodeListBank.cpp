@@ -42,6 +42,12 @@ const EpisodeItemModel& EpisodeListBank::GetListContent(int index) {
     return _dataWrapper;
 }
 
+void EpisodeListBank::PlaySound() {
+    engine::AudioSource* source = audioSource.Get();
+    if (source == nullptr || source->Mute() || !source->Clip()) return;
+    source->PlayOneShot(source->Clip());
+}
+
 void EpisodeListBank::Start() {
     engine().StartRoutine(*this, UnmuteDelaySeconds, [this] {
         if (engine::AudioSource* source = audioSource.Get()) source->SetMute(false);

@@ -27,6 +27,10 @@ public:
     // Throws std::out_of_range naming the index and the item count.
     const EpisodeItemModel& GetListContent(int index) override;
 
+    // The carousel's sound, once over any still sounding (a quick swipe passes several cards); silent
+    // while the source is muted, as it is for the scene's first moments.
+    void PlaySound();
+
 protected:
     void Start() override;
 

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/views/CircularScrollList.h"
 #include "game/UI/AuthoredLink.h"
+#include "game/UI/Scroll/EpisodeListBank.h"
 #include "game/UI/Scroll/EpisodeListBox.h"
 
 namespace game {
@@ -49,7 +50,12 @@ void EpisodeSelectorView::SettleOnCentred() {
 
 void EpisodeSelectorView::OnCenteredChanged(int selectedContentID) {
     // The labels follow the card in the middle at every frame of a movement, not only once it rests.
-    if (selectedContentID >= 0 && _selectedItem) Publish(selectedContentID);
+    if (selectedContentID >= 0 && _selectedItem) {
+        Publish(selectedContentID);
+        engine::IListBank<EpisodeItemModel>& bank =
+            AuthoredLink(_list, *this, "_list").GetBank<EpisodeItemModel>();
+        if (auto* episodes = dynamic_cast<EpisodeListBank*>(&bank)) episodes->PlaySound();
+    }
     SizeCards();
 }
 

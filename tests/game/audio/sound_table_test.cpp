@@ -112,12 +112,12 @@ TEST(SoundTable, MakesTheMixerItsNamesDescribe) {
 }
 
 TEST(AudioKey, NamesRoundTrip) {
-    for (std::int32_t value = 0; value <= 11; ++value) {
+    for (std::int32_t value = 0; value <= 14; ++value) {
         const auto key = static_cast<AudioKey>(value);
         EXPECT_EQ(ParseAudioKey(AudioKeyName(key)), key) << value;
     }
     EXPECT_EQ(AudioKeyName(AudioKey::Episode2Gameplay), "Episode2Gameplay");
-    EXPECT_EQ(AudioKeyName(static_cast<AudioKey>(12)), "12");
+    EXPECT_EQ(AudioKeyName(static_cast<AudioKey>(15)), "15");
     EXPECT_EQ(ParseAudioKey("backmusic"), std::nullopt);
 }
 

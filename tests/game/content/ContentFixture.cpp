@@ -102,6 +102,8 @@ ContentFixture::ContentFixture() {
         {"Episode2", "audio/music/e2.ogg"},     {"Episode2Gameplay", "audio/music/e2-play.ogg"},
         {"Episode3", "audio/music/e3.ogg"},     {"Episode3Gameplay", "audio/music/e3-play.ogg"},
         {"Episode4", "audio/music/e4.ogg"},     {"Episode4Gameplay", "audio/music/e4-play.ogg"},
+        {"Tap", "audio/sfx/tap.ogg"},           {"Popup", "audio/sfx/popup.ogg"},
+        {"Win", "audio/sfx/win.ogg"},
     };
     for (const auto& [key, clip] : rows) {
         sounds.push_back({{"key", key}, {"clip", clip}});

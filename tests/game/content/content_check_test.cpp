@@ -205,7 +205,7 @@ TEST(ContentCheckTest, EachFaultGivesExactlyItsProblem) {
          "audio/sounds.json: /sounds/2/key: expected an AudioKey name (Default, BackMusic, ButtonClick, "
          "CloseWindow, Episode1, "
          "Episode1Gameplay, Episode2, Episode2Gameplay, Episode3, Episode3Gameplay, Episode4, "
-         "Episode4Gameplay), found the string "
+         "Episode4Gameplay, Tap, Popup, Win), found the string "
          "\"ButtonKlick\""},
         {"key without a row", [](ContentFixture& c) { c.Sounds().erase(3); },
          "audio/sounds.json: /sounds: no row for CloseWindow; that key plays nothing"},
@@ -213,7 +213,7 @@ TEST(ContentCheckTest, EachFaultGivesExactlyItsProblem) {
          [](ContentFixture& c) {
              c.Sounds().push_back({{"key", "BackMusic"}, {"clip", "audio/music/e1.ogg"}});
          },
-         "audio/sounds.json: /sounds/12/key: a second row for BackMusic is never played (first at "
+         "audio/sounds.json: /sounds/15/key: a second row for BackMusic is never played (first at "
          "/sounds/1)"},
         {"episode without chapters",
          [](ContentFixture& c) { c.Episode()["chapters"] = nlohmann::ordered_json::array(); },

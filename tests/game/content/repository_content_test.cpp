@@ -115,7 +115,7 @@ TEST(RepositoryContentTest, TheGameLoadsTheDemoContent) {
             }
         }
     }
-    EXPECT_EQ(SoundTable::Load(Content / std::string(ContentChecker::SoundTableFile)).sounds.size(), 12u);
+    EXPECT_EQ(SoundTable::Load(Content / std::string(ContentChecker::SoundTableFile)).sounds.size(), 15u);
 }
 
 nlohmann::json ReadJson(const std::filesystem::path& file) {

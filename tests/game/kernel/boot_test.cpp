@@ -17,6 +17,7 @@
 #include "engine/views/UiView.h"
 #include "engine/views/ViewManager.h"
 #include "engine/widgets/Button.h"
+#include "game/Gameplay/MiniGame/Tap/SimpleTapGameplay.h"
 #include "game/Kernel/Game.h"
 #include "game/Kernel/Services/AudioService.h"
 #include "game/Kernel/Services/PersistantProgress/IPersistantProgressService.h"
@@ -263,6 +264,30 @@ TEST_F(Boot, TheLobbyAndTheTapSceneAskForImmersiveModeOnFocusGain) {
         << "the lobby's went with its scene";
     EXPECT_THAT(focusRegained(), ::testing::Contains("CallVoidMethod view.setSystemUiVisibility 6407"));
     EXPECT_EQ(bridge.LiveObjects(), 0u);
+}
+
+// Every tap of the tap game is heard, at the effects level: through the audio service's effects source.
+TEST_F(Boot, TheTapGameAnswersEveryTapWithItsSound) {
+    WriteFile(content.dir / "audio/sounds.json",
+              R"({"sounds":[{"key":"BackMusic","clip":"audio/music/back.wav"},)"
+              R"({"key":"Tap","clip":"audio/sfx/tap.wav"}]})");
+    launcher.Start();
+    Frames(40);
+    engine.Prefs().SetString("PLAYED_ID_EPISODE", "1,1,1");
+    Resolve<IPersistantProgressService>().Progress()->lastGameInfo.areaId = 1;
+    Resolve<Game>().StateMachine->ChangeState(GameState::PrepareTap);
+    Frames(5);
+    ASSERT_EQ(engine.Scenes().ActiveSceneName(), "Gameplay Tap");
+    auto& audio = Resolve<AudioService>();
+    const engine::AudioSource* effects =
+        audio.gameObject().Find("SfxSource")->GetComponent<engine::AudioSource>();
+    const std::size_t before = effects->OneShots().size();
+    std::vector<SimpleTapGameplay*> games = engine.FindObjectsOfType<SimpleTapGameplay>();
+    ASSERT_EQ(games.size(), 1u);
+    games[0]->Click({540, 1100});
+    games[0]->Click({540, 1100});
+    ASSERT_EQ(effects->OneShots().size(), before + 2);
+    EXPECT_EQ(effects->OneShots().back(), "audio/sfx/tap.wav");
 }
 
 TEST_F(Boot, OtherUnhandledErrorsAreLoggedButNeverWrittenOnTheOverlay) {

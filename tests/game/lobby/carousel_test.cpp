@@ -220,12 +220,17 @@ TEST_F(Carousel, PlayMediaOpensThePreviewOnlyWhenThereIsOne) {
     EXPECT_EQ(viewerPlayer->MediaPath(), "grey.mp4");
 }
 
-TEST_F(Carousel, TheSoundStaysMutedForPointFourSeconds) {
+TEST_F(Carousel, TheSoundStaysMutedForPointFourSecondsThenEachCardThatComesToTheCentreIsHeard) {
+    carouselSound->SetClip(std::string("sfx/click.wav"));
     StartAsMainMenu();
     Steps(10);  // 0.33 s
     EXPECT_TRUE(carouselSound->Mute());
     Steps(4);
     EXPECT_FALSE(carouselSound->Mute());
+    EXPECT_TRUE(carouselSound->OneShots().empty()) << "nothing was swiped yet";
+    list->ScrollBy(2);  // two cards pass the centre
+    Settle(0.6f);
+    EXPECT_EQ(carouselSound->OneShots().size(), 2u);
 }
 
 TEST_F(Carousel, FetchesRefillOneObject) {

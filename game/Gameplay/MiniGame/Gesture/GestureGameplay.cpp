@@ -1,4 +1,5 @@
 #include "game/Gameplay/MiniGame/Gesture/GestureGameplay.h"
+#include "game/AudioController/SoundFeedback.h"
 
 #include "engine/core/Engine.h"
 #include "engine/stroke/GestureDetector.h"
@@ -59,6 +60,7 @@ void GestureGameplay::WaitIdle() {
 void GestureGameplay::OnFinish() {
     if (_isFinished) return;
     _isFinished = true;
+    PlayEffect(engine(), AudioKey::Win);
     _game->StateMachine->ChangeState(GameState::Chapter);
 }
 

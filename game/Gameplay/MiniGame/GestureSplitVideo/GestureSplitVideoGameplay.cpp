@@ -1,4 +1,5 @@
 #include "game/Gameplay/MiniGame/GestureSplitVideo/GestureSplitVideoGameplay.h"
+#include "game/AudioController/SoundFeedback.h"
 
 #include "engine/core/Engine.h"
 #include "engine/stroke/GestureDetector.h"
@@ -73,6 +74,7 @@ void GestureSplitVideoGameplay::BackToIdle() {
 void GestureSplitVideoGameplay::OnFinish() {
     if (_isFinished) return;
     _isFinished = true;
+    PlayEffect(engine(), AudioKey::Win);
     _game->StateMachine->ChangeState(GameState::Chapter);
 }
 
