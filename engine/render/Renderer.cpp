@@ -138,6 +138,7 @@ void Renderer::BeginFrame() {
     FillPending({0, 0, _outputSize.x, _outputSize.y}, Color::Black());
     _pendingClear.assign(1, canvas);
     _frameClearColor = _clearColor;
+    ApplyClip();
 }
 
 Rect Renderer::Snap(const Rect& output) {
@@ -147,7 +148,7 @@ Rect Renderer::Snap(const Rect& output) {
 }
 
 Rect Renderer::PaintedArea(const Rect& canvasRect) const {
-    Rect area = Intersect(Snap(CanvasToOutput(canvasRect)), {0, 0, _outputSize.x, _outputSize.y});
+    Rect area = Intersect(Snap(CanvasToOutput(canvasRect)), Snap(_canvasOnOutput));
     if (!_clips.empty()) area = Intersect(area, ClipOnOutput());
     return area;
 }
@@ -273,8 +274,9 @@ std::size_t Renderer::ScaledPictures() const {
 
 void Renderer::PushClip(const Rect& canvasRect) {
     Rect clip = canvasRect;
-    if (!_clips.empty()) {
-        const Rect& outer = _clips.back();
+    {
+        const Rect outer =
+            _clips.empty() ? Rect{0, 0, kReferenceCanvasSize.x, kReferenceCanvasSize.y} : _clips.back();
         float x0 = std::max(outer.x, clip.x), y0 = std::max(outer.y, clip.y);
         float x1 = std::min(outer.Right(), clip.Right()), y1 = std::min(outer.Bottom(), clip.Bottom());
         clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
@@ -296,11 +298,9 @@ Rect Renderer::ClipOnOutput() const {
 }
 
 void Renderer::ApplyClip() {
-    if (_clips.empty()) {
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        return;
-    }
-    const Rect o = ClipOnOutput();
+    // Nothing is drawn outside the canvas: in a window wider or taller than it, what lies off the canvas
+    // (a carousel's side cards) must not spill into the bars.
+    const Rect o = _clips.empty() ? Snap(_canvasOnOutput) : ClipOnOutput();
     SDL_Rect r{static_cast<int>(o.x), static_cast<int>(o.y), static_cast<int>(o.width),
                static_cast<int>(o.height)};
     SDL_RenderSetClipRect(_renderer, &r);

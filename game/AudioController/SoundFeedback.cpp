@@ -10,7 +10,8 @@ void PlayEffect(engine::Engine& engine, AudioKey key) {
     if (AudioService* audio = engine.Services().Find<AudioService>()) audio->PlaySFX(key);
 }
 
-void SoundFeedback::Play(engine::FeedbackPlayer& player, engine::Vec2 /*canvasPosition*/, float /*intensity*/) {
+void SoundFeedback::Play(engine::FeedbackPlayer& player, engine::Vec2 /*canvasPosition*/,
+                         float /*intensity*/) {
     PlayEffect(player.engine(), key);
 }
 

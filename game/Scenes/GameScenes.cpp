@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/views/UiView.h"
 #include "engine/views/ViewManager.h"
+#include "game/Common/Animation/ScaleRectTransform.h"
 #include "game/DataStorage/DataClearing.h"
 #include "game/Scenes/GameplayScene.h"
 #include "game/Scenes/GestureScene.h"
@@ -23,6 +24,8 @@ namespace {
 using SceneKit::CanvasRoot;
 using SceneKit::Label;
 
+constexpr const char* kLoadingPicture = "pictures/ui/loading.png";
+
 engine::GameObject& BuildLoadingScreen(engine::Scene& scene, engine::GameObject* parent) {
     engine::GameObject& root =
         parent ? parent->CreateChild("LoadingScreen") : scene.CreateObject("LoadingScreen");
@@ -30,7 +33,15 @@ engine::GameObject& BuildLoadingScreen(engine::Scene& scene, engine::GameObject*
     if (!parent) root.AddComponent<engine::Canvas>().sortingOrder = 1000;
     root.AddComponent<engine::Image>().color = engine::Color::Hex(0x0e0a14);
     root.AddComponent<engine::CanvasGroup>();  // blocks input while the overlay is up
-    Label(root, "Title", "Reelplay", {0, 820, 1080, 160}, 110, true);
+    // The characters' cards over the night backdrop, the title above them and a beating heart below.
+    SceneKit::Fill(root, "Art").AddComponent<engine::Image>().sprite = kLoadingPicture;
+    Label(root, "Title", "Reelplay", {0, 200, 1080, 160}, 120, true);
+    engine::Image& heart =
+        SceneKit::Picture(root, "Heart", "pictures/ui/particle-heart.png", {480, 1540, 120, 120});
+    heart.color = SceneKit::kAccentLight;
+    auto& beat = heart.gameObject().AddComponent<ScaleRectTransform>();
+    beat._maxSize = {1.15f, 1.15f, 1};
+    beat._duration = 0.45f;
     engine::Text& error = Label(root, "Error", "", {80, 1100, 920, 600}, 34);
     error.color = SceneKit::kAccent;
     root.AddComponent<SimpleLoadingScreen>()._errorText = &error;
@@ -39,7 +50,9 @@ engine::GameObject& BuildLoadingScreen(engine::Scene& scene, engine::GameObject*
 
 void BuildInitial(engine::Scene& scene) {
     engine::GameObject& root = CanvasRoot(scene, "Canvas", SceneKit::kBackground);
-    Label(root, "Title", "Reelplay", {0, 820, 1080, 160}, 110, true);
+    // The loading screen's picture, so the first moments look as every load does.
+    SceneKit::Fill(root, "Art").AddComponent<engine::Image>().sprite = kLoadingPicture;
+    Label(root, "Title", "Reelplay", {0, 200, 1080, 160}, 120, true);
     // Here, so that the one-time wipe comes before the progress is loaded (and saved again).
     root.CreateChild("DataClearing").AddComponent<DataClearing>();
 }

@@ -21,7 +21,6 @@
 #include "game/UI/Mediators/GameplayUiMediator.h"
 #include "game/UI/SettingsScreen/SettingsPanel.h"
 #include "game/UI/SettingsScreen/SliderWithLabel.h"
-#include "game/UI/TextBackdrop.h"
 
 namespace game::GameplayPieces {
 
@@ -77,32 +76,21 @@ Videos BuildVideos(GameObject& canvas) {
     return {media, control, faceBorder};
 }
 
-engine::Text& PanelLabel(GameObject& canvas, const std::string& name, const std::string& text,
-                         engine::Rect rect, float fontSize) {
-    engine::Image& panel = SceneKit::Panel(canvas, name + "Panel", rect);
-    panel.raycastTarget = false;
-    engine::Text& label = SceneKit::Label(canvas, name, text, rect, fontSize, true);
-    label.raycastTarget = false;
-    panel.gameObject().AddComponent<TextBackdrop>().label = &label;
-    return label;
-}
-
-GameplayProgressBar& BuildBar(GameObject& canvas, const BarLook& look, engine::Image& faceBorder) {
+Bar BuildBar(GameObject& canvas, const BarLook& look, engine::Image& faceBorder) {
     GameObject& object = SceneKit::Place(canvas, "Bar", {kBarLeft, kBarTop, kBarWidth, kBarBottom - kBarTop});
     auto& bar = object.AddComponent<GameplayProgressBar>();
     // Drawn behind the track, so its episode colour frames the bar.
     engine::Image& artBorder = SceneKit::Picture(object, "ArtBorder", "pictures/ui/slider-track.png",
                                                  {-6, -6, kBarWidth + 12, kBarBottom - kBarTop + 12});
-    SceneKit::Picture(object, "Track", "pictures/ui/slider-track.png",
-                      {0, 0, kBarWidth, kBarBottom - kBarTop})
-        .color = SceneKit::kPanel;
+    // The empty track: dark, edged and ticked, so an empty bar reads as one over any picture.
+    SceneKit::Picture(object, "Track", "pictures/ui/bar-track.png", {0, 0, kBarWidth, kBarBottom - kBarTop});
     engine::Image& fill =
         SceneKit::Picture(object, "Fill", look.progressBars.at(0), {0, 0, kBarWidth, kBarBottom - kBarTop});
     fill.filled = true;
     fill.fillMethod = engine::FillMethod::Vertical;
     fill.fillOrigin = engine::FillOrigin::End;
     // Text over video sits on a panel, so it reads whatever the clip shows.
-    engine::Text& start = PanelLabel(canvas, "StartText", look.startText.at(0), kHintRect, 44);
+    engine::Text& start = SceneKit::PanelLabel(canvas, "StartText", look.startText.at(0), kHintRect, 44);
     // The marker rides the bar's bottom edge; the bar moves it up by value x 750.
     GameObject& marker = object.CreateChild("Marker");
     marker.Rect().anchorMin = marker.Rect().anchorMax = {0.5f, 1};
@@ -124,7 +112,8 @@ GameplayProgressBar& BuildBar(GameObject& canvas, const BarLook& look, engine::I
     bar.startText = look.startText;
     bar._settings = look.progress;
     bar.dragSOEpisodes = look.dragAreas;
-    return bar;
+    GameObject& photo = SceneKit::Place(canvas, "RewardPhoto", {kBarLeft - 30, kBarBottom + 40, 132, 132});
+    return {bar, photo.AddComponent<engine::Image>()};
 }
 
 Buttons BuildButtons(GameObject& parent, BackKey& backKey) {
@@ -170,11 +159,10 @@ SettingsPanel& BuildSettings(GameObject& canvas, engine::Button& settingsButton,
     return panel;
 }
 
-GameplayUiMediator& BuildMediator(GameObject& canvas, engine::Button& back) {
+GameplayUiMediator& BuildMediator(GameObject& canvas, engine::Button& back, engine::Image& rewardPhoto) {
     GameObject& mediatorObject = canvas.CreateChild("Mediator");
     auto& mediator = mediatorObject.AddComponent<GameplayUiMediator>();
-    GameObject& photo = SceneKit::Place(canvas, "RewardPhoto", {kBarLeft - 30, kBarBottom + 40, 132, 132});
-    mediator._pointerIcon = &photo.AddComponent<engine::Image>();
+    mediator._pointerIcon = &rewardPhoto;
     back.OnClick().Add([&mediator] { mediator.GoBackToSelection(); });
     return mediator;
 }

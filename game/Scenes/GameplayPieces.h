@@ -62,12 +62,14 @@ struct BarLook {
 inline constexpr engine::Rect kHintRect{75, 1736, 780, 84};
 inline constexpr engine::Rect kScoreRect{165, 1632, 600, 84};
 
-// A label over the video on a panel that is drawn only while the label shows something.
-engine::Text& PanelLabel(engine::GameObject& canvas, const std::string& name, const std::string& text,
-                         engine::Rect rect, float fontSize);
-
-// The bar with its marker and borders, and the start text on its panel at kHintRect.
-GameplayProgressBar& BuildBar(engine::GameObject& canvas, const BarLook& look, engine::Image& faceBorder);
+struct Bar {
+    GameplayProgressBar& bar;
+    // The area's reward photo by the bar, for the mediator: drawn with the bar, so under the popups and
+    // the final video's viewer.
+    engine::Image& rewardPhoto;
+};
+// The bar with its marker and borders, the start text on its panel at kHintRect, and the reward photo.
+Bar BuildBar(engine::GameObject& canvas, const BarLook& look, engine::Image& faceBorder);
 
 struct Buttons {
     engine::Button& back;
@@ -88,8 +90,9 @@ Cover BuildCover(engine::GameObject& parent, const std::string& buttonName, cons
 // the game below. The game plays on while it is open, as it runs on game time alone.
 SettingsPanel& BuildSettings(engine::GameObject& canvas, engine::Button& settingsButton, BackKey& backKey);
 
-// The mediator, its reward photo by the bar, and the back button's way to the chapter screen.
-GameplayUiMediator& BuildMediator(engine::GameObject& canvas, engine::Button& back);
+// The mediator, showing the reward on `rewardPhoto`, and the back button's way to the chapter screen.
+GameplayUiMediator& BuildMediator(engine::GameObject& canvas, engine::Button& back,
+                                  engine::Image& rewardPhoto);
 
 // The scene's music: an AudioController that plays the played episode's entry of `audioKeys` on the
 // scene's first frame. Nothing when the list is empty.

@@ -61,6 +61,7 @@ struct Parts {
     GameplayUiMediator* mediator = nullptr;
     SettingsPanel* settings = nullptr;
     engine::Image* faceBorder = nullptr;
+    engine::Image* rewardPhoto = nullptr;
     engine::Button* back = nullptr;
     engine::Button* settingsButton = nullptr;
 };
@@ -101,7 +102,9 @@ void BuildBar(GameObject& canvas, Parts& parts) {
     const GameplayPieces::BarLook look{GameplayLayout::File, layout.progress, layout.dragAreas,
                                        layout.progressBars,  layout.colors,   layout.startText,
                                        layout.marker};
-    GameplayProgressBar& bar = GameplayPieces::BuildBar(canvas, look, *parts.faceBorder);
+    const GameplayPieces::Bar built = GameplayPieces::BuildBar(canvas, look, *parts.faceBorder);
+    GameplayProgressBar& bar = built.bar;
+    parts.rewardPhoto = &built.rewardPhoto;
     bar.tapGameplay = parts.tapGame;
     parts.tapGame->_gameplayProgressBar = &bar;
 
@@ -190,7 +193,7 @@ void BuildWinPopup(GameObject& canvas, Parts& parts) {
 }
 
 void Install(engine::Scene& scene, GameObject& canvas, Parts& parts) {
-    GameplayUiMediator& mediator = GameplayPieces::BuildMediator(canvas, *parts.back);
+    GameplayUiMediator& mediator = GameplayPieces::BuildMediator(canvas, *parts.back, *parts.rewardPhoto);
 
     GameObject& contextObject = scene.CreateObject("SceneContext");
     auto& context = contextObject.AddComponent<engine::SceneContext>(scene.GetEngine());

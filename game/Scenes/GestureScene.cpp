@@ -62,6 +62,7 @@ struct Common {
     engine::Text* label = nullptr;
     engine::GestureDetector* detector = nullptr;
     GameplayProgressBar* bar = nullptr;
+    engine::Image* rewardPhoto = nullptr;
     GestureGameplayPanel* panel = nullptr;
     engine::Button* back = nullptr;
     GameplayUiMediator* mediator = nullptr;
@@ -97,8 +98,7 @@ void BuildDrawing(GameObject& canvas, Common& common) {
     engine::StrokeSurface& surface = detector.Surface();
     surface.lineColor = SceneKit::kAccentLight;
     surface.lineWidth = kTrailWidth;
-    engine::Text& label =
-        GameplayPieces::PanelLabel(canvas, "GestureScore", "", GameplayPieces::kScoreRect, 44);
+    engine::Text& label = SceneKit::PanelLabel(canvas, "GestureScore", "", GameplayPieces::kScoreRect, 44);
     common.detector = &detector;
     common.label = &label;
 }
@@ -108,7 +108,9 @@ void BuildBar(GameObject& canvas, Common& common, engine::Image& faceBorder) {
     const GameplayPieces::BarLook look{GestureLayout::File, layout.progress, {},
                                        layout.progressBars, layout.colors,   layout.startText,
                                        layout.marker};
-    common.bar = &GameplayPieces::BuildBar(canvas, look, faceBorder);
+    const GameplayPieces::Bar built = GameplayPieces::BuildBar(canvas, look, faceBorder);
+    common.bar = &built.bar;
+    common.rewardPhoto = &built.rewardPhoto;
 }
 
 // The back and settings buttons and the cover, whose button starts the game.
@@ -207,7 +209,7 @@ void Build(engine::Scene& scene) {
     BuildPanel(canvas, common);
     const SceneKit::VideoViewer viewer =
         SceneKit::BuildVideoViewer(canvas, engine::Color::Black(), engine::VideoScaleMode::Fill);
-    GameplayUiMediator& mediator = GameplayPieces::BuildMediator(canvas, *common.back);
+    GameplayUiMediator& mediator = GameplayPieces::BuildMediator(canvas, *common.back, *common.rewardPhoto);
 
     GameObject& contextObject = scene.CreateObject("SceneContext");
     auto& context = contextObject.AddComponent<engine::SceneContext>(scene.GetEngine());
@@ -279,7 +281,7 @@ void BuildSplitVideo(engine::Scene& scene) {
     GameObject& standIn = canvas.CreateChild("MediatorVideo");
     auto& media = standIn.AddComponent<InGameMediaControl>();
     auto& direction = standIn.AddComponent<GameplayVideoControl>();
-    GameplayUiMediator& mediator = GameplayPieces::BuildMediator(canvas, *common.back);
+    GameplayUiMediator& mediator = GameplayPieces::BuildMediator(canvas, *common.back, *common.rewardPhoto);
 
     GameObject& contextObject = scene.CreateObject("SceneContext");
     auto& context = contextObject.AddComponent<engine::SceneContext>(scene.GetEngine());

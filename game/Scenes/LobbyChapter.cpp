@@ -124,6 +124,10 @@ void BuildChapter(engine::GameObject& canvas, Parts& parts) {
     surface.color = SceneKit::kNight;
     parts.lobbyPlayer->SetTargetSurface(&surface);
 
+    // Which chapter this is and, for a new player, what to do; under the points, which take the taps.
+    panel._lblChapter = SceneKit::PanelLabel(view, "ChapterTitle", "", {300, 80, 480, 84}, 40);
+    panel._lblHint = SceneKit::PanelLabel(view, "ChapterHint", "", {270, 196, 540, 76}, 34);
+
     engine::GameObject& points = SceneKit::Fill(view, "Points");
     engine::GameObject& container = SceneKit::Fill(points, "Container");
     auto& chapterView = points.AddComponent<ChapterView>();

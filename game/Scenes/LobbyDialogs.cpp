@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 
 #include "engine/text/Text.h"
 #include "engine/ui/Image.h"
@@ -15,6 +16,7 @@
 #include "game/UI/Mediators/MainMenuMediator.h"
 #include "game/UI/Panels/EpisodePanel.h"
 #include "game/UI/Panels/LobbySettingsPanel.h"
+#include "game/UI/Panels/MainMenuPanel.h"
 #include "game/UI/Popups/PopupFrame.h"
 #include "game/UI/SettingsScreen/SliderWithLabel.h"
 #include "game/Vibration/VibrationController.h"
@@ -50,9 +52,12 @@ engine::Toggle& VibrationRow(engine::GameObject& sheet, float top) {
 }
 
 // A popup: the centred panel (the popup's own object, so it grows as one), over a backdrop that reaches
-// past the canvas at any scale, with a header, a body line and one primary button named "Button".
-void Popup(engine::GameObject& canvas, Parts& parts, const std::string& name, const std::string& header,
-           const std::string& body, const std::string& action, engine::Color headerColour) {
+// past the canvas at any scale, with a header, a body line and one primary button named "Button" (or
+// `second` beside it, a secondary button named "Stay" first, when given).
+engine::Popup& Popup(engine::GameObject& canvas, Parts& parts, const std::string& name,
+                     const std::string& header, const std::string& body, const std::string& action,
+                     engine::Color headerColour, AudioKey sound = AudioKey::Popup,
+                     const char* second = nullptr) {
     constexpr float width = 860;
     constexpr float height = 600;
     engine::GameObject& popup = canvas.CreateChild(name);
@@ -63,13 +68,23 @@ void Popup(engine::GameObject& canvas, Parts& parts, const std::string& name, co
     title.color = headerColour;
     engine::Text& text = SceneKit::Label(popup, "Body", body, {72, 170, width - 144, 200}, 36);
     text.color = SceneKit::kTextDim;
-    engine::Button& button =
-        SceneKit::TextButton(popup, "Button", action, {110, height - 72 - 120, width - 220, 120});
+    constexpr float top = height - 72 - 120;
     auto& component = popup.AddComponent<engine::Popup>(name);
+    engine::Button* back = nullptr;
+    if (second == nullptr) {
+        back = &SceneKit::TextButton(popup, "Button", action, {110, top, width - 220, 120});
+        component.buttons = {back};
+    } else {
+        back = &SceneKit::TextButton(popup, "Stay", second, {72, top, 340, 120}, false);
+        engine::Button& main =
+            SceneKit::TextButton(popup, "Button", action, {width - 72 - 340, top, 340, 120});
+        component.buttons = {back, &main};
+    }
     auto& frame = popup.AddComponent<PopupFrame>();
     frame._panel = &popup;
-    frame.openSound = AudioKey::Popup;
-    parts.backKey->entries.push_back({&component.View(), &button, {}});
+    frame.openSound = sound;
+    parts.backKey->entries.push_back({&component.View(), back, {}});
+    return component;
 }
 
 }  // namespace
@@ -113,6 +128,21 @@ void BuildPopups(engine::GameObject& canvas, Parts& parts) {
           SceneKit::kTextColor);
     Popup(canvas, parts, "PopupEpisodeEnd", "Episode complete",
           "You have finished every chapter. Play it again from the start.", "Start again", SceneKit::kGold);
+
+    // The back key on the main menu asks first, as phone games do; closing the window quits at once.
+    engine::Popup& quit = Popup(canvas, parts, "PopupQuit", "Leave the game?", "Your progress is saved.",
+                                "Quit", SceneKit::kTextColor, AudioKey::Popup, "Stay");
+    engine::Link<engine::Popup> asked(quit);
+    const auto ask = [asked] {
+        engine::Popup* popup = asked.Get();
+        if (popup == nullptr || popup->IsShown()) return;
+        engine::Engine& engine = popup->engine();
+        popup->SetActions({{}, [&engine] { engine.Quit(); }});
+        popup->Show();
+    };
+    // First in drawing order: every other view and overlay of the lobby lies over the main menu.
+    auto* mainMenu = parts.menuPanel->gameObject().GetComponent<engine::UiView>();
+    parts.backKey->entries.insert(parts.backKey->entries.begin(), {mainMenu, {}, {}, ask});
 }
 
 }  // namespace game::LobbyScene

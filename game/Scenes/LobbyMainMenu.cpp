@@ -130,6 +130,19 @@ void BuildMainMenu(engine::GameObject& canvas, Parts& parts) {
     play.gameObject().Rect().pivot = {0.5f, 0.5f};
     play.gameObject().Rect().anchoredPosition = {220 + 320, 1420 + 60};
     panel._btnEpisode = play;
+
+    // The lower third: how far the player is in the centred episode.
+    SceneKit::Panel(menu, "ProgressPanel", {140, 1620, 800, 190});
+    engine::Text& caption =
+        SceneKit::Label(menu, "ProgressCaption", "Your progress", {140, 1640, 800, 44}, 30);
+    caption.color = SceneKit::kTextDim;
+    panel._lblProgress = SceneKit::Label(menu, "Progress", "", {160, 1688, 760, 52}, 36, true);
+    SceneKit::Picture(menu, "ProgressTrack", "pictures/ui/slider-track.png", {200, 1756, 680, 24});
+    engine::Image& fill =
+        SceneKit::Picture(menu, "ProgressFill", "pictures/ui/slider-fill.png", {200, 1756, 680, 24});
+    fill.filled = true;
+    fill.fillMethod = engine::FillMethod::Horizontal;
+    panel._progressFill = fill;
     panel._btnSettings =
         SceneKit::IconButton(menu, "BtnSettings", "pictures/ui/icon-settings.png", {936, 60});
 

@@ -15,6 +15,7 @@
 #include "game/UI/ContentShow/VideoPlayerScreen.h"
 #include "game/UI/SettingsScreen/SliderWithLabel.h"
 #include "game/UI/StatusBarController.h"
+#include "game/UI/TextBackdrop.h"
 
 namespace game::SceneKit {
 
@@ -70,6 +71,16 @@ engine::Image& Picture(engine::GameObject& parent, const std::string& name, cons
 
 engine::Image& Panel(engine::GameObject& parent, const std::string& name, engine::Rect rect) {
     return Picture(parent, name, kPanelPicture, rect, kPanelBorder);
+}
+
+engine::Text& PanelLabel(engine::GameObject& parent, const std::string& name, const std::string& text,
+                         engine::Rect rect, float fontSize) {
+    engine::Image& panel = Panel(parent, name + "Panel", rect);
+    panel.raycastTarget = false;
+    engine::Text& label = Label(parent, name, text, rect, fontSize, true);
+    label.raycastTarget = false;
+    panel.gameObject().AddComponent<TextBackdrop>().label = &label;
+    return label;
 }
 
 namespace {

@@ -56,6 +56,10 @@ engine::GameObject& Place(engine::GameObject& parent, const std::string& name, e
 engine::Image& Picture(engine::GameObject& parent, const std::string& name, const std::string& sprite,
                        engine::Rect rect, float border = 0);
 // A sliced panel placed like Place.
+// A bold label over video on a panel that is drawn only while the label shows something (the panel is
+// `name` + "Panel"); neither takes touches.
+engine::Text& PanelLabel(engine::GameObject& parent, const std::string& name, const std::string& text,
+                         engine::Rect rect, float fontSize);
 engine::Image& Panel(engine::GameObject& parent, const std::string& name, engine::Rect rect);
 // A sliced button with a centred caption (44 bold); secondary ones are outlined. Pressed, it tints to
 // accent light.

@@ -24,12 +24,11 @@ const engine::GameObject& Root(const engine::GameObject& object) {
     return *root;
 }
 
-// Whether a tap at the middle of the button would land in another canvas drawn over the button's own:
-// the loading overlay, say. What the button's own canvas draws over it (a start cover) does not count.
-bool CoveredByAnotherCanvas(const engine::Button& button, const engine::EventSystem& events) {
-    const std::optional<engine::EventSystem::Hit> hit =
-        events.Raycast(button.gameObject().Rect().WorldRect().Center());
-    return hit && &Root(*hit->object) != &Root(button.gameObject());
+// Whether a tap at the middle of the object would land in another canvas drawn over the object's own:
+// the loading overlay, say. What the object's own canvas draws over it (a start cover) does not count.
+bool CoveredByAnotherCanvas(const engine::GameObject& object, const engine::EventSystem& events) {
+    const std::optional<engine::EventSystem::Hit> hit = events.Raycast(object.Rect().WorldRect().Center());
+    return hit && &Root(*hit->object) != &Root(object);
 }
 
 }  // namespace
@@ -39,8 +38,14 @@ bool BackKey::Press(const engine::EventSystem& events) {
         if (!entry->Shown()) continue;
         // The top-most view decides, even when its button cannot be pressed right now.
         engine::Button* button = entry->button.Get();
+        if (button == nullptr && entry->action) {
+            const engine::UiView* view = entry->view.Get();
+            if (view != nullptr && CoveredByAnotherCanvas(view->gameObject(), events)) return false;
+            entry->action();
+            return true;
+        }
         if (!button || !button->IsActiveAndEnabled() || !button->IsInteractable()) return false;
-        if (CoveredByAnotherCanvas(*button, events)) return false;
+        if (CoveredByAnotherCanvas(button->gameObject(), events)) return false;
         button->OnClick().Invoke();
         return true;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,8 +18,8 @@ class UiView;
 namespace game {
 
 // The phone's back key (Escape on a desktop): presses the back button of the top-most shown view or
-// overlay. Views without one (the main menu) are not listed, so the key does nothing there, nor while
-// another canvas covers the button, as the loading overlay does while a scene changes.
+// overlay, or runs its action where it has none (the main menu asks whether to quit). Nothing happens
+// while another canvas covers the button (or the view), as the loading overlay does while a scene changes.
 class BackKey : public engine::Component {
 public:
     struct Entry {
@@ -26,6 +28,8 @@ public:
         // For an overlay that is not a view (the media viewer): shown while its cover can be seen. An
         // entry with neither view nor cover is the scene's own back button, always there.
         engine::Link<engine::CanvasGroup> cover;
+        // For a view without a back button (the main menu): what the key does there instead.
+        std::function<void()> action = {};
 
         bool Shown() const;
     };

@@ -50,6 +50,13 @@ void MainMenuMediator::WriteProgress(PlayerProgress& progress) {
     progress.lastGameInfo.areaId = _selectedAreaId;
 }
 
+std::optional<EpisodeStanding> MainMenuMediator::Standing(std::int32_t episodeId) const {
+    if (_playerProgress == nullptr) return std::nullopt;
+    for (const auto& episode : _playerProgress->episodes)
+        if (episode && episode->id == episodeId) return StandingOf(*episode);
+    return std::nullopt;
+}
+
 void MainMenuMediator::SelectEpisode(std::int32_t id) {
     if (id == _selectedEpisodeId) return;
     _selectedEpisodeId = id;

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/di/IInitializable.h"
 #include "engine/widgets/Link.h"
+#include "game/DataStorage/Episode/EpisodeStanding.h"
 #include "game/Kernel/Services/AudioKey.h"
 #include "game/Kernel/Services/SaveLoad/IWritePlayerProgress.h"
 
@@ -67,6 +69,9 @@ public:
     void ShowEpisodeCompletePopup();
 
     std::int32_t SelectedEpisodeId() const { return _selectedEpisodeId; }
+    // How far the player is in that episode; nullopt before the progress is read or for an episode it
+    // lacks (a card still to come). Cheap enough to ask every frame.
+    std::optional<EpisodeStanding> Standing(std::int32_t episodeId) const;
     std::int32_t SelectedAreaId() const { return _selectedAreaId; }
 
 private:

@@ -1,6 +1,7 @@
 #include "game/UI/Panels/ChapterPanel.h"
 
 #include "engine/core/Engine.h"
+#include "engine/text/Text.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/views/UiView.h"
 #include "engine/widgets/Button.h"
@@ -57,6 +58,7 @@ void ChapterPanel::UpdateLevelProgress() {
         engine().GetLog().Error("ChapterPanel on '" + gameObject().Name() + "': no progress to show");
         return;
     }
+    UpdateLabels();
     LevelProgress& strip = AuthoredLink(_levelProgress, *this, "_levelProgress");
     try {
         strip.Setup(_playerProgress->GetAreaCountForChapter(), _playerProgress->GetLastMarked());
@@ -65,6 +67,33 @@ void ChapterPanel::UpdateLevelProgress() {
         strip.Cleanup();
         engine().GetLog().Error("ChapterPanel on '" + gameObject().Name() +
                                 "': no strip to show: " + error.what());
+    }
+}
+
+namespace {
+
+bool AnyAreaWon(const PlayerProgress& progress) {
+    for (const auto& episode : progress.episodes) {
+        if (!episode) continue;
+        if (episode->completed || episode->completedChaptersCount > 0) return true;
+        for (const ChapterData& chapter : episode->chapters)
+            if (chapter.completed || chapter.completedAreasCount > 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void ChapterPanel::UpdateLabels() {
+    if (engine::Text* hint = _lblHint.Get()) hint->text = AnyAreaWon(*_playerProgress) ? "" : HintText;
+    engine::Text* title = _lblChapter.Get();
+    if (title == nullptr) return;
+    try {
+        const EpisodeData& episode = _playerProgress->GetCurrentEpisode();
+        title->text = "Chapter " + std::to_string(episode.GetChapter().id) + " of " +
+                      std::to_string(episode.chapters.size());
+    } catch (const LookupError&) {
+        title->text.clear();  // the strip's message names the problem
     }
 }
 

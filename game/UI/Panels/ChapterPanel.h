@@ -9,6 +9,7 @@
 namespace engine {
 class Button;
 class CanvasGroup;
+class Text;
 class UiView;
 }  // namespace engine
 
@@ -33,6 +34,11 @@ public:
     engine::Link<engine::UiView> _uiView;
     engine::Link<ChapterView> _chapterView;
     engine::Link<LevelProgress> _levelProgress;
+    // Authored, may be absent: "Chapter 2 of 3", and the first-time hint shown until any area is won.
+    engine::Link<engine::Text> _lblChapter;
+    engine::Link<engine::Text> _lblHint;
+
+    static constexpr const char* HintText = "Tap a glowing point";
 
     void Construct(MainMenuMediator& menuMediator, IProgressProcessor& progressProcessor);
     void Initialize() override;
@@ -51,6 +57,7 @@ private:
     // The chapter-complete popup's action.
     void AdvanceChapter();
     void SetCover(bool covering);
+    void UpdateLabels();
 
     MainMenuMediator* _menuMediator = nullptr;
     IProgressProcessor* _progressProcessor = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/text/Text.h"
+#include "engine/ui/Image.h"
 #include "engine/widgets/Button.h"
 #include "game/Collection/ICollectionMediator.h"
 #include "game/UI/AuthoredLink.h"
@@ -49,6 +50,38 @@ void MainMenuPanel::EpisodeClicked() {
     _menuMediator->HideMainMenuPanel();
     _menuMediator->ShowChapterPanel();
     if (collectionMediator) collectionMediator->ChoseEpisode(id);
+}
+
+void MainMenuPanel::LateUpdate() {
+    ShowProgress();
+}
+
+void MainMenuPanel::ShowProgress() {
+    engine::Text* label = _lblProgress.Get();
+    if (label == nullptr || _menuMediator == nullptr) return;
+    std::optional<EpisodeStanding> standing;
+    if (_episodeItemModel && !_episodeItemModel->IsLocked)
+        standing = _menuMediator->Standing(_episodeItemModel->EpisodeId);
+    if (_progressShown && standing == _shownStanding) return;
+    _progressShown = true;
+    _shownStanding = standing;
+    engine::Image* fill = _progressFill.Get();
+    if (fill != nullptr) fill->gameObject().SetActive(standing.has_value());
+    if (!standing) {
+        label->text.clear();
+        return;
+    }
+    std::string text;
+    if (standing->completedOnce) text = "Completed! ";
+    if (standing->chapter > 0)
+        text += "Chapter " + std::to_string(standing->chapter) + " of " + std::to_string(standing->chapters) +
+                " · ";
+    text += std::to_string(standing->won) + " of " + std::to_string(standing->areas) + " areas won";
+    label->text = text;
+    if (fill != nullptr)
+        fill->SetFillAmount(standing->areas > 0
+                                ? static_cast<float>(standing->won) / static_cast<float>(standing->areas)
+                                : 0.0f);
 }
 
 void MainMenuPanel::SettingsClicked() {

@@ -99,6 +99,12 @@ TEST_F(Rendering, LetterboxedScreenshotOfAWideWindow) {
     GameObject& full = s.CreateObject("Full");
     full.Rect().StretchToParent();
     full.AddComponent<Image>().color = Color::Hex(0xff0000);
+    // Reaching past the canvas's left edge, as a carousel's side card does: the bar stays black.
+    GameObject& spill = s.CreateObject("Spill");
+    spill.Rect().anchorMin = spill.Rect().anchorMax = spill.Rect().pivot = {0, 0};
+    spill.Rect().anchoredPosition = {-600, 800};
+    spill.Rect().sizeDelta = {900, 200};
+    spill.AddComponent<Image>().color = Color::Hex(0x00ff00);
     Rect canvas = r.GetRenderer().CanvasOnOutput();
     EXPECT_FLOAT_EQ(canvas.height, 960);
     EXPECT_FLOAT_EQ(canvas.width, 540);
@@ -115,6 +121,8 @@ TEST_F(Rendering, LetterboxedScreenshotOfAWideWindow) {
     };
     EXPECT_EQ(pixel(100, 480)[0], 0);    // bar
     EXPECT_EQ(pixel(500, 480)[0], 255);  // canvas
+    EXPECT_EQ(pixel(200, 450)[1], 0) << "the spilling picture in the bar";
+    EXPECT_EQ(pixel(300, 450)[1], 255) << "the spilling picture on the canvas";
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(png);
 }

@@ -14,6 +14,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/text/Text.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/views/Popup.h"
 #include "engine/views/UiView.h"
 #include "engine/views/ViewManager.h"
 #include "engine/widgets/Button.h"
@@ -323,9 +324,20 @@ TEST_F(Boot, TheBackKeyPressesTheTopMostVisibleViewsBackButton) {
         return shown;
     };
     using Views = std::vector<std::string>;
+    // On the main menu the key asks whether to quit; pressed again, it closes the question (Stay).
+    const auto expectQuitQuestion = [&] {
+        engine::Popup* quit = engine::ViewManager::Find(engine)->GetPopup("PopupQuit");
+        ASSERT_NE(quit, nullptr);
+        EXPECT_TRUE(BackKey::PressIn(engine, runtime.Events()));
+        Frames(60);
+        EXPECT_TRUE(quit->IsShown()) << "the main menu asks whether to quit";
+        EXPECT_TRUE(BackKey::PressIn(engine, runtime.Events()));
+        Frames(30);
+        EXPECT_FALSE(quit->IsShown());
+        EXPECT_FALSE(engine.QuitRequested());
+    };
 
-    EXPECT_FALSE(BackKey::PressIn(engine, runtime.Events())) << "the main menu has no back button";
-    Frames(30);
+    expectQuitQuestion();
     EXPECT_EQ(visible(), Views{"MainMenu"});
 
     click("BtnSettings");
@@ -356,7 +368,7 @@ TEST_F(Boot, TheBackKeyPressesTheTopMostVisibleViewsBackButton) {
     EXPECT_TRUE(BackKey::PressIn(engine, runtime.Events()));
     Frames(40);
     EXPECT_EQ(visible(), Views{"MainMenu"});
-    EXPECT_FALSE(BackKey::PressIn(engine, runtime.Events()));
+    expectQuitQuestion();
 
     // The media viewer is no view, but over the views it is what the key closes first.
     auto* viewer = engine.FindObjectOfType<VideoPlayerScreen>();
@@ -373,7 +385,7 @@ TEST_F(Boot, TheBackKeyPressesTheTopMostVisibleViewsBackButton) {
     Frames(30);
     EXPECT_EQ(cover->Alpha(), 0.0f) << "the viewer was not closed";
     EXPECT_EQ(visible(), Views{"MainMenu"});
-    EXPECT_FALSE(BackKey::PressIn(engine, runtime.Events()));
+    expectQuitQuestion();
 }
 
 TEST(BootFailure, AnUnloadableFirstSceneLeavesTheOverlayUpWithTheError) {

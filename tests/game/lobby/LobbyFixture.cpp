@@ -181,6 +181,9 @@ LobbyTest::LobbyTest() : MediaTest(LobbyConfig()) {
     menuPanel->_lblTitle = title = &MakeText(mainMenu, "Title");
     menuPanel->_btnEpisode = btnEpisode = &MakeButton(mainMenu, "BtnEpisode");
     menuPanel->_btnSettings = btnSettings = &MakeButton(mainMenu, "BtnSettings");
+    menuPanel->_lblProgress = menuProgress = &MakeText(mainMenu, "Progress");
+    menuPanel->_progressFill = menuProgressFill =
+        &mainMenu.CreateChild("ProgressFill").AddComponent<engine::Image>();
 
     GameObject& chapter = View(canvas, "Chapter");
     chapterPanel = &chapter.AddComponent<game::ChapterPanel>();
@@ -234,6 +237,8 @@ LobbyTest::LobbyTest() : MediaTest(LobbyConfig()) {
     chapterPanel->_levelProgress = strip;
     chapterPanel->_btnBack = btnChapterBack = &MakeButton(chapter, "BtnChapterBack");
     chapterPanel->_btnSettings = btnChapterSettings = &MakeButton(chapter, "BtnChapterSettings");
+    chapterPanel->_lblChapter = chapterTitle = &MakeText(chapter, "ChapterTitle");
+    chapterPanel->_lblHint = chapterHint = &MakeText(chapter, "ChapterHint");
 
     GameObject& settings = View(canvas, "Settings");
     settingsPanel = &settings.AddComponent<game::LobbySettingsPanel>();

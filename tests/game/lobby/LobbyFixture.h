@@ -118,7 +118,11 @@ protected:
     engine::Text* title = nullptr;
     engine::Button* btnEpisode = nullptr;
     engine::Button* btnSettings = nullptr;
+    engine::Text* menuProgress = nullptr;
+    engine::Image* menuProgressFill = nullptr;
     game::ChapterPanel* chapterPanel = nullptr;
+    engine::Text* chapterTitle = nullptr;
+    engine::Text* chapterHint = nullptr;
     game::ChapterView* chapterView = nullptr;
     engine::GameObject* pointContainer = nullptr;
     engine::CanvasGroup* cover = nullptr;

@@ -163,6 +163,28 @@ TEST_F(Carousel, EpisodeButtonSelectsOpensTheChapterAndTellsTheGallery) {
     btnEpisode->OnClick().Invoke();
 }
 
+TEST_F(Carousel, TheMenuShowsHowFarThePlayerIsInTheCentredEpisode) {
+    StartAsMainMenu();
+    Settle(0.3f);
+    EXPECT_EQ(menuProgress->text, "Chapter 1 of 3 · 0 of 12 areas won");
+    // Won behind the menu's back (in a game): the line follows.
+    game::EpisodeData& episode = progress->GetEpisodeById(1);
+    episode.GetChapter().CompleteArea(episode.GetChapter().points[0].id);
+    episode.GetChapter().CompleteArea(episode.GetChapter().points[1].id);
+    Step();
+    EXPECT_EQ(menuProgress->text, "Chapter 1 of 3 · 2 of 12 areas won");
+    EXPECT_FLOAT_EQ(menuProgressFill->FillAmount(), 2.0f / 12.0f);
+    episode.completed = true;
+    episode.completedChaptersCount = 1;
+    Step();
+    EXPECT_EQ(menuProgress->text, "Completed! Chapter 2 of 3 · 4 of 12 areas won");
+
+    list->ScrollBy(-1);  // the locked card, an episode the progress does not hold
+    Settle(0.6f);
+    EXPECT_EQ(menuProgress->text, "");
+    EXPECT_FALSE(menuProgressFill->gameObject().ActiveSelf());
+}
+
 TEST_F(Carousel, TitleInfoShowsTheItemIdInDecimal) {
     StartAsMainMenu();
     game::EpisodeItemModel item;

@@ -69,6 +69,17 @@ TEST_F(Chapter, ShowingTwiceLeavesOneSetOfPointsAndOneStrip) {
     EXPECT_EQ(stripContainer->Child(5).Name(), "End");
 }
 
+// A new player is told what to do until an area is won, anywhere; the title says which chapter it is.
+TEST_F(Chapter, TheTitleNamesTheChapterAndTheHintShowsUntilAnAreaIsWon) {
+    StartAsChapter();
+    EXPECT_EQ(chapterTitle->text, "Chapter 1 of 3");
+    EXPECT_EQ(chapterHint->text, "Tap a glowing point");
+
+    CompleteAreas(2, 1);  // another episode's area counts as well
+    chapterPanel->UpdateLevelProgress();
+    EXPECT_EQ(chapterHint->text, "");
+}
+
 TEST_F(Chapter, TappingAPointStartsItsArea) {
     StartAsChapter();
     chapterView->PointViews().at(1)->_btnUse->OnClick().Invoke();
@@ -83,9 +94,11 @@ TEST_F(Chapter, ACompleteChapterAdvancesThroughItsPopup) {
     EXPECT_TRUE(PointNames().empty());
     EXPECT_THAT(Strip(), ElementsAre("x", "x", "x", "x"));
     ASSERT_TRUE(PopupNamed("PopupChapterEnd")->IsShown());
+    EXPECT_EQ(chapterTitle->text, "Chapter 1 of 3");
     PressChapterEnd();
     EXPECT_THAT(PointNames(), ElementsAre("1", "2", "3", "4"));
     EXPECT_THAT(Strip(), ElementsAre("1", "2", "3", "4"));
+    EXPECT_EQ(chapterTitle->text, "Chapter 2 of 3");
     EXPECT_EQ(progress->GetEpisodeById(1).GetChapter().id, 2);
     EXPECT_EQ(progress->lastGameInfo.chapterId, 2);
     ASSERT_EQ(saves.saved.size(), 1u);

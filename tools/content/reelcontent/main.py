@@ -15,7 +15,7 @@ import sys
 import tempfile
 import zlib
 
-from . import audio, icons, render, scenes, ui
+from . import audio, icons, render, scenes, splash, ui
 from .character import Look, anchors, REST_POSE
 from .describe import DescriptionError, load_characters, load_clips, load_sounds
 from .motion import POSES
@@ -70,7 +70,11 @@ def table():
             w, h = clip["size"]
             add(path, 2, lambda part: render.picture(scene, float(clip["at"]), w, h, part))
 
-    for d in load_characters():
+    characters = load_characters()
+    card = next(clip for clip in clips["perEpisode"] if clip["file"].endswith("/card.png"))
+    add(ui.LOADING_PICTURE, 6,
+        lambda part: splash.splash([_scene(d, dict(card, file=f"splash-{d['episode']}")) for d in characters], part))
+    for d in characters:
         e = d["episode"]
         for area in d["areas"]:
             for clip in clips["perArea"]:

@@ -17,6 +17,8 @@ TEXT = rgb("#F4EEF8")
 DIM = rgb("#A89BB8")
 NIGHT = rgb("#140F1E")
 CORNER = 28
+# The loading screen's art, drawn from the characters by splash.py.
+LOADING_PICTURE = "pictures/ui/loading.png"
 
 
 def _surface(w, h):
@@ -25,10 +27,11 @@ def _surface(w, h):
 
 
 def panel(path):
-    """96 x 96, sliced 32 a side: the panel colour at 92% with a 2-unit edge."""
+    """96 x 96, sliced 32 a side: the panel colour, opaque (whatever lies behind a popup or a sheet must
+    not read through it), with a 2-unit edge."""
     surface, ctx = _surface(96, 96)
     rounded_rect(ctx, 1, 1, 94, 94, CORNER - 1)
-    ctx.set_source_rgba(*PANEL, 0.92)
+    ctx.set_source_rgb(*PANEL)
     ctx.fill_preserve()
     ctx.set_source_rgb(*EDGE)
     ctx.set_line_width(2)
@@ -366,6 +369,26 @@ def game_bar(path, top, bottom):
     surface.write_to_png(path)
 
 
+def game_bar_track(path):
+    """72 x 750: the gameplay bar's empty track, a translucent dark body with a light inner edge and the
+    fill's tick marks, so an empty bar reads as a bar to fill over any picture."""
+    w, h = 72, 750
+    surface, ctx = _surface(w, h)
+    rounded_rect(ctx, 0, 0, w, h, w / 2)
+    ctx.set_source_rgba(*NIGHT, 0.62)
+    ctx.fill()
+    rounded_rect(ctx, 3, 3, w - 6, h - 6, w / 2 - 3)
+    ctx.set_source_rgba(1, 1, 1, 0.45)
+    ctx.set_line_width(3)
+    ctx.stroke()
+    ctx.set_source_rgba(1, 1, 1, 0.3)
+    for k in range(1, 10):
+        y = h * k / 10
+        ctx.rectangle(w * 0.62, y - 1.5, w * 0.22, 3)
+    ctx.fill()
+    surface.write_to_png(path)
+
+
 def bar_marker(path):
     """96 x 96: the marker riding the bar's level, a gold heart with a white edge on a soft glow."""
     size = 96
@@ -439,6 +462,7 @@ def pictures():
         "bar-tap.png": lambda p: game_bar(p, "#FFD27A", "#E85D8A"),
         "bar-drag.png": lambda p: game_bar(p, "#8FE3FF", "#6A5AE8"),
         "bar-marker.png": bar_marker,
+        "bar-track.png": game_bar_track,
         "drag-handle.png": drag_handle,
         "particle-heart.png": particle,
     }
