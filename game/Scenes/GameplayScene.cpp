@@ -227,14 +227,14 @@ void Build(engine::Scene& scene) {
     GameplayPieces::AddMusic(scene, layout->audioKeys);
 
     // Drawing order: videos, the tap area, the bar and handle, the buttons and cover, the settings overlay,
-    // the viewer, the popup.
+    // the popup, the viewer (the popup fades out as the final video comes up: it must not show over it).
     BuildVideos(canvas, parts);
     BuildTapArea(canvas, parts);
     BuildBar(canvas, parts);
     BuildPanel(canvas, parts);
     BuildSettings(canvas, parts);
-    BuildViewer(canvas, parts);
     BuildWinPopup(canvas, parts);
+    BuildViewer(canvas, parts);
     Install(scene, canvas, parts);
 }
 
