@@ -324,15 +324,65 @@ ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_v
 
 }  // namespace
 
-Script Script::Parse(std::string_view text, std::string source) {
-    std::vector<ScriptCommand> commands;
-    // Open `repeat` blocks: the line that opened each, its count and where its body begins.
+namespace {
+
+// The open `repeat` blocks of a script being parsed: each line that opened one, its count and where its
+// body begins among the commands.
+class RepeatBlocks {
+public:
+    explicit RepeatBlocks(std::vector<ScriptCommand>& commands) : _commands(commands) {}
+
+    // Handles a `repeat` or `end` line; false for any other.
+    bool Take(const LineParser& parser, int line, std::string_view word, std::string_view rest) {
+        if (word == "repeat") {
+            const std::vector<std::string_view> args = Words(rest);
+            parser.ExpectCount(word, args, 1, "N");
+            const std::int64_t count = parser.Count(word, args[0]);
+            if (count < 1) parser.Fail("repeat needs N of at least 1");
+            _open.push_back({line, count, _commands.size()});
+            return true;
+        }
+        if (word != "end") return false;
+        parser.ExpectCount(word, Words(rest), 0, "");
+        if (_open.empty()) parser.Fail("end without a repeat");
+        Close(parser);
+        return true;
+    }
+
+    void ExpectAllClosed(const std::string& source) const {
+        if (!_open.empty()) throw ScriptError(source, _open.back().line, "repeat without an end");
+    }
+
+private:
     struct Block {
         int line;
         std::int64_t count;
         std::size_t start;
     };
-    std::vector<Block> blocks;
+
+    void Close(const LineParser& parser) {
+        const Block block = _open.back();
+        _open.pop_back();
+        const std::size_t body = _commands.size() - block.start;
+        const double total =
+            static_cast<double>(block.start) + static_cast<double>(body) * static_cast<double>(block.count);
+        if (total > static_cast<double>(Script::kMaxCommands))
+            parser.Fail("the repeat of line " + std::to_string(block.line) + " makes more than " +
+                        std::to_string(Script::kMaxCommands) + " commands");
+        _commands.reserve(static_cast<std::size_t>(total));
+        for (std::int64_t i = 1; i < block.count; ++i)
+            for (std::size_t c = 0; c < body; ++c) _commands.push_back(_commands[block.start + c]);
+    }
+
+    std::vector<ScriptCommand>& _commands;
+    std::vector<Block> _open;
+};
+
+}  // namespace
+
+Script Script::Parse(std::string_view text, std::string source) {
+    std::vector<ScriptCommand> commands;
+    RepeatBlocks blocks(commands);
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
@@ -345,34 +395,10 @@ Script Script::Parse(std::string_view text, std::string source) {
         if (line.empty() || line.front() == '#') continue;
         std::string_view rest = line;
         const std::string_view word = NextWord(rest);
-        const LineParser parser(source, lineNumber);
-        if (word == "repeat") {
-            const std::vector<std::string_view> args = Words(rest);
-            parser.ExpectCount(word, args, 1, "N");
-            const std::int64_t count = parser.Count(word, args[0]);
-            if (count < 1) parser.Fail("repeat needs N of at least 1");
-            blocks.push_back({lineNumber, count, commands.size()});
-            continue;
-        }
-        if (word == "end") {
-            parser.ExpectCount(word, Words(rest), 0, "");
-            if (blocks.empty()) parser.Fail("end without a repeat");
-            const Block block = blocks.back();
-            blocks.pop_back();
-            const std::size_t body = commands.size() - block.start;
-            const auto total = static_cast<double>(block.start) +
-                               static_cast<double>(body) * static_cast<double>(block.count);
-            if (total > static_cast<double>(kMaxCommands))
-                parser.Fail("the repeat of line " + std::to_string(block.line) + " makes more than " +
-                            std::to_string(kMaxCommands) + " commands");
-            commands.reserve(static_cast<std::size_t>(total));
-            for (std::int64_t i = 1; i < block.count; ++i)
-                for (std::size_t c = 0; c < body; ++c) commands.push_back(commands[block.start + c]);
-            continue;
-        }
+        if (blocks.Take(LineParser(source, lineNumber), lineNumber, word, rest)) continue;
         commands.push_back(ParseLine(source, lineNumber, line));
     }
-    if (!blocks.empty()) throw ScriptError(source, blocks.back().line, "repeat without an end");
+    blocks.ExpectAllClosed(source);
     return Script(std::move(source), std::move(commands));
 }
 
