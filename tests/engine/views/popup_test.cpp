@@ -105,7 +105,7 @@ TEST_F(Popups, StartHiddenAndTakeClicksOnlyWhileShown) {
 }
 
 // The taps that brought a popup up keep coming: none of them may press its buttons. A press runs once the
-// popup has appeared and half a second has passed with no refused press in the last 0.4 s.
+// popup has appeared and half a second has passed with no refused press in the last 0.75 s.
 TEST_F(Popups, APopupRefusesPressesWhileItAppearsAndWhileTapsStream) {
     Popup& popup = MakePopup("Win", true);
     popup.SetActions({[&] { ran.push_back("watch"); }});
@@ -118,7 +118,7 @@ TEST_F(Popups, APopupRefusesPressesWhileItAppearsAndWhileTapsStream) {
     };
     // Taps five a second from the show, then a pause and a deliberate press.
     const std::vector<Case> taps = {{0.1f, false}, {0.3f, false}, {0.5f, false}, {0.7f, false},
-                                    {0.9f, false}, {1.1f, false}, {1.3f, false}, {1.9f, true}};
+                                    {0.9f, false}, {1.1f, false}, {1.3f, false}, {2.2f, true}};
     for (const Case& tap : taps) {
         while (engine.GetTime().unscaledTime - shownAt + 1e-4 < tap.after) Frames(1);
         ran.clear();
