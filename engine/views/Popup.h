@@ -22,8 +22,8 @@ class UiView;
 // its buttons run nothing until it has finished appearing and pressGuardSeconds more have passed, and a
 // press it refuses keeps it refusing for tapStreamSeconds after it, so a stream of taps never gets
 // through while a press after a short pause does. Taps that fill a bar come more than twice a second, with
-// a person's jitter: at 0.75 s about 1 stream in 2,500 still presses, at 0.4 s 1 in 23 (tools/popup-guard-model).
-// Times are unscaled.
+// a person's jitter: at 0.75 s about 1 stream in 2,500 still presses, at 0.4 s 1 in 23
+// (tools/popup-guard-model). Times are unscaled.
 class Popup : public Component {
 public:
     static constexpr float kPressGuardSeconds = 0.5f;
