@@ -25,7 +25,7 @@ public:
     static constexpr std::int64_t kMaxFrames = 10'000'000;
     static constexpr double kMaxCoordinate = 100'000;
     // What `repeat` blocks may expand to.
-    static constexpr std::size_t kMaxCommands = 1'000'000;
+    static constexpr std::size_t kMaxCommands = 100'000;
 
     // Throws ScriptError naming the source, the line and what is wrong with it.
     static Script Parse(std::string_view text, std::string source);

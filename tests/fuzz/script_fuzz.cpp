@@ -14,6 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         const engine::Script script = engine::Script::Parse(text, "fuzz.txt");
+        if (script.Commands().size() > engine::Script::kMaxCommands)
+            fuzz::Broken("repeat blocks expanded past " + std::to_string(engine::Script::kMaxCommands) +
+                         " commands");
         for (const engine::ScriptCommand& command : script.Commands()) {
             if (command.line < 1) fuzz::Broken("a command without a line number");
             if (!std::isfinite(command.seconds) || command.seconds < 0 ||

@@ -139,8 +139,16 @@ std::optional<MonkeyAction> Monkey::Persist() {
     return std::nullopt;
 }
 
+engine::Vec2 Monkey::AwayFromTheExit(engine::Vec2 p) const {
+    const std::optional<Target> exit = Named(kLeaveButton);
+    if (!exit || !exit->rect.Contains(p)) return p;
+    // Just below it, on the question's backdrop.
+    return {p.x, exit->rect.Bottom() + 40};
+}
+
 MonkeyAction Monkey::TapSomewhere() {
-    const engine::Vec2 p{_random.Real(0.0f, kCanvasWidth), _random.Real(0.0f, kCanvasHeight)};
+    const engine::Vec2 p =
+        AwayFromTheExit({_random.Real(0.0f, kCanvasWidth), _random.Real(0.0f, kCanvasHeight)});
     return {"tap", "tap " + Number(p.x) + " " + Number(p.y)};
 }
 
@@ -157,7 +165,8 @@ MonkeyAction Monkey::PressTarget() {
 }
 
 MonkeyAction Monkey::Drag() {
-    engine::Vec2 from{_random.Real(0.0f, kCanvasWidth), _random.Real(0.0f, kCanvasHeight)};
+    engine::Vec2 from =
+        AwayFromTheExit({_random.Real(0.0f, kCanvasWidth), _random.Real(0.0f, kCanvasHeight)});
     std::string comment;
     if (_random.Chance(0.4)) {
         const std::vector<Target> targets = PressableTargets();
@@ -235,6 +244,7 @@ std::vector<Monkey::Target> Monkey::PressableTargets() const {
         if (centre.x < 0 || centre.y < 0 || centre.x > kCanvasWidth || centre.y > kCanvasHeight) continue;
         const auto hit = events.Raycast(centre);
         if (!hit || !hit->interactable || !IsSelfOrDescendant(hit->object, *object)) continue;
+        if (PathName(*object) == kLeaveButton) continue;
         targets.push_back({PathName(*object), rect});
     }
     // In a stable order, so the same seed chooses the same target.

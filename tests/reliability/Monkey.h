@@ -46,6 +46,10 @@ public:
     std::optional<std::string> Play(const MonkeyAction& action);
 
 private:
+    // The quit question's Quit: the monkey is a player who stays, so it never presses it (the back key
+    // on the main menu asks that question, and the monkey presses the back key often).
+    static constexpr const char* kLeaveButton = "PopupQuit/Button";
+
     struct Target {
         std::string name;
         engine::Rect rect;
@@ -55,6 +59,8 @@ private:
     std::vector<Target> PressableTargets() const;
     // The one active object of that name, or nullopt.
     std::optional<Target> Named(const std::string& name) const;
+    // `p`, or a point just below the quit button when `p` is on it.
+    engine::Vec2 AwayFromTheExit(engine::Vec2 p) const;
     std::optional<MonkeyAction> Persist();
     MonkeyAction TapSomewhere();
     MonkeyAction PressTarget();

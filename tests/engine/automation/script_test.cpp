@@ -157,7 +157,7 @@ TEST(ScriptParse, RepeatBlocksExpandAndKeepTheirLineNumbers) {
         ADD_FAILURE() << "a repeat of 1,001,000 commands was accepted";
     } catch (const ScriptError& e) {
         EXPECT_EQ(e.Line(), 5);
-        EXPECT_NE(e.Reason().find("makes more than 1000000 commands"), std::string::npos) << e.Reason();
+        EXPECT_NE(e.Reason().find("makes more than 100000 commands"), std::string::npos) << e.Reason();
     }
 }
 
