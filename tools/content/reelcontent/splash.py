@@ -7,13 +7,9 @@ import cairo
 
 from . import render
 from .paint import heart, linear, radial, rgb, rounded_rect
+from .ui import ACCENT, ACCENT_LIGHT, NIGHT, PANEL
 
 WIDTH, HEIGHT = 720, 1280
-NIGHT = rgb("#140F1E")
-PANEL = rgb("#241A33")
-EDGE = rgb("#3A2B52")
-ACCENT = rgb("#E85D8A")
-ACCENT_LIGHT = rgb("#FF8FB3")
 GOLD = rgb("#F5C04A")
 
 

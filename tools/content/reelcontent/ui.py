@@ -351,6 +351,15 @@ def avatar_frame(path):
     surface.write_to_png(path)
 
 
+def _ticks(ctx, w, h, alpha):
+    """Tick marks every tenth of the bar, so the level reads at a glance."""
+    ctx.set_source_rgba(1, 1, 1, alpha)
+    for k in range(1, 10):
+        y = h * k / 10
+        ctx.rectangle(w * 0.62, y - 1.5, w * 0.22, 3)
+    ctx.fill()
+
+
 def game_bar(path, top, bottom):
     """72 x 750: the gameplay bar's fill, a vertical gradient with a glossy stripe, revealed from below."""
     w, h = 72, 750
@@ -360,12 +369,7 @@ def game_bar(path, top, bottom):
     ctx.fill_preserve()
     ctx.set_source(linear(0, 0, w, 0, [(0, (1, 1, 1), 0.0), (0.3, (1, 1, 1), 0.35), (0.55, (1, 1, 1), 0.0)]))
     ctx.fill()
-    # Tick marks every tenth, so the level reads at a glance.
-    ctx.set_source_rgba(1, 1, 1, 0.35)
-    for k in range(1, 10):
-        y = h * k / 10
-        ctx.rectangle(w * 0.62, y - 1.5, w * 0.22, 3)
-    ctx.fill()
+    _ticks(ctx, w, h, 0.35)
     surface.write_to_png(path)
 
 
@@ -381,11 +385,7 @@ def game_bar_track(path):
     ctx.set_source_rgba(1, 1, 1, 0.45)
     ctx.set_line_width(3)
     ctx.stroke()
-    ctx.set_source_rgba(1, 1, 1, 0.3)
-    for k in range(1, 10):
-        y = h * k / 10
-        ctx.rectangle(w * 0.62, y - 1.5, w * 0.22, 3)
-    ctx.fill()
+    _ticks(ctx, w, h, 0.3)
     surface.write_to_png(path)
 
 
