@@ -114,7 +114,7 @@ ContentReloader::Signature ContentReloader::Read() const {
         ++signature.files;
         signature.bytes += it->file_size(error);
         const auto written = it->last_write_time(error);
-        if (!error && written > signature.newest) signature.newest = written;
+        if (!error) signature.times += static_cast<std::uint64_t>(written.time_since_epoch().count());
     }
     return signature;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -47,10 +48,13 @@ protected:
     void Update() override;
 
 private:
+    // What the folder looks like: any file added, removed, resized or written again changes it. The times
+    // are summed rather than their newest kept: a newest that starts at file_time_type{} (the file clock's
+    // epoch, later than any real time) never moved, and an edit of an older file need not be the newest.
     struct Signature {
         std::size_t files = 0;
         std::uintmax_t bytes = 0;
-        std::filesystem::file_time_type newest{};
+        std::uint64_t times = 0;  // the sum of every file's write time, wrapping
         bool operator==(const Signature&) const = default;
     };
 

@@ -194,6 +194,15 @@ TEST_F(Reload, WatchingReloadsOnceAChangeHasSettled) {
     EXPECT_EQ(reloader->ReloadCount(), 1);
     Frames(120);
     EXPECT_EQ(reloader->ReloadCount(), 1) << "one change, one reload";
+
+    // An edit that keeps the file's size (a digit changed) is seen too, by its time alone.
+    std::string edited = content.Read("gameplay/tap.json");
+    const std::size_t digit = edited.find("0.05");
+    ASSERT_NE(digit, std::string::npos);
+    edited[digit + 3] = '6';
+    content.Write("gameplay/tap.json", edited);
+    Frames(90);
+    EXPECT_EQ(reloader->ReloadCount(), 2) << "a same-size edit was not seen";
 }
 
 TEST_F(Reload, NothingPilesUpOverAHundredReloads) {
