@@ -15,11 +15,21 @@ namespace {
 
 volatile std::sig_atomic_t g_received = 0;
 bool g_installed = false;
-constexpr int kSignals[] = {SIGINT, SIGTERM};
-struct sigaction g_previous[2];
+// SIGHUP is a closed terminal: the run is stopped as for SIGTERM, so its recording and store are closed.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_previous[std::size(kSignals)];
 
 std::string Name(int signal) {
-    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "signal " + std::to_string(signal);
+    switch (signal) {
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGHUP:
+            return "SIGHUP";
+        default:
+            return "signal " + std::to_string(signal);
+    }
 }
 
 extern "C" void OnSignal(int signal) {

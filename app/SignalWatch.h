@@ -5,10 +5,10 @@
 
 namespace reelplay {
 
-// Turns SIGINT and SIGTERM into a request to stop, so a run ended from outside (Ctrl-C, a time-out)
-// ends its frame, saves and exits non-zero rather than passing or being cut off mid-write. Made before
-// SDL starts, so SDL leaves these signals to it. A second signal ends the process at once, for a run
-// that hangs while stopping. Signals are process-wide: one watch at a time.
+// Turns SIGINT, SIGTERM and SIGHUP into a request to stop, so a run ended from outside (Ctrl-C, a
+// time-out, a closed terminal) ends its frame, saves and exits non-zero rather than passing or being cut
+// off mid-write. Made before SDL starts, so SDL leaves these signals to it. A second signal ends the
+// process at once, for a run that hangs while stopping. Signals are process-wide: one watch at a time.
 class SignalWatch {
 public:
     // Throws std::logic_error when another watch is alive, std::runtime_error when the handlers cannot

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Starts reelplay on a script whose last line waits an hour, sends SIGTERM once the script runs, and
-# checks that the run ends non-zero, naming the line, instead of passing.
-#   SignalRun.sh REELPLAY WORK_DIR SCRIPT
+# Starts reelplay on a script whose last line waits an hour, sends the signal (TERM unless told; HUP is
+# a closed terminal) once the script runs, and checks that the run ends with 128 + the signal, naming the
+# line, instead of passing.
+#   SignalRun.sh REELPLAY WORK_DIR SCRIPT [TERM|HUP|INT]
 set -u
-reelplay=$1 work=$2 script=$3
+reelplay=$1 work=$2 script=$3 signal=${4:-TERM}
+number=$(kill -l "$signal")
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 SDL_AUDIODRIVER=dummy "$reelplay" --headless --script "$script" --data-dir data 2>stderr.txt &
 pid=$!
@@ -18,13 +20,13 @@ if ! complete; then
   echo "the script did not start within a minute"; cat stderr.txt; exit 1
 fi
 sleep 1
-kill -TERM "$pid"
+kill -"$signal" "$pid"
 wait "$pid"
 rc=$?
-if [[ $rc -ne 143 ]]; then
-  echo "expected exit code 143 (128 + SIGTERM), got $rc"; cat stderr.txt; exit 1
+if [[ $rc -ne $((128 + number)) ]]; then
+  echo "expected exit code $((128 + number)) (128 + SIG$signal), got $rc"; cat stderr.txt; exit 1
 fi
-if ! grep -q "signal_last_line.txt:3: wait 3600: stopped by SIGTERM" stderr.txt; then
+if ! grep -q "signal_last_line.txt:3: wait 3600: stopped by SIG$signal" stderr.txt; then
   echo "stderr does not name the line that was stopped:"; cat stderr.txt; exit 1
 fi
 if grep -q " done after " stderr.txt; then
