@@ -20,6 +20,7 @@
 #include "engine/automation/ScriptError.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Engine.h"
+#include "engine/prefs/StoreLock.h"
 #include "engine/runtime/Application.h"
 #include "engine/views/ViewManager.h"
 #include "game/Content/ContentChecker.h"
@@ -119,18 +120,29 @@ int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& con
     config.runtime.screenshotDir = options.screenshotDir;
     ConfigureRecording(options, config);
 
+    // Before the engine's own log exists: to stderr and the --log file.
+    const auto failBeforeStart = [&config](const std::string& what) {
+        engine::Log log;
+        log.AddSink(std::make_shared<engine::StreamLogSink>(stderr));
+        for (const auto& sink : config.engine.logSinks) log.AddSink(sink);
+        log.Error(what);
+        return 1;
+    };
     // The whole script is read before the store, window and sound open, so a bad line fails first.
     std::optional<engine::Script> script;
     if (!options.script.empty()) {
         try {
             script = engine::Script::Load(options.script);
         } catch (const engine::ScriptError& e) {
-            engine::Log log;
-            log.AddSink(std::make_shared<engine::StreamLogSink>(stderr));
-            for (const auto& sink : config.engine.logSinks) log.AddSink(sink);
-            log.Error(e.what());
-            return 1;
+            return failBeforeStart(e.what());
         }
+    }
+    // One running game a data folder, held until the run ends.
+    std::optional<engine::StoreLock> storeLock;
+    try {
+        storeLock.emplace(config.engine.dataDir);
+    } catch (const std::exception& e) {
+        return failBeforeStart(e.what());
     }
 
     // Made before the runtime starts SDL, which then leaves SIGINT and SIGTERM to it.
