@@ -20,6 +20,7 @@
 #include "engine/automation/ScriptError.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Engine.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/StoreLock.h"
 #include "engine/runtime/Application.h"
 #include "engine/views/ViewManager.h"
@@ -103,6 +104,19 @@ int WithRecording(engine::Application& application, int exitCode) {
     return application.FinishRecording() ? exitCode : std::max(exitCode, 1);
 }
 
+// A run that ends with changes the store could not write (a full disk) has lost them: it says so, and
+// failed, whatever else it did.
+int WithSavedStore(engine::Engine& engine, int exitCode) {
+    engine::PreferenceStore& store = engine.Prefs();
+    if (store.Flush() || !store.HasPendingChanges()) return exitCode;
+    const auto& failure = store.LastFlushFailure();
+    const std::size_t count = store.PendingChangeCount();
+    engine.GetLog().Error("the game ends with " + std::to_string(count) + " change" +
+                          (count == 1 ? "" : "s") + " it could not save to '" + store.File().string() + "'" +
+                          (failure && failure->diskFull ? " (the disk is full)" : "") + ": they are lost");
+    return std::max(exitCode, 1);
+}
+
 void ConfigureWindow(const reelplay::Options& options, engine::PlatformConfig& platform) {
     platform.windowWidth = options.windowWidth;
     platform.windowHeight = options.windowHeight;
@@ -175,10 +189,11 @@ int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& con
         const engine::ScriptResult result =
             RunScript(*script, options, application, launcher, reloader, signals);
         if (signals.Received() != 0) return signals.ExitCode();  // the runner has named the line
-        if (result.ok)
+        const int code = WithSavedStore(engine, WithRecording(application, exitCode(result.ok)));
+        if (code == 0)
             engine.GetLog().Info("script " + script->Source() + " done after " +
                                  std::to_string(result.frames) + " frames");
-        return WithRecording(application, exitCode(result.ok));
+        return code;
     }
 
     engine::RunOptions run;
@@ -190,7 +205,7 @@ int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& con
         return signals.ExitCode();
     }
     engine.GetLog().Info("stopped after " + std::to_string(frames) + " frames");
-    return WithRecording(application, exitCode(true));
+    return WithSavedStore(engine, WithRecording(application, exitCode(true)));
 }
 
 int RunCheckContent(const reelplay::ContentLookup& content) {

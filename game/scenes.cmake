@@ -1,5 +1,6 @@
 add_library(reelplay_game_scenes
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/ContentReloader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scenes/SaveProblemNotice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/GameLauncher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/GameScenes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/GameplayPieces.cpp

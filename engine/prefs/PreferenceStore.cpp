@@ -469,6 +469,10 @@ bool PreferenceStore::Flush() {
     }
     _pending.clear();
     _pendingDeleteAll = false;
+    if (_lastFailure) {
+        _lastFailure.reset();
+        _log.Info("preferences saved to '" + _path.string() + "' again");
+    }
     return true;
 }
 
@@ -510,7 +514,11 @@ void PreferenceStore::AbandonFlush(const SqliteError& error) {
             // Closing the connection would roll back too; the changes stay pending either way.
         }
     }
-    const std::size_t count = _pending.size() + (_pendingDeleteAll ? 1 : 0);
+    FlushFailure failure{error.Code() == SQLITE_FULL, error.what()};
+    const bool repeated = _lastFailure && _lastFailure->message == failure.message;
+    _lastFailure = std::move(failure);
+    if (repeated) return;
+    const std::size_t count = PendingChangeCount();
     _log.Error("cannot save preferences to '" + (_path.empty() ? std::string(":memory:") : _path.string()) +
                "': " + error.what() + "; " + std::to_string(count) + " pending change" +
                (count == 1 ? "" : "s") + " kept for the next flush");

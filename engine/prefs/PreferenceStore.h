@@ -75,6 +75,17 @@ public:
     bool Flush();
     bool HasPendingChanges() const noexcept { return _pendingDeleteAll || !_pending.empty(); }
 
+    // Why the last flush failed, until one succeeds. A failure that repeats the last one is not logged
+    // again, so a caller may keep retrying (a full disk that gets room back) without filling the log.
+    struct FlushFailure {
+        bool diskFull = false;  // SQLite said the disk (or the file's size limit) is full
+        std::string message;
+    };
+    const std::optional<FlushFailure>& LastFlushFailure() const noexcept { return _lastFailure; }
+    // How many changes are waiting, for messages.
+    std::size_t PendingChangeCount() const noexcept { return _pending.size() + (_pendingDeleteAll ? 1 : 0); }
+    const std::filesystem::path& File() const noexcept { return _path; }
+
     // Every key, sorted.
     std::vector<PreferenceEntry> Entries() const;
     const std::filesystem::path& Path() const noexcept { return _path; }
@@ -124,6 +135,7 @@ private:
     std::map<std::string, std::optional<Value>, std::less<>> _pending;
     bool _pendingDeleteAll = false;
     bool _readOnly = false;
+    std::optional<FlushFailure> _lastFailure;
     // Rows of the file skipped on load because their value does not fit their type.
     std::set<std::string, std::less<>> _skippedKeys;
 };

@@ -33,17 +33,20 @@ StoreLock::StoreLock(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / FileName;
     _fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (_fd < 0)
-        throw std::runtime_error("cannot open the data folder's lock " + Quoted(file) + ": " + std::strerror(errno));
+        throw std::runtime_error("cannot open the data folder's lock " + Quoted(file) + ": " +
+                                 std::strerror(errno));
     if (::flock(_fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         const std::string holder = error == EWOULDBLOCK ? Holder(_fd) : "";
         ::close(_fd);
         _fd = -1;
         if (error == EWOULDBLOCK)
-            throw StoreInUse("another copy of the game" + (holder.empty() ? "" : " (process " + holder + ")") +
+            throw StoreInUse("another copy of the game" +
+                             (holder.empty() ? "" : " (process " + holder + ")") +
                              " is using the data folder " + Quoted(folder) +
                              "; close it first, or give this one another --data-dir");
-        throw std::runtime_error("cannot lock the data folder's lock " + Quoted(file) + ": " + std::strerror(error));
+        throw std::runtime_error("cannot lock the data folder's lock " + Quoted(file) + ": " +
+                                 std::strerror(error));
     }
     const std::string pid = std::to_string(::getpid()) + "\n";
     if (::ftruncate(_fd, 0) == 0) {

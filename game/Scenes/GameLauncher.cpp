@@ -14,6 +14,7 @@
 #include "game/Kernel/Services/PersistantProgress/IPersistantProgressService.h"
 #include "game/Kernel/Services/SoundTable.h"
 #include "game/Scenes/GameScenes.h"
+#include "game/Scenes/SaveProblemNotice.h"
 
 namespace game {
 
@@ -51,6 +52,7 @@ void GameLauncher::BuildProjectContext() {
     auto& audio = audioObject.AddComponent<AudioService>();
     audio.ApplySoundTable(SoundTable::Load(_contentDir / kSoundTable), music, sfx);
     _engine.Services().Add<AudioService>(audio, audio.Lifetime());
+    root.CreateChild("SaveProblemNotice").AddComponent<SaveProblemNotice>();
 
     engine::Engine* eng = &_engine;
     engine::AssetDatabase* assets = _assets.get();

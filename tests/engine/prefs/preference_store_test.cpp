@@ -500,11 +500,18 @@ TEST_F(PreferenceStoreTest, FailedFlushKeepsPendingChangesForTheNextFlush) {
     EXPECT_EQ(store.GetInt("kept"), 10);
     EXPECT_EQ(store.GetString("added"), "new");
     EXPECT_FALSE(store.HasKey("doomed"));
+    ASSERT_TRUE(store.LastFlushFailure().has_value());
+    EXPECT_FALSE(store.LastFlushFailure()->diskFull);
+    EXPECT_EQ(store.PendingChangeCount(), 3u);
+    // Retried while the cause lasts (a game waiting for room on its disk): said once, not at every try.
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(Logged(LogLevel::Error).size(), 1u);
 
     locker->Execute("ROLLBACK");
     locker.reset();
     ASSERT_TRUE(store.Flush());
     EXPECT_FALSE(store.HasPendingChanges());
+    EXPECT_FALSE(store.LastFlushFailure().has_value());
 
     PreferenceStore reopened(_file, _log);
     const std::vector<PreferenceEntry> expected{{"added", "string", "new"}, {"kept", "int", "10"}};
