@@ -5,6 +5,7 @@ add_library(reelplay_game_progress
   ${CMAKE_CURRENT_LIST_DIR}/DataStorage/Episode/EpisodeStanding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataStorage/PlayerProgress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataStorage/ProgressRefresh.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DataStorage/UnlockedItems.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Kernel/Services/PersistantProgress/PersistantProgressService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Kernel/Services/SaveLoad/ProgressProcessor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Kernel/Services/SaveLoad/SaveLoadToPreferencesService.cpp

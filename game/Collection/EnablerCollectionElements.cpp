@@ -73,6 +73,7 @@ void EnablerCollectionElements::LoadLastCell() {
 }
 
 void EnablerCollectionElements::SaveInfo() {
+    LoadInfo();  // what wins stored since this list was read
     const char separator = static_cast<char>(GetPlatformSpecificLineEnd());
     std::string text;
     for (const std::int32_t id : savedID) {

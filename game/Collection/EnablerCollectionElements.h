@@ -6,14 +6,17 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/DataStorage/UnlockedItems.h"
 
 namespace game {
 
 // The unlocked gallery ids, kept in the store as text (each id in decimal followed by a line feed) and
-// fed with the last won area or episode. Created and destroyed with the lobby scene.
+// fed with the last won area or episode. Created and destroyed with the lobby scene. Wins add to the
+// stored list while it is alive (UnlockedItems), so saving merges with what the store holds rather than
+// writing its own copy over it.
 class EnablerCollectionElements : public engine::Component {
 public:
-    static constexpr std::string_view SAVE_NAME = "OPEN_COLLECTION_ELEMENT_ID";
+    static constexpr std::string_view SAVE_NAME = UnlockedItems::Key;
     static constexpr std::string_view LAST_GAME_INFO = "LAST_GAME_INFO";
 
     // Authored start of the list; it grows from here.
@@ -35,7 +38,7 @@ protected:
 private:
     void LoadInfo();
     void SaveInfo();
-    static char16_t GetPlatformSpecificLineEnd() { return u'\n'; }
+    static char16_t GetPlatformSpecificLineEnd() { return static_cast<char16_t>(UnlockedItems::Separator); }
 };
 
 }  // namespace game

@@ -1,9 +1,12 @@
 #include "game/DataStorage/PlayerProgress.h"
 
+#include <charconv>
 #include <stdexcept>
 #include <string>
 
+#include "engine/prefs/PreferenceStore.h"
 #include "game/DataStorage/LookupError.h"
+#include "game/DataStorage/UnlockedItems.h"
 
 namespace game {
 
@@ -65,9 +68,10 @@ ChapterCollections& PlayerProgress::GetCurrentCollection() {
 void PlayerProgress::CompleteCurrentArea(engine::PreferenceStore& store) {
     ChapterData& chapter = GetCurrentEpisode().GetChapter();
     chapter.CompleteArea(lastGameInfo.areaId);
-    store.SetString(LAST_GAME_INFO, std::to_string(lastGameInfo.episodeId) + std::to_string(chapter.id) +
-                                        std::to_string(lastGameInfo.areaId));
-    store.Flush();
+    const std::string id = std::to_string(lastGameInfo.episodeId) + std::to_string(chapter.id) +
+                           std::to_string(lastGameInfo.areaId);
+    store.SetString(LAST_GAME_INFO, id);
+    RecordUnlock(store, id);
 }
 
 bool PlayerProgress::IsChapterCompleted() const {
@@ -84,8 +88,16 @@ bool PlayerProgress::IsEpisodeCompleted() const {
 
 void PlayerProgress::CompleteCurrentEpisode(engine::PreferenceStore& store) {
     GetCurrentEpisode().CompleteEpisode();
-    store.SetString(LAST_GAME_INFO, std::to_string(lastGameInfo.episodeId) + "99");
-    store.Flush();
+    const std::string id = std::to_string(lastGameInfo.episodeId) + "99";
+    store.SetString(LAST_GAME_INFO, id);
+    RecordUnlock(store, id);
+}
+
+void PlayerProgress::RecordUnlock(engine::PreferenceStore& store, const std::string& id) {
+    // Codes too long for 32 bits (ids of many digits) unlock nothing; the gallery reads them as it can.
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), value);
+    if (error == std::errc() && end == id.data() + id.size()) UnlockedItems::Record(store, value);
 }
 
 int PlayerProgress::GetAreaCountForChapter() const {

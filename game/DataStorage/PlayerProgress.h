@@ -43,13 +43,15 @@ struct PlayerProgress {
     ChapterCollections& GetCurrentCollection();
 
     // Completes the current point and stores episode, chapter and area ids one after the other
-    // under LAST_GAME_INFO (episode 1, chapter 2, area 3 gives "123"), then flushes the store.
+    // under LAST_GAME_INFO (episode 1, chapter 2, area 3 gives "123"), and adds that id to the gallery's
+    // unlocked list (UnlockedItems). Nothing is flushed here: the save that follows writes the progress
+    // with them in one flush, so the win and its unlock are kept, or neither, whatever moment a kill comes.
     void CompleteCurrentArea(engine::PreferenceStore& store);
     bool IsChapterCompleted() const;
     void CompleteCurrentChapter();
     bool IsEpisodeCompleted() const;
-    // Completes the current episode and stores its id followed by 99 under LAST_GAME_INFO, then
-    // flushes the store.
+    // Completes the current episode and stores its id followed by 99 under LAST_GAME_INFO and in the
+    // unlocked list, without flushing, as CompleteCurrentArea does.
     void CompleteCurrentEpisode(engine::PreferenceStore& store);
     int GetAreaCountForChapter() const;
     // The current chapter's completedAreasCount minus 1: -1 before any point is won.
@@ -64,6 +66,7 @@ struct PlayerProgress {
     }
 
 private:
+    static void RecordUnlock(engine::PreferenceStore& store, const std::string& id);
     ChapterPoint& CurrentPoint();
 };
 

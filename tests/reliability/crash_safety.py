@@ -13,7 +13,9 @@ After each kill:
     aside as unreadable, and the game starts on it without an error;
   - the progress document is exactly one the flow saved (before the save or after it, never a mix or a
     partial document), and every other key holds a value the flow gave it;
-  - every key flushed before the run is there.
+  - every key flushed before the run is there;
+  - every area the progress records as won has its gallery unlock stored (in the gallery's list or in
+    LAST_GAME_INFO), whatever moment the kill came at.
 Prints what it tried and what held, as figures; exits 1 when any trial broke a rule.
 """
 
@@ -37,6 +39,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 FIRST_WIN = os.path.join(ROOT, "tests", "e2e", "scripts", "gameplay_tap_win.txt")
 TRIAL_SCRIPT = os.path.join(HERE, "win_second_area.txt")
 PROGRESS = "Progress"
+UNLOCKED = "OPEN_COLLECTION_ELEMENT_ID"
 # Flushed by make_prefs before any run; the game never writes them.
 PREPARED = [("PlayerName", "string", "Ann, the Bold"), ("Lives", "int", "3"), ("IS_FIRST_START_NEW_UPDATE", "int", "1")]
 ENV = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
@@ -200,8 +203,9 @@ def run_trials(args, seed, rng, work):
         "%d x %s" % (landed[i], "the one before the flow" if i == 0 else "save %d of %d" % (i, len(progresses) - 1))
         for i in range(len(progresses))) + ", %d x none the flow saved" % landed[None])
     print("crash-safety: store opened %d/%d, integrity ok %d/%d, game started on it %d/%d, flushed keys all there %d/%d, "
-          "every value one the flow gave %d/%d" % (figures["opened"], n, figures["integrity"], n, figures["started"], n,
-                                                   figures["flushed kept"], n, figures["values known"], n))
+          "every value one the flow gave %d/%d, every won area's unlock kept %d/%d"
+          % (figures["opened"], n, figures["integrity"], n, figures["started"], n, figures["flushed kept"], n,
+             figures["values known"], n, figures["unlocks kept"], n))
     for failure in failures:
         print("crash-safety: FAILED " + shorten(failure))
     print("crash-safety: %d of %d trials held every rule" % (n - len(failures), n))
@@ -252,6 +256,40 @@ def shorten(text, limit=600):
     return text if len(text) <= limit else text[:limit] + "... (%d characters)" % len(text)
 
 
+def ids_of(value):
+    return {piece for piece in unescape(value[1]).split("\n") if piece} if value else set()
+
+
+def unlocks_known(stored, known):
+    """The gallery's list is a set: a save adds its win's id to it and the gallery rewrites it with its
+    own copy, so mid-run it can hold the ids in an order, or with a repeat, that no cut run ends with.
+    It is right when it holds only ids the flow unlocked."""
+    unlocked = set()
+    for value in known.get(UNLOCKED, []):
+        unlocked |= ids_of(value)
+    unlocked |= {value[1] for value in known.get("LAST_GAME_INFO", []) if value}
+    return ids_of(stored.get(UNLOCKED)) <= unlocked
+
+
+def lost_unlocks(progress, stored):
+    """The unlock ids of the areas the stored progress has won that neither the gallery's list nor
+    LAST_GAME_INFO holds: a win must never be kept without what it unlocked."""
+    try:
+        document = json.loads(progress[1]) if progress else {}
+    except json.JSONDecodeError:
+        return []
+    held = set(unescape(stored.get(UNLOCKED, ("string", ""))[1]).split("\n"))
+    held.add(stored.get("LAST_GAME_INFO", ("string", ""))[1])
+    lost = []
+    for episode in document.get("episodes", []):
+        for chapter in episode.get("chapters", []):
+            for point in chapter.get("points", []):
+                code = "%d%d%d" % (episode["id"], chapter["id"], point["id"])
+                if point.get("completed") and code not in held:
+                    lost.append(code)
+    return lost
+
+
 def check(args, data, before, known, landed, figures, stored):
     broken = []
     aside = [name for name in os.listdir(data) if ".corrupt-" in name]
@@ -273,13 +311,19 @@ def check(args, data, before, known, landed, figures, stored):
         broken.append("flushed keys lost: " + ", ".join(missing))
     else:
         figures["flushed kept"] += 1
-    unknown = [k for k in sorted(set(stored) | set(known)) if stored.get(k) not in known.get(k, [None])]
+    unknown = [k for k in sorted(set(stored) | set(known))
+               if stored.get(k) not in known.get(k, [None]) and not (k == UNLOCKED and unlocks_known(stored, known))]
     for key in unknown:
         broken.append("%s holds %s, a value the flow never gave it" % (key, shorten(repr(stored.get(key)), 200)))
     if not unknown:
         figures["values known"] += 1
 
     progress = stored.get(PROGRESS)
+    lost = lost_unlocks(progress, stored)
+    if lost:
+        broken.append("won areas whose gallery unlock is gone: " + ", ".join(lost))
+    else:
+        figures["unlocks kept"] += 1
     progresses = known[PROGRESS]
     if progress in progresses:
         landed[progresses.index(progress)] += 1

@@ -10,6 +10,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/DataStorage/LookupError.h"
 #include "game/DataStorage/PlayerProgress.h"
+#include "game/DataStorage/UnlockedItems.h"
 
 namespace game {
 namespace {
@@ -87,7 +88,9 @@ TEST_F(PlayerProgressTest, CurrentAreaOperationsFollowLastGameInfo) {
     EXPECT_FALSE(progress.IsChapterCompleted());
 }
 
-TEST_F(PlayerProgressTest, CompleteCurrentAreaRecordsTheUnlockIdAndFlushes) {
+// The win, its LAST_GAME_INFO and its gallery unlock go to disk in one flush, the save's: a kill at any
+// moment keeps all three or none.
+TEST_F(PlayerProgressTest, CompleteCurrentAreaRecordsTheUnlockIdForTheSavesFlush) {
     struct Case {
         int area;
         const char* stored;
@@ -104,7 +107,13 @@ TEST_F(PlayerProgressTest, CompleteCurrentAreaRecordsTheUnlockIdAndFlushes) {
         EXPECT_TRUE(chapter.points[c.area - 1].completed);
         EXPECT_EQ(chapter.completedAreasCount, 1);
         EXPECT_EQ(progress.GetLastMarked(), 0);
+        EXPECT_EQ(_store.GetString(PlayerProgress::LAST_GAME_INFO), c.stored);
+        EXPECT_EQ(StoredOnDisk(PlayerProgress::LAST_GAME_INFO), "<absent>") << "flushed before the save";
+        EXPECT_EQ(_store.GetString(UnlockedItems::Key), std::string(c.stored) + "\n");
+        _store.Flush();
         EXPECT_EQ(StoredOnDisk(PlayerProgress::LAST_GAME_INFO), c.stored);
+        _store.DeleteAll();
+        _store.Flush();
     }
 }
 
@@ -123,11 +132,15 @@ TEST_F(PlayerProgressTest, ChapterAndEpisodeCompletion) {
     progress.CompleteCurrentChapter();
     EXPECT_TRUE(progress.IsEpisodeCompleted());
 
+    _store.SetString(UnlockedItems::Key, "411\n422\n");  // the episode's wins, as their saves left them
     progress.CompleteCurrentEpisode(_store);
 
     EXPECT_TRUE(episode.completed);
     EXPECT_EQ(episode.GetChapter().id, 1);
-    EXPECT_EQ(StoredOnDisk(PlayerProgress::LAST_GAME_INFO), "499");
+    EXPECT_EQ(_store.GetString(PlayerProgress::LAST_GAME_INFO), "499");
+    EXPECT_EQ(_store.GetString(UnlockedItems::Key), "411\n422\n499\n") << "the last win's unlock is kept";
+    progress.CompleteCurrentEpisode(_store);
+    EXPECT_EQ(_store.GetString(UnlockedItems::Key), "411\n422\n499\n") << "recorded once";
 }
 
 TEST_F(PlayerProgressTest, OperationsWithoutACurrentMatchFailNamingIt) {

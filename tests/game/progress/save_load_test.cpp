@@ -120,7 +120,7 @@ protected:
     std::vector<std::string> _calls;
 };
 
-TEST_F(SaveLoadTest, SaveAsksTheWritersFirstAndStoresTheCompactDocumentWithoutFlushing) {
+TEST_F(SaveLoadTest, SaveAsksTheWritersFirstAndStoresTheCompactDocumentInOneFlush) {
     Reader reader("reader", _calls);
     Writer first("first", _calls, 2);
     Writer second("second", _calls, 3);
@@ -136,9 +136,9 @@ TEST_F(SaveLoadTest, SaveAsksTheWritersFirstAndStoresTheCompactDocumentWithoutFl
         text,
         testing::StartsWith(
             R"({"progressVersion":1,"lastGameInfo":{"episodeId":1,"chapterId":1,"areaId":3},"episodes":[)"));
-    EXPECT_TRUE(_store.HasPendingChanges());
+    EXPECT_FALSE(_store.HasPendingChanges()) << "the save flushes what its writers stored with it";
     engine::PreferenceStore reopened(_store.Path(), _log);
-    EXPECT_FALSE(reopened.HasKey("Progress"));
+    EXPECT_EQ(reopened.GetString("Progress"), text);
 
     _service.SaveProgress();
     EXPECT_EQ(_store.GetString("Progress"), text) << "a save with nothing changed stores the same text";

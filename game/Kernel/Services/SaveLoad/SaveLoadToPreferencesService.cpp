@@ -77,6 +77,9 @@ void SaveLoadToPreferencesService::SaveProgress() {
     const auto& writers = _progressProcessor.ProgressWriters();
     for (std::size_t i = 0; i < writers.size(); ++i) writers[i]->WriteProgress(*progress);
     _store.SetString(_progressKey, DataExtensions::ToJson(*progress));
+    // One flush for the progress and what its writers stored with it (a win's LAST_GAME_INFO and unlock):
+    // kept together or not at all. A flush that fails keeps them for the next one.
+    _store.Flush();
 }
 
 std::shared_ptr<PlayerProgress> SaveLoadToPreferencesService::LoadProgress() {
