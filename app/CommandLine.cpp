@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/record/RecordSettings.h"
 #include "game/Scenes/GameScenes.h"
 
 namespace reelplay {
@@ -104,6 +105,11 @@ std::pair<int, int> RecordSize(const std::string& text) {
     }
     const auto bad = [](int side) { return side < kMinWindowSide || side > kMaxWindowSide || side % 2 != 0; };
     if (bad(size.first) || bad(size.second)) throw std::invalid_argument(rule);
+    // The encoder's memory grows with the picture's area (8192x8192 took 7 GB for 20 frames).
+    if (std::int64_t{size.first} * size.second > engine::RecordSettings::MaxPixels)
+        throw std::invalid_argument("--record-size " + text + " has more pixels than 3840x2160 (" +
+                                    std::to_string(engine::RecordSettings::MaxPixels) +
+                                    "), the most a recording takes");
     return size;
 }
 
@@ -174,6 +180,13 @@ std::filesystem::path DefaultDataDir() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "reelplay";
     return std::filesystem::current_path() / ".reelplay";
+}
+
+std::optional<std::string> DataDirFallbackNotice() {
+    for (const char* name : {"XDG_DATA_HOME", "HOME"})
+        if (const char* value = std::getenv(name); value && *value) return std::nullopt;
+    return "neither XDG_DATA_HOME nor HOME is set, so the progress is kept in '" + DefaultDataDir().string() +
+           "', in the folder the game was started from; --data-dir DIR keeps it elsewhere";
 }
 
 std::string Usage() {

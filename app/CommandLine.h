@@ -38,6 +38,9 @@ Options ParseCommandLine(const std::vector<std::string>& args);
 
 // $XDG_DATA_HOME/reelplay, else ~/.local/share/reelplay.
 std::filesystem::path DefaultDataDir();
+// Why the default data folder is the working folder's .reelplay (neither XDG_DATA_HOME nor HOME is set),
+// naming it and --data-dir; nullopt when the environment gives the folder.
+std::optional<std::string> DataDirFallbackNotice();
 
 std::string Usage();
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/json/JsonError.h"
+#include "engine/json/JsonFile.h"
 #include "engine/json/JsonReader.h"
 #include "engine/stroke/GesturePattern.h"
 #include "engine/stroke/GesturePatterns.h"
@@ -44,10 +45,7 @@ struct DrawingsFile {
 
 // Throws std::runtime_error naming the file and the JSON pointer of the first problem.
 DrawingsFile ReadDrawings(const std::filesystem::path& file, std::ostream& err) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file.string() + ": cannot be opened");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw std::runtime_error(file.string() + ": cannot be read");
+    const std::string text = engine::json::ReadJsonFile(file);
     DrawingsFile drawings;
     engine::json::JsonReader reader;
     try {
@@ -71,6 +69,31 @@ DrawingsFile ReadDrawings(const std::filesystem::path& file, std::ostream& err) 
                 throw fault(pointer + "/strokes/" + std::to_string(k), "a stroke needs at least one point");
     }
     return drawings;
+}
+
+// A label or pattern id as one cell of the tab-separated output: a tab or a line break in it would
+// start another cell or line, so those (and the backslash) are written as escapes.
+std::string Cell(const std::string& text) {
+    std::string cell;
+    for (const char c : text) {
+        switch (c) {
+            case '\t':
+                cell += "\\t";
+                break;
+            case '\n':
+                cell += "\\n";
+                break;
+            case '\r':
+                cell += "\\r";
+                break;
+            case '\\':
+                cell += "\\\\";
+                break;
+            default:
+                cell += c;
+        }
+    }
+    return cell;
 }
 
 std::string Percent(int part, int whole) {
@@ -116,7 +139,7 @@ int RunGestureCheck(const Options& options, std::ostream& out, std::ostream& err
         const std::string answer = accepted ? match.patternId : "?";
         char score[16];
         std::snprintf(score, sizeof score, "%.3f", static_cast<double>(match.score));
-        out << drawing.label << '\t' << answer << '\t' << score << '\n';
+        out << Cell(drawing.label) << '\t' << Cell(answer) << '\t' << score << '\n';
         if (!confusion.contains(drawing.label)) labels.push_back(drawing.label);
         ++confusion[drawing.label][answer];
         if (!known.contains(drawing.label)) {
@@ -131,16 +154,16 @@ int RunGestureCheck(const Options& options, std::ostream& out, std::ostream& err
         int total = 0;
         for (const auto& [answer, count] : confusion[label]) total += count;
         const int right = confusion[label][known.contains(label) ? label : "?"];
-        out << label << '\t' << right << '/' << total << '\t' << Percent(right, total) << '\n';
+        out << Cell(label) << '\t' << right << '/' << total << '\t' << Percent(right, total) << '\n';
     }
 
     out << "\nconfusion (rows: label, columns: answer)\nlabel";
     std::vector<std::string> columns = ids;
     columns.push_back("?");
-    for (const std::string& column : columns) out << '\t' << column;
+    for (const std::string& column : columns) out << '\t' << Cell(column);
     out << '\n';
     for (const std::string& label : labels) {
-        out << label;
+        out << Cell(label);
         for (const std::string& column : columns) out << '\t' << confusion[label][column];
         out << '\n';
     }

@@ -164,6 +164,9 @@ int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& con
     engine::Application application(std::move(config));
     engine::Engine& engine = application.GetEngine();
     engine::Runtime& runtime = application.GetRuntime();
+    if (options.dataDir.empty())
+        if (const std::optional<std::string> notice = reelplay::DataDirFallbackNotice())
+            engine.GetLog().Warning(*notice);
     engine.InputStep().Add([&engine, &signals] {
         if (signals.Received() != 0) engine.Quit();
     });

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <system_error>
 #include <tuple>
@@ -107,6 +108,16 @@ public:
         if (comma == std::string_view::npos)
             Fail(std::string(command) + ": " + Quoted(word) + " is not a point X,Y");
         return Point(command, word.substr(0, comma), word.substr(comma + 1));
+    }
+
+    // A path that stays in the folder it is given for: relative, with no ".." in it.
+    void ExpectInsideFolder(std::string_view command, const std::string& file) const {
+        const std::filesystem::path path(file);
+        bool leaves = path.is_absolute() || path.has_root_path();
+        for (const std::filesystem::path& part : path) leaves = leaves || part == "..";
+        if (leaves)
+            Fail(std::string(command) + ": " + Quoted(file) +
+                 " leaves the screenshot folder; give a name inside it (no leading '/', no '..')");
     }
 
     std::string Rest(std::string_view command, std::string_view rest, std::string_view usage) const {
@@ -313,6 +324,7 @@ ScriptCommand ParseLine(const std::string& source, int lineNumber, std::string_v
     } else if (name == "screenshot") {
         command.kind = ScriptCommandKind::Screenshot;
         command.name = parser.Rest(name, rest, "FILE");
+        parser.ExpectInsideFolder(name, command.name);
     } else if (name == "quit") {
         command.kind = ScriptCommandKind::Quit;
         parser.ExpectCount(name, args, 0, "");

@@ -40,6 +40,11 @@ Mp4Encoder::Mp4Encoder(RecordSettings settings) : _settings(std::move(settings))
                                  std::to_string(_settings.width) + "x" + std::to_string(_settings.height) +
                                  " needs even sides of " + std::to_string(kMinSide) + " to " +
                                  std::to_string(MaxSide) + " pixels");
+    if (std::int64_t{_settings.width} * _settings.height > RecordSettings::MaxPixels)
+        throw std::runtime_error("cannot record " + FileText(_settings) + ": the picture size " +
+                                 std::to_string(_settings.width) + "x" + std::to_string(_settings.height) +
+                                 " has more than the " + std::to_string(RecordSettings::MaxPixels) +
+                                 " pixels of 3840x2160, and the encoder's memory grows with them");
     if (!(_settings.framesPerSecond > 0 && _settings.framesPerSecond <= 1000))
         throw std::runtime_error("cannot record " + FileText(_settings) + ": the frame rate " +
                                  std::to_string(_settings.framesPerSecond) + " is not 0 to 1000 a second");

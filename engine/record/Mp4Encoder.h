@@ -28,7 +28,7 @@ public:
     Mp4Encoder(const Mp4Encoder&) = delete;
     Mp4Encoder& operator=(const Mp4Encoder&) = delete;
 
-    // Largest side a recording takes.
+    // Largest side a recording takes (its largest area is RecordSettings::MaxPixels).
     static constexpr int MaxSide = 8192;
 
     // One picture of `width` x `height` RGBA pixels (rows `pitch` bytes apart), scaled to the recording's

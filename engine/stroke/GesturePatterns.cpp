@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/json/JsonError.h"
+#include "engine/json/JsonFile.h"
 #include "engine/json/JsonReader.h"
 #include "engine/json/JsonText.h"
 #include "engine/json/JsonWriter.h"
@@ -45,12 +46,7 @@ void DrawingProblems(const GestureDrawing& drawing, const std::string& pointer,
 }
 
 std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file.string() + ": cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw std::runtime_error(file.string() + ": cannot be read");
-    return std::move(text).str();
+    return json::ReadJsonFile(file);
 }
 
 // An array of arrays of numbers (a stroke of points) or a short value goes on one line; anything

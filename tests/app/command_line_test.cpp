@@ -65,6 +65,8 @@ TEST(CommandLine, BadInputNamesTheOption) {
                             "no gameplay scene is named 'Lobby'; the gameplay scenes are 'Gameplay "
                             "Tap', 'Gameplay Gesture' or 'Gameplay Gesture SplitVideo'"},
                            {{"--game-scene", "gameplay gesture"}, "'gameplay gesture'"},
+                           {{"--record", "r.mp4", "--record-size", "8192x8192"},
+                            "--record-size 8192x8192 has more pixels than 3840x2160"},
                            {{"--bogus"}, "--bogus"}}) {
         try {
             ParseCommandLine(c.args);

@@ -107,6 +107,36 @@ TEST(GestureCheck, BadInputIsNamedWithItsFileAndPointer) {
     EXPECT_EQ(RunGestureCheck(ParseCommandLine({"gesture-check"}), out, err), 2);
 }
 
+// A folder or a device named as the file is refused at once, without reading (/dev/zero never ends).
+TEST(GestureCheck, AFolderOrADeviceIsRefusedWithoutReadingIt) {
+    engine::test::TempFolder folder("gesture-check");
+    folder.Write("gestures/patterns.json", kPatterns);
+    for (const std::string& given : {folder.Path().string(), std::string("/dev/zero")}) {
+        std::ostringstream out, err;
+        const int code = RunGestureCheck(
+            ParseCommandLine({"gesture-check", given, "--content", folder.Path().string()}), out, err);
+        EXPECT_EQ(code, 1) << given;
+        EXPECT_NE(err.str().find("reelplay: " + given + ": is "), std::string::npos) << err.str();
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(RunGestureCheck(ParseCommandLine({"gesture-check", (folder.Path() / "gestures").string(),
+                                                "--patterns", "/dev/zero"}),
+                              out, err),
+              1);
+    EXPECT_NE(err.str().find("/dev/zero: is not a regular file"), std::string::npos) << err.str();
+}
+
+// One drawing a line, tab-separated: a label's own tab or line feed is written as an escape.
+TEST(GestureCheck, ALabelWithATabOrALineFeedKeepsToItsCell) {
+    engine::test::TempFolder folder("gesture-check");
+    folder.Write("gestures/patterns.json", kPatterns);
+    const Outcome run = Check(folder, R"({"drawings": [
+        {"label": "a\tb\nc\\d", "strokes": [[[0, 0], [0, 0]]]}
+    ]})");
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), "a\\tb\\nc\\\\d\t?\t0.000\n");
+}
+
 TEST(GestureRecord, AppendsEachDrawingOfAScriptedRunToThePattern) {
     engine::test::TempFolder folder("gesture-record");
     const auto file = folder.Path() / "patterns.json";
