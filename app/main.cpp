@@ -123,6 +123,23 @@ void ConfigureWindow(const reelplay::Options& options, engine::PlatformConfig& p
     if (!options.headless) platform.iconFile = reelplay::FindWindowIcon();
 }
 
+// Loads the script and takes the data folder, before anything opens; false, after logging why to stderr
+// and the --log file (the engine's own log does not exist yet), when the run cannot go on.
+bool PrepareRun(const reelplay::Options& options, const engine::ApplicationConfig& config,
+                std::optional<engine::Script>& script, std::optional<engine::StoreLock>& storeLock) {
+    try {
+        if (!options.script.empty()) script = engine::Script::Load(options.script);
+        storeLock.emplace(config.engine.dataDir);
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log log;
+        log.AddSink(std::make_shared<engine::StreamLogSink>(stderr));
+        for (const auto& sink : config.engine.logSinks) log.AddSink(sink);
+        log.Error(e.what());
+        return false;
+    }
+}
+
 int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& content) {
     engine::ApplicationConfig config = engine::ApplicationConfig::For(options.contentDir, options.headless);
     config.engine.dataDir = DataDir(options);
@@ -134,30 +151,11 @@ int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& con
     config.runtime.screenshotDir = options.screenshotDir;
     ConfigureRecording(options, config);
 
-    // Before the engine's own log exists: to stderr and the --log file.
-    const auto failBeforeStart = [&config](const std::string& what) {
-        engine::Log log;
-        log.AddSink(std::make_shared<engine::StreamLogSink>(stderr));
-        for (const auto& sink : config.engine.logSinks) log.AddSink(sink);
-        log.Error(what);
-        return 1;
-    };
-    // The whole script is read before the store, window and sound open, so a bad line fails first.
+    // The whole script is read before the store, window and sound open, so a bad line fails first; and
+    // the data folder is held for this run (one running game a folder) until it ends.
     std::optional<engine::Script> script;
-    if (!options.script.empty()) {
-        try {
-            script = engine::Script::Load(options.script);
-        } catch (const engine::ScriptError& e) {
-            return failBeforeStart(e.what());
-        }
-    }
-    // One running game a data folder, held until the run ends.
     std::optional<engine::StoreLock> storeLock;
-    try {
-        storeLock.emplace(config.engine.dataDir);
-    } catch (const std::exception& e) {
-        return failBeforeStart(e.what());
-    }
+    if (!PrepareRun(options, config, script, storeLock)) return 1;
 
     // Made before the runtime starts SDL, which then leaves SIGINT and SIGTERM to it.
     reelplay::SignalWatch signals;
