@@ -12,6 +12,7 @@
 #include "engine/json/JsonReader.h"
 #include "engine/json/JsonText.h"
 #include "engine/json/JsonWriter.h"
+#include "engine/stroke/GestureRecognizer.h"
 
 namespace engine {
 
@@ -43,6 +44,10 @@ void DrawingProblems(const GestureDrawing& drawing, const std::string& pointer,
     }
     if (finite && first && !extent)
         out.push_back({pointer, "a sample needs some extent: all its points are the same"});
+    else if (finite && first && !GestureRecognizer::CanUse(drawing))
+        out.push_back({pointer,
+                       "the recognizer cannot use this sample: its points span too far to be measured "
+                       "(keep them within about ±1e18)"});
 }
 
 std::string ReadFile(const std::filesystem::path& file) {

@@ -158,6 +158,10 @@ constexpr float kWeights = static_cast<float>(kN + 1) / 2.0f;
 
 }  // namespace
 
+bool GestureRecognizer::CanUse(const GestureDrawing& drawing) {
+    return Normalise(drawing).has_value();
+}
+
 GestureRecognizer::GestureRecognizer(const GesturePatterns& patterns) {
     const auto problems = patterns.Problems();
     if (!problems.empty())

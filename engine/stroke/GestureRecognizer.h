@@ -36,6 +36,9 @@ public:
 
     // Throws std::invalid_argument naming the JSON pointer of the first problem of the patterns.
     explicit GestureRecognizer(const GesturePatterns& patterns);
+    // Whether a drawing can be matched at all: one whose size cannot be measured in single precision
+    // (points near ±3e38) or that has no extent is set aside, as a sample and as a drawing.
+    static bool CanUse(const GestureDrawing& drawing);
 
     // The pattern whose sample lies nearest to the drawing, whatever its score.
     Match Best(const GestureDrawing& drawing) const;

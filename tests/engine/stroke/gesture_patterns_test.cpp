@@ -44,6 +44,10 @@ TEST(GesturePatterns, ReadsThePatternsAndNamesTheFirstProblemByPointer) {
          "/patterns/0/samples/0/0: a stroke needs at least one point"},
         {R"({"patterns": [{"id": "a", "samples": [[[[1, 1], [1, 1]]]]}]})",
          "/patterns/0/samples/0: a sample needs some extent: all its points are the same"},
+        {R"({"patterns": [{"id": "a", "samples": [[[[-3e38, 0], [3e38, 0]]]]}]})",
+         "/patterns/0/samples/0: the recognizer cannot use this sample: its points span too far to be "
+         "measured "
+         "(keep them within about ±1e18)"},
         {R"({"patterns": [{"id": "a", "samples": [[[[0, 0], [1]]]]}]})",
          "/patterns/0/samples/0/0/1: expected a point [x, y] of two finite numbers, found an array"},
         {R"({"patterns": [{"id": "a", "samples": [[[[0, 0], [1, 1e999]]]]}]})",
