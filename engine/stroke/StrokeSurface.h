@@ -12,6 +12,7 @@
 
 #include "engine/events/Event.h"
 #include "engine/render/Color.h"
+#include "engine/render/Renderer.h"
 #include "engine/stroke/Stroke.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
@@ -23,7 +24,10 @@ namespace engine {
 // and no stroke has started for `finishDelay` seconds of game time, DrawingFinished is raised once with
 // every stroke and the surface clears itself. Optionally draws what is being drawn as a line trail,
 // and with keepFinishedLines the finished drawing's trail stays until Clear() or the next press.
-// Its own colour (clear by default) fills the rectangle behind the trail.
+// Its own colour (clear by default) fills the rectangle behind the trail. The trail is kept in a texture
+// of the output's size, where each frame adds only the points that came since the last one, so a long
+// stroke costs no more a frame than a short one (where the renderer has no such textures, the whole trail
+// is drawn every frame).
 class StrokeSurface : public Graphic,
                       public IPointerDownHandler,
                       public IDragHandler,
@@ -58,15 +62,42 @@ protected:
     void Update() override;
     void OnDisable() override;
 
+protected:
+    void OnDestroy() override;
+
 private:
+    // What the trail's texture was drawn for; another output, scale, width or colour draws it afresh.
+    struct TrailKey {
+        int width = 0;
+        int height = 0;
+        Rect canvas;
+        float halfWidth = 0;
+        Color color;
+        unsigned version = 0;
+        bool operator==(const TrailKey&) const = default;
+    };
+
     Stroke* OpenStroke(int pointerId);
-    void DrawTrail(Renderer& renderer, float alpha) const;
+    void DrawTrail(Renderer& renderer, float alpha);
+    // Adds the points not drawn yet to the texture; false when there is no texture to draw into.
+    bool UpdateTrailTexture(Renderer& renderer, const TrailKey& key);
+    void ReleaseTrail();
 
     std::vector<Stroke> _strokes;
     std::vector<Stroke> _kept;
     std::map<int, std::size_t> _open;  // pointer id -> index of its stroke
     double _lastRelease = 0;
     Event<const std::vector<Stroke>&> _finished;
+
+    // Moves on whenever points leave the trail (a clear, a new drawing), so the texture is drawn afresh.
+    unsigned _version = 0;
+    TexturePtr _trail;
+    TrailKey _trailKey;
+    // Points of each stroke already in the texture, for the finished lines then the strokes, in order.
+    std::vector<std::size_t> _drawnPoints;
+    Renderer* _trailRenderer = nullptr;
+    EventToken _closingToken;
+    bool _noTargets = false;  // the renderer cannot draw into textures
 };
 
 }  // namespace engine

@@ -147,5 +147,37 @@ TEST_F(StrokeTest, TrailShowsTheStrokeUntilTheDrawingFinishes) {
     EXPECT_EQ(Pixel({400, 400}), Color::Black());
 }
 
+// The trail is kept from frame to frame and only grows: what leaves it (a finished drawing, the next
+// drawing over kept lines, a clear) must leave the screen too, and a change of colour redraws it.
+TEST_F(StrokeTest, TheKeptTrailFollowsEveryChangeOfTheDrawing) {
+    auto& back = scene.CreateObject("Back");
+    back.Rect().StretchToParent();
+    back.AddComponent<Image>().color = Color::Black();
+    back.SetAsFirstSibling();
+    const Color green = Color::Hex(0x00ff00);
+    surface.keepFinishedLines = true;
+    Draw(0, {{200, 400}, {600, 400}});
+    Run(0.4f);
+    ASSERT_EQ(drawings.size(), 1u);
+    EXPECT_EQ(Pixel({400, 400}), green) << "the finished lines are kept";
+    surface.lineColor = Color::Hex(0x0000ff);
+    EXPECT_EQ(Pixel({400, 400}), Color::Hex(0x0000ff)) << "drawn again in the new colour";
+    surface.lineColor = green;
+
+    Events().PointerDown(0, {200, 800});
+    Events().PointerMove(0, {600, 800});
+    Frame();
+    EXPECT_EQ(Pixel({400, 400}), Color::Black()) << "the next drawing replaces the kept lines";
+    EXPECT_EQ(Pixel({400, 800}), green);
+    for (int i = 0; i < 50; ++i) {  // a long stroke, a point a frame: every step is on screen
+        Events().PointerMove(0, {600, 800.0f + 10.0f * static_cast<float>(i + 1)});
+        Frame();
+    }
+    EXPECT_EQ(Pixel({600, 1290}), green);
+    surface.Clear();
+    EXPECT_EQ(Pixel({400, 800}), Color::Black()) << "cleared";
+    EXPECT_EQ(Pixel({600, 1000}), Color::Black());
+}
+
 }  // namespace
 }  // namespace engine
