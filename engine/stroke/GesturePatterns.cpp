@@ -1,6 +1,13 @@
 #include "engine/stroke/GesturePatterns.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -89,12 +96,40 @@ void Print(const nlohmann::ordered_json& value, int indent, std::string& out) {
     out += "\n" + std::string(static_cast<std::size_t>(indent), ' ') + (object ? "}" : "]");
 }
 
+// Holds `file`.lock for one read-modify-write of the file: two recording sessions on one patterns file
+// each append to what the other saved, rather than one writing the other's samples away.
+class FileLock {
+public:
+    explicit FileLock(const std::filesystem::path& file) {
+        std::error_code error;
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+        std::filesystem::path lock = file;
+        lock += ".lock";
+        _fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (_fd < 0) throw std::runtime_error(lock.string() + ": cannot be opened: " + std::strerror(errno));
+        while (::flock(_fd, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            const std::string reason = std::strerror(errno);
+            ::close(_fd);
+            throw std::runtime_error(lock.string() + ": cannot be locked: " + reason);
+        }
+    }
+    ~FileLock() { ::close(_fd); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int _fd = -1;
+};
+
 void WriteReplacing(const std::filesystem::path& file, const std::string& text) {
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     if (error) throw std::runtime_error(file.string() + ": its folder cannot be made: " + error.message());
+    // A name of this writer's own, so no other process's temporary file is written over.
+    static std::atomic<unsigned> written{0};
     std::filesystem::path temporary = file;
-    temporary += ".tmp";
+    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++written);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << text;
@@ -168,6 +203,7 @@ std::size_t GesturePatterns::AppendSample(const std::filesystem::path& file, con
         throw std::runtime_error(file.string() + ": the new sample of \"" + id +
                                  "\" is not fit: " + problems.front().message);
 
+    const FileLock lock(file);
     nlohmann::ordered_json tree = {{"patterns", nlohmann::ordered_json::array()}};
     std::error_code error;
     if (std::filesystem::exists(file, error)) {

@@ -38,10 +38,11 @@ struct GesturePatterns {
     static GesturePatterns Load(const std::filesystem::path& file);
 
     // Appends a sample to the pattern `id` of the file (a new pattern for an unknown id, a new file when
-    // there is none), keeping everything else the file holds. Writes a temporary file beside it and
-    // renames it over the old one, so a failure leaves the old file whole. Throws std::runtime_error
-    // naming the file for one that cannot be read, parsed or written, or a sample that is not fit.
-    // Answers how many samples the pattern has now.
+    // there is none), keeping everything else the file holds. Holds `file`.lock while it reads and
+    // rewrites the file, so appends from two sessions (two processes) both land; writes a temporary file
+    // of its own beside it and renames it over the old one, so a failure leaves the old file whole. Throws
+    // std::runtime_error naming the file for one that cannot be read, parsed or written, or a sample that is
+    // not fit. Answers how many samples the pattern has now.
     static std::size_t AppendSample(const std::filesystem::path& file, const std::string& id,
                                     const GestureDrawing& sample);
 };

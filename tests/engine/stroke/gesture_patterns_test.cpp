@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -65,6 +67,25 @@ TEST(GesturePatterns, ReadsThePatternsAndNamesTheFirstProblemByPointer) {
             EXPECT_EQ(std::string(error.what()), message);
         }
     }
+}
+
+// Two recording sessions on one file: every sample of both is there at the end.
+TEST(GesturePatterns, AppendsFromTwoWritersAtOnceAllLand) {
+    test::TempFolder folder("gestures");
+    const std::filesystem::path file = folder.Path() / "patterns.json";
+    constexpr int kEach = 25;
+    const auto record = [&file](const std::string& id) {
+        for (int i = 0; i < kEach; ++i)
+            GesturePatterns::AppendSample(file, id, {{{0, 0}, {static_cast<float>(i + 1), 1}}});
+    };
+    std::thread first(record, "a");
+    std::thread second(record, "b");
+    first.join();
+    second.join();
+    const GesturePatterns patterns = GesturePatterns::Load(file);
+    ASSERT_EQ(patterns.patterns.size(), 2u);
+    for (const auto& pattern : patterns.patterns)
+        EXPECT_EQ(pattern.samples.size(), std::size_t{kEach}) << pattern.id;
 }
 
 TEST(GesturePatterns, LoadNamesTheFile) {
