@@ -7,7 +7,7 @@
 set -u
 reelplay=$1 work=$2 scripts=$3 mode=$4
 if [[ ${DISK_FULL_INSIDE:-} != 1 ]]; then
-  if [[ $(id -u) -ne 0 ]] || ! command -v unshare >/dev/null; then
+  if [[ $(id -u) -ne 0 ]] || ! command -v unshare >/dev/null || ! unshare --mount true 2>/dev/null; then
     echo "skipped: a private mount needs root and unshare"; exit 77
   fi
   rm -rf "$work" && mkdir -p "$work/data" || exit 1
@@ -15,7 +15,7 @@ if [[ ${DISK_FULL_INSIDE:-} != 1 ]]; then
 fi
 cd "$work" || exit 1
 export SDL_AUDIODRIVER=dummy
-mount -t tmpfs -o size=4m tmpfs data || { echo "cannot mount a tmpfs"; exit 1; }
+mount -t tmpfs -o size=4m tmpfs data 2>/dev/null || { echo "skipped: no tmpfs can be mounted here"; exit 77; }
 # The game starts on the empty disk; once it is up (ready.png), the disk is filled to the last byte.
 fill_when_ready() {
   for _ in $(seq 1200); do
