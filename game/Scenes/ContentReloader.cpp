@@ -122,14 +122,25 @@ ContentReloader::Signature ContentReloader::Read() const {
 void ContentReloader::Watch() {
     if (_launcher == nullptr || _launcher->GetGame() == nullptr) return;
     const double now = engine().GetTime().unscaledTime;
-    if (_watchStarted && now - _polledAt < kPollSeconds) return;
-    _polledAt = now;
-    const Signature current = Read();
     if (!_watchStarted) {
         _watchStarted = true;
-        _seen = current;
+        _notified = !pollOnly && _notifications.Start(_launcher->ContentDir());
+        if (!_notified) _seen = Read();
+        _polledAt = now;
         return;
     }
+    if (_notified) {
+        // Told by the system: nothing is walked, and each new change restarts the wait for it to settle.
+        if (_notifications.Changed()) {
+            _changed = true;
+            _changedAt = now;
+        }
+        SettleAndReload(now);
+        return;
+    }
+    if (now - _polledAt < kPollSeconds) return;
+    _polledAt = now;
+    const Signature current = Read();
     if (!(current == _seen)) {
         // Still being written: wait until it has stood still for a while.
         _seen = current;
@@ -137,11 +148,14 @@ void ContentReloader::Watch() {
         _changedAt = now;
         return;
     }
-    if (_changed && now - _changedAt >= kSettleSeconds) {
-        _changed = false;
-        engine().GetLog().Info("The content changed on disk: reloading");
-        Reload();
-    }
+    SettleAndReload(now);
+}
+
+void ContentReloader::SettleAndReload(double now) {
+    if (!_changed || now - _changedAt < kSettleSeconds) return;
+    _changed = false;
+    engine().GetLog().Info("The content changed on disk: reloading");
+    Reload();
 }
 
 bool ContentReloader::IsShowingProblems() const {

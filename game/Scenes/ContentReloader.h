@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/content/FolderWatch.h"
 #include "engine/core/Component.h"
 #include "game/Kernel/GameStateMachine/GameState.h"
 
@@ -32,6 +33,9 @@ public:
     static constexpr std::size_t kShownProblems = 8;
 
     bool watch = false;
+    // Watching walks the folder every kPollSeconds instead of hearing the system's file notifications (as
+    // it does where they cannot be had).
+    bool pollOnly = false;
     // Forgets media the engine keeps decoded (the renderer's pictures), so replaced files show anew.
     std::function<void()> forgetMedia;
 
@@ -43,6 +47,8 @@ public:
     void DismissProblems();
     // Reloads that took the content.
     int ReloadCount() const { return _reloads; }
+    // Watching by the system's file notifications, not by walking the folder.
+    bool HearsNotifications() const { return _notified; }
 
 protected:
     void Update() override;
@@ -60,6 +66,7 @@ private:
 
     Signature Read() const;
     void Watch();
+    void SettleAndReload(double now);
     void RestartScene();
     void RestoreViews();
     void ShowProblems(const std::vector<std::string>& problems);
@@ -75,6 +82,8 @@ private:
 
     // Watching: the last signature seen, when it last changed, and when it was last read.
     Signature _seen;
+    engine::FolderWatch _notifications;
+    bool _notified = false;  // the notifications are heard: no polling
     bool _watchStarted = false;
     bool _changed = false;
     double _changedAt = 0;

@@ -183,9 +183,14 @@ TEST_F(Reload, ContentThatFailsTheCheckIsNotTakenUntilItIsFixed) {
     EXPECT_FALSE(reloader->IsShowingProblems());
 }
 
-TEST_F(Reload, WatchingReloadsOnceAChangeHasSettled) {
+// Heard from the file notifications, and again by walking the folder as where they cannot be had.
+class Watching : public Reload, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Watching, ReloadsOnceAChangeHasSettled) {
+    reloader->pollOnly = GetParam();
     reloader->watch = true;
     Frames(40);  // the first look at the folder
+    EXPECT_EQ(reloader->HearsNotifications(), !GetParam());
     const std::string settings = content.Read("gameplay/tap.json");
     content.Write("gameplay/tap.json", settings + "\n");
     Frames(30);
@@ -204,6 +209,11 @@ TEST_F(Reload, WatchingReloadsOnceAChangeHasSettled) {
     Frames(90);
     EXPECT_EQ(reloader->ReloadCount(), 2) << "a same-size edit was not seen";
 }
+
+std::string WatchName(const ::testing::TestParamInfo<bool>& param) {
+    return param.param ? "Polling" : "Notified";
+}
+INSTANTIATE_TEST_SUITE_P(Reload, Watching, ::testing::Values(false, true), WatchName);
 
 TEST_F(Reload, NothingPilesUpOverAHundredReloads) {
     OpenChapter();
