@@ -51,13 +51,40 @@ Mp4Encoder::Mp4Encoder(RecordSettings settings) : _settings(std::move(settings))
     // The encoders would print their own statistics to stderr; failures are thrown with the file's name.
     if (av_log_get_level() > AV_LOG_FATAL) av_log_set_level(AV_LOG_FATAL);
     _packet = MakePacket();
+    _journalPacket = MakePacket();
+    // Each writer is made with the name of the file it writes: the index moved to the front at the end is
+    // read back from that name.
     AVFormatContext* format = nullptr;
-    const int made = avformat_alloc_output_context2(&format, nullptr, "mp4", _settings.file.string().c_str());
+    const int made = avformat_alloc_output_context2(&format, nullptr, "mp4", PartFile().string().c_str());
     if (made < 0 || !format) Fail("the MP4 writer cannot start", made);
     _format.reset(format);
+    AVFormatContext* journal = nullptr;
+    const int journalMade =
+        avformat_alloc_output_context2(&journal, nullptr, "mp4", _settings.file.string().c_str());
+    if (journalMade < 0 || !journal) Fail("the MP4 writer cannot start", journalMade);
+    _journal.reset(journal);
     OpenVideo();
     if (_settings.withSound) OpenSound();
+    OpenJournalStreams();
     OpenFile();
+}
+
+void Mp4Encoder::OpenJournalStreams() {
+    for (AVStream* stream : {_videoStream, _soundStream}) {
+        if (stream == nullptr) continue;
+        AVStream* copy = avformat_new_stream(_journal.get(), nullptr);
+        if (!copy) throw std::bad_alloc();
+        copy->time_base = stream->time_base;
+        if (const int copied = avcodec_parameters_copy(copy->codecpar, stream->codecpar); copied < 0)
+            Fail("the journal's stream cannot be described", copied);
+        (stream == _videoStream ? _journalVideo : _journalSound) = copy;
+    }
+}
+
+std::filesystem::path Mp4Encoder::PartFile() const {
+    std::filesystem::path part = _settings.file;
+    part += ".part";
+    return part;
 }
 
 Mp4Encoder::~Mp4Encoder() {
@@ -67,6 +94,7 @@ Mp4Encoder::~Mp4Encoder() {
     }
     // avformat_close_input is for inputs: an output's file is closed here.
     if (_format && _format->pb) avio_closep(&_format->pb);
+    if (_journal && _journal->pb) avio_closep(&_journal->pb);
 }
 
 void Mp4Encoder::Fail(const std::string& what, int code) const {
@@ -147,20 +175,40 @@ void Mp4Encoder::OpenSound() {
 }
 
 void Mp4Encoder::OpenFile() {
-    // The file protocol, so that a name such as "pipe:1" is never taken for another kind of output.
-    const std::string name = "file:" + _settings.file.string();
-    if (const int opened = avio_open(&_format->pb, name.c_str(), AVIO_FLAG_WRITE); opened < 0)
-        Fail("the file cannot be written", opened);
-    // Metadata first, so that a player can start before reading the whole file.
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "movflags", "+faststart", 0);
-    const int written = avformat_write_header(_format.get(), &options);
-    av_dict_free(&options);
-    if (written < 0) {
-        avio_closep(&_format->pb);
+    // Two files are written side by side. At the recording's own name, a journal in fragments of about a
+    // second, each with its index, which a run killed mid-recording (SIGKILL, a closed terminal) leaves
+    // playable up to about its last second. Beside it, `.part`: the file as it is meant to be, its index
+    // first and its sound and pictures trimmed to the frame, which a clean finish renames over the journal.
+    const auto open = [this](AVFormatContext& format, const std::filesystem::path& file, bool fragmented) {
+        // The file protocol, so that a name such as "pipe:1" is never taken for another kind of output.
+        const std::string name = "file:" + file.string();
+        if (const int opened = avio_open(&format.pb, name.c_str(), AVIO_FLAG_WRITE); opened < 0)
+            Fail("the file cannot be written", opened);
+        AVDictionary* options = nullptr;
+        if (fragmented) {
+            av_dict_set(&options, "movflags", "+frag_keyframe+empty_moov+default_base_moof", 0);
+            av_dict_set(&options, "frag_duration", "1000000", 0);  // microseconds
+            format.flush_packets = 1;  // each fragment reaches the disk as it is made
+        } else {
+            av_dict_set(&options, "movflags", "+faststart", 0);
+        }
+        const int written = avformat_write_header(&format, &options);
+        av_dict_free(&options);
+        if (written < 0) {
+            avio_closep(&format.pb);
+            std::error_code ignored;
+            std::filesystem::remove(file, ignored);
+            Fail("the file's header cannot be written", written);
+        }
+    };
+    open(*_journal, _settings.file, true);
+    try {
+        open(*_format, PartFile(), false);
+    } catch (...) {
+        avio_closep(&_journal->pb);
         std::error_code ignored;
         std::filesystem::remove(_settings.file, ignored);
-        Fail("the file's header cannot be written", written);
+        throw;
     }
     _headerWritten = true;
 }
@@ -251,10 +299,17 @@ void Mp4Encoder::Encode(AVCodecContext& codec, AVStream& stream, const AVFrame* 
                 _durations.erase(found);
             }
         }
+        AVStream& journal = *(&stream == _videoStream ? _journalVideo : _journalSound);
+        if (const int copied = av_packet_ref(_journalPacket.get(), _packet.get()); copied < 0)
+            Fail("no memory for a packet", copied);
+        av_packet_rescale_ts(_journalPacket.get(), codec.time_base, journal.time_base);
+        _journalPacket->stream_index = journal.index;
         av_packet_rescale_ts(_packet.get(), codec.time_base, stream.time_base);
         _packet->stream_index = stream.index;
-        // Takes the packet's data, leaving it blank for the next one.
+        // Each write takes the packet's data, leaving it blank for the next one.
         if (const int written = av_interleaved_write_frame(_format.get(), _packet.get()); written < 0)
+            Fail("the file cannot be written", written);
+        if (const int written = av_interleaved_write_frame(_journal.get(), _journalPacket.get()); written < 0)
             Fail("the file cannot be written", written);
     }
 }
@@ -270,6 +325,12 @@ void Mp4Encoder::Finish() {
     if (const int written = av_write_trailer(_format.get()); written < 0)
         Fail("the file's index cannot be written", written);
     if (const int closed = avio_closep(&_format->pb); closed < 0) Fail("the file cannot be closed", closed);
+    // The journal is made whole as well, in case the rename below fails.
+    av_write_trailer(_journal.get());
+    avio_closep(&_journal->pb);
+    std::error_code error;
+    std::filesystem::rename(PartFile(), _settings.file, error);
+    if (error) Fail("the finished file cannot take the recording's name: " + error.message(), 0);
 }
 
 }  // namespace engine

@@ -52,13 +52,19 @@ private:
     void OpenVideo();
     void OpenSound();
     void OpenFile();
+    void OpenJournalStreams();
+    std::filesystem::path PartFile() const;
     void EncodeSound(bool flush);
     // Sends `frame` (null drains) and writes every packet the encoder gives back.
     void Encode(AVCodecContext& codec, AVStream& stream, const AVFrame* frame);
     [[noreturn]] void Fail(const std::string& what, int code) const;
 
     RecordSettings _settings;
-    FormatContextPtr _format;
+    FormatContextPtr _format;   // the file as meant, written to PartFile()
+    FormatContextPtr _journal;  // in fragments, at the recording's own name until a clean finish
+    AVStream* _journalVideo = nullptr;
+    AVStream* _journalSound = nullptr;
+    PacketPtr _journalPacket;
     CodecContextPtr _video;
     CodecContextPtr _sound;
     AVStream* _videoStream = nullptr;
