@@ -3,21 +3,13 @@
 # about its last second: the file at the recording's name plays, with at least the first second.
 #   KillRecording.sh REELPLAY WORK_DIR SCRIPT
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/WaitForShot.sh"
 reelplay=$1 work=$2 script=$3
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 export SDL_AUDIODRIVER=dummy
 "$reelplay" --headless --script "$script" --data-dir data --record run.mp4 2>run.txt &
 pid=$!
-complete() { [[ -f screenshots/recorded.png && $(tail -c 8 screenshots/recorded.png | od -An -tx1 | tr -d ' \n') == 49454e44ae426082 ]]; }
-for _ in $(seq 1200); do
-  complete && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
-if ! complete; then
-  kill -KILL "$pid" 2>/dev/null
-  echo "the run never took its screenshot"; cat run.txt; exit 1
-fi
+wait_for_shot screenshots/recorded.png "$pid" run.txt
 sleep 0.5
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null

@@ -4,20 +4,13 @@
 # Once the first has ended, the folder is free again.
 #   SecondCopy.sh REELPLAY WORK_DIR SCRIPT
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/WaitForShot.sh"
 reelplay=$1 work=$2 script=$3
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 export SDL_AUDIODRIVER=dummy
 "$reelplay" --headless --script "$script" --data-dir data 2>first.txt &
 pid=$!
-complete() { [[ -f screenshots/started.png && $(tail -c 8 screenshots/started.png | od -An -tx1 | tr -d ' \n') == 49454e44ae426082 ]]; }
-for _ in $(seq 600); do
-  complete && break
-  sleep 0.1
-done
-if ! complete; then
-  kill -KILL "$pid"
-  echo "the first copy did not start within a minute"; cat first.txt; exit 1
-fi
+wait_for_shot screenshots/started.png "$pid" first.txt
 "$reelplay" --headless --frames 5 --data-dir data 2>second.txt
 rc=$?
 status=0

@@ -4,21 +4,14 @@
 # line, instead of passing.
 #   SignalRun.sh REELPLAY WORK_DIR SCRIPT [TERM|HUP|INT]
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/WaitForShot.sh"
 reelplay=$1 work=$2 script=$3 signal=${4:-TERM}
 number=$(kill -l "$signal")
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 SDL_AUDIODRIVER=dummy "$reelplay" --headless --script "$script" --data-dir data 2>stderr.txt &
 pid=$!
-# The screenshot is whole once it ends with the PNG trailer; a second later the last line is running.
-complete() { [[ -f screenshots/started.png && $(tail -c 8 screenshots/started.png | od -An -tx1 | tr -d ' \n') == 49454e44ae426082 ]]; }
-for _ in $(seq 600); do
-  complete && break
-  sleep 0.1
-done
-if ! complete; then
-  kill -KILL "$pid"
-  echo "the script did not start within a minute"; cat stderr.txt; exit 1
-fi
+# A second after the screenshot the last line is running.
+wait_for_shot screenshots/started.png "$pid" stderr.txt
 sleep 1
 kill -"$signal" "$pid"
 wait "$pid"
