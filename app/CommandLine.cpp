@@ -41,6 +41,21 @@ std::int64_t FrameCount(const std::string& text) {
     return frames;
 }
 
+// A recognizer score from 0 to 1.
+float Threshold(const std::string& text) {
+    const auto threshold = Number<float>("--threshold", text);
+    if (!(threshold >= 0 && threshold <= 1))
+        throw std::invalid_argument("--threshold takes a score from 0 to 1");
+    return threshold;
+}
+
+// How many samples gesture-learn picks a pattern: every one costs recognition time.
+std::size_t PerLabel(const std::string& text) {
+    const auto count = Number<std::size_t>("--per-label", text);
+    if (count < 1 || count > 1000) throw std::invalid_argument("--per-label takes a count from 1 to 1000");
+    return count;
+}
+
 // A file or folder name that must not be empty; `what` says which.
 const std::string& Named(const std::string& option, const std::string& text, const char* what) {
     if (text.empty()) throw std::invalid_argument(option + " needs " + what);
@@ -156,6 +171,10 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.logFile = Value(args, i);
         } else if (a == "--patterns") {
             o.patternsFile = Named(a, Value(args, i), "a file name");
+        } else if (a == "--threshold") {
+            o.threshold = Threshold(Value(args, i));
+        } else if (a == "--per-label") {
+            o.perLabel = PerLabel(Value(args, i));
         } else if (RecordOption(args, i, o)) {
         } else if (a == "--help" || a == "-h") {
             o.command = "help";
@@ -199,7 +218,8 @@ std::string Usage() {
            "       reelplay prefs dump [--data-dir DIR]\n"
            "       reelplay check-content [--content DIR]   (the files it checks: docs/content.md)\n"
            "       reelplay play FILE [FILE...] [--content DIR] [--headless --frames N]\n"
-           "       reelplay gesture-check FILE [--patterns FILE | --content DIR]\n"
+           "       reelplay gesture-check FILE [--threshold T] [--patterns FILE | --content DIR]\n"
+           "       reelplay gesture-learn FILE [--per-label N] [--patterns FILE | --content DIR]\n"
            "       reelplay gesture-record PATTERN-ID [--patterns FILE | --content DIR] [--headless --script "
            "FILE]\n";
 }

@@ -28,6 +28,8 @@ struct Options {
     std::filesystem::path logFile;
     std::string gameScene;               // empty: the gameplay scene the settings name
     std::filesystem::path patternsFile;  // gesture commands: empty for the content's own
+    std::optional<float> threshold;      // gesture-check: empty for the drawing surface's default
+    std::size_t perLabel = 8;            // gesture-learn: samples to pick for each pattern
     std::filesystem::path recordFile;    // empty: no recording
     int recordWidth = 0;                 // 0: the window's size
     int recordHeight = 0;

@@ -1,20 +1,16 @@
 #include "app/GestureCheck.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "engine/json/JsonError.h"
-#include "engine/json/JsonFile.h"
-#include "engine/json/JsonReader.h"
+#include "engine/stroke/GestureDrawings.h"
 #include "engine/stroke/GesturePattern.h"
 #include "engine/stroke/GesturePatterns.h"
 #include "engine/stroke/GestureRecognizer.h"
@@ -22,54 +18,6 @@
 namespace reelplay {
 
 namespace {
-
-struct LabelledDrawing {
-    std::string label;
-    engine::GestureDrawing strokes;
-
-    template <class V>
-    void Fields(V& v) {
-        v("label", label, engine::json::Required);
-        v("strokes", strokes, engine::json::Required);
-    }
-};
-
-struct DrawingsFile {
-    std::vector<LabelledDrawing> drawings;
-
-    template <class V>
-    void Fields(V& v) {
-        v("drawings", drawings, engine::json::Required);
-    }
-};
-
-// Throws std::runtime_error naming the file and the JSON pointer of the first problem.
-DrawingsFile ReadDrawings(const std::filesystem::path& file, std::ostream& err) {
-    const std::string text = engine::json::ReadJsonFile(file);
-    DrawingsFile drawings;
-    engine::json::JsonReader reader;
-    try {
-        reader.Read(text, drawings);
-    } catch (const engine::json::JsonError& error) {
-        throw std::runtime_error(file.string() + ": " + error.what());
-    }
-    for (const auto& unknown : reader.UnknownMembers())
-        err << file.string() << ": " << engine::json::FormatJsonProblem(unknown.pointer, unknown.message)
-            << "\n";
-    auto fault = [&file](const std::string& pointer, const std::string& message) {
-        return std::runtime_error(file.string() + ": " + engine::json::FormatJsonProblem(pointer, message));
-    };
-    for (std::size_t i = 0; i < drawings.drawings.size(); ++i) {
-        const LabelledDrawing& drawing = drawings.drawings[i];
-        const std::string pointer = "/drawings/" + std::to_string(i);
-        if (drawing.label.empty()) throw fault(pointer + "/label", "a drawing needs a label");
-        if (drawing.strokes.empty()) throw fault(pointer + "/strokes", "a drawing needs at least one stroke");
-        for (std::size_t k = 0; k < drawing.strokes.size(); ++k)
-            if (drawing.strokes[k].empty())
-                throw fault(pointer + "/strokes/" + std::to_string(k), "a stroke needs at least one point");
-    }
-    return drawings;
-}
 
 // A label or pattern id as one cell of the tab-separated output: a tab or a line break in it would
 // start another cell or line, so those (and the backslash) are written as escapes.
@@ -102,6 +50,45 @@ std::string Percent(int part, int whole) {
     return text;
 }
 
+struct Answer {
+    bool pattern;  // the label is a pattern id
+    bool right;    // the best match is the label's pattern
+    float score;   // of the best match; below 0 for no match at all
+};
+
+// The least threshold, in hundredths, at which under 5% of the drawings labelled with no pattern id are
+// accepted, and what it does to the drawings of patterns: an author picks a threshold for the people who
+// drew the file.
+std::string SuggestThreshold(const std::vector<Answer>& answers) {
+    const auto others = static_cast<int>(
+        std::count_if(answers.begin(), answers.end(), [](const Answer& a) { return !a.pattern; }));
+    const int patterns = static_cast<int>(answers.size()) - others;
+    if (others == 0)
+        return "no drawing is labelled with a name that is no pattern id, so no threshold is suggested";
+    for (int hundredths = 0; hundredths <= 100; ++hundredths) {
+        const float t = static_cast<float>(hundredths) / 100;
+        int accepted = 0, recognised = 0;
+        for (const Answer& a : answers) {
+            if (a.score < t) continue;
+            accepted += !a.pattern;
+            recognised += a.pattern && a.right;
+        }
+        if (accepted * 20 < others) {
+            char text[160];
+            std::snprintf(
+                text, sizeof text,
+                "threshold that keeps drawings labelled with no pattern id accepted under 5%%: %.2f "
+                "(%s of them accepted, %s of the drawings of patterns recognised)",
+                static_cast<double>(t), Percent(accepted, others).c_str(),
+                Percent(recognised, patterns).c_str());
+            return text;
+        }
+    }
+    return "no threshold keeps drawings labelled with no pattern id accepted under 5%: over 5% of them match "
+           "a "
+           "pattern perfectly";
+}
+
 }  // namespace
 
 std::filesystem::path GesturePatternsFile(const Options& options) {
@@ -115,26 +102,31 @@ int RunGestureCheck(const Options& options, std::ostream& out, std::ostream& err
         return 2;
     }
     const std::filesystem::path file = options.arguments[0];
-    DrawingsFile drawings;
+    engine::GestureDrawings drawings;
     std::optional<engine::GestureRecognizer> recognizer;
     std::vector<std::string> ids;
     try {
         const engine::GesturePatterns patterns = engine::GesturePatterns::Load(GesturePatternsFile(options));
         for (const auto& pattern : patterns.patterns) ids.push_back(pattern.id);
         recognizer.emplace(patterns);
-        drawings = ReadDrawings(file, err);
+        std::vector<std::string> warnings;
+        drawings = engine::GestureDrawings::Load(file, warnings);
+        for (const std::string& warning : warnings) err << warning << "\n";
     } catch (const std::runtime_error& error) {
         err << "reelplay: " << error.what() << "\n";
         return 1;
     }
-    const float threshold = engine::GestureRecognizer::DefaultThreshold;
+    const float threshold = options.threshold.value_or(engine::GestureRecognizer::DefaultThreshold);
     const std::set<std::string> known(ids.begin(), ids.end());
 
     std::vector<std::string> labels;  // in the order they first appear
     std::map<std::string, std::map<std::string, int>> confusion;
     int others = 0, othersAccepted = 0;
-    for (const LabelledDrawing& drawing : drawings.drawings) {
+    std::vector<Answer> answers;
+    for (const engine::LabelledDrawing& drawing : drawings.drawings) {
         const auto match = recognizer->Best(drawing.strokes);
+        answers.push_back({known.contains(drawing.label), match.patternId == drawing.label,
+                           match.patternId.empty() ? -1.0f : match.score});
         const bool accepted = !match.patternId.empty() && match.score >= threshold;
         const std::string answer = accepted ? match.patternId : "?";
         char score[16];
@@ -170,6 +162,7 @@ int RunGestureCheck(const Options& options, std::ostream& out, std::ostream& err
 
     out << "\ndrawings labelled with no pattern id accepted: " << othersAccepted << '/' << others << '\t'
         << Percent(othersAccepted, others) << '\n';
+    out << SuggestThreshold(answers) << '\n';
     return 0;
 }
 

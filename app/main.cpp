@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentLookup.h"
 #include "app/GestureCheck.h"
+#include "app/GestureLearn.h"
 #include "app/GestureRecord.h"
 #include "app/Play.h"
 #include "app/PrefsDump.h"
@@ -264,6 +265,8 @@ int main(int argc, char** argv) {
         if (options.command == "gesture-check")
             return reelplay::RunGestureCheck(options, std::cout, std::cerr);
         if (options.command == "gesture-record") return reelplay::RunGestureRecord(options, std::cerr);
+        if (options.command == "gesture-learn")
+            return reelplay::RunGestureLearn(options, std::cout, std::cerr);
         if (!options.command.empty()) {
             std::fprintf(stderr, "reelplay: unknown command '%s'\n%s", options.command.c_str(),
                          reelplay::Usage().c_str());

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/GestureData.h"
 #include "engine/stroke/GesturePatterns.h"
 #include "engine/stroke/GestureRecognizer.h"
 
@@ -30,13 +31,6 @@ using engine::Vec2;
 constexpr float kThreshold = GestureRecognizer::DefaultThreshold;
 constexpr int kCopies = 50;
 constexpr int kScribbles = 2000;
-
-GesturePatterns Shipped() {
-    const char* override = std::getenv("REELPLAY_GESTURE_PATTERNS");
-    return GesturePatterns::Load(override ? std::filesystem::path(override)
-                                          : std::filesystem::path(REELPLAY_SOURCE_DIR) / "content" /
-                                                GesturePatterns::DefaultFile);
-}
 
 // Points every `spacing` along the stroke (at least its two ends).
 std::vector<Vec2> Resample(const std::vector<Vec2>& stroke, float spacing) {
@@ -119,13 +113,16 @@ GestureDrawing Scribble(std::mt19937& rng) {
 
 using Confusion = std::map<std::string, std::map<std::string, int>>;
 
-// Each sample held out in turn, its perturbed copies recognised against the rest; answers how many
-// were recognised as their own pattern.
+// Each generated sample held out in turn (the people's drawings among the samples are measured on their
+// own, by HumanHeldOut), its perturbed copies recognised against the rest; answers how many were
+// recognised as their own pattern.
 int RecogniseHeldOut(const GesturePatterns& shipped, std::mt19937& rng, Confusion& confusion) {
+    const auto human = bench::HumanDrawings();
     int own = 0;
     for (std::size_t p = 0; p < shipped.patterns.size(); ++p) {
         const auto& pattern = shipped.patterns[p];
         for (std::size_t s = 0; s < pattern.samples.size(); ++s) {
+            if (bench::IsHumanSample(pattern.samples[s], human)) continue;
             GesturePatterns rest = shipped;
             auto& samples = rest.patterns[p].samples;
             samples.erase(samples.begin() + static_cast<std::ptrdiff_t>(s));
@@ -158,7 +155,7 @@ void PrintConfusion(const GesturePatterns& shipped, Confusion& confusion) {
 }
 
 void HeldOutAccuracy(benchmark::State& state) {
-    const GesturePatterns shipped = Shipped();
+    const GesturePatterns shipped = bench::ShippedPatterns();
     std::mt19937 rng(14);
     Confusion confusion;
     int own = 0, total = 0;
@@ -190,7 +187,7 @@ void HeldOutAccuracy(benchmark::State& state) {
 BENCHMARK(HeldOutAccuracy)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void RecognizeOneDrawing(benchmark::State& state) {
-    const GesturePatterns shipped = Shipped();
+    const GesturePatterns shipped = bench::ShippedPatterns();
     const GestureRecognizer recognizer(shipped);
     std::mt19937 rng(7);
     std::vector<GestureDrawing> drawings;

@@ -1,7 +1,8 @@
 // engine/json: JSON for records. A record declares its members once (Fields); reading, writing and
 // walking records go over that declaration on nlohmann-json's ordered_json, so members keep their
 // written order. Problems are JsonErrors naming the member by JSON pointer, thrown or collected.
-// Types the records hold beyond plain values take part through Traits. Depends on nlohmann-json only.
+// Types the records hold beyond plain values take part through Traits. ReadJsonFile reads a document
+// from disk, gzip-compressed or not. Depends on nlohmann-json, the log and zlib.
 
 #pragma once
 

@@ -194,23 +194,20 @@ GesturePatterns GesturePatterns::Load(const std::filesystem::path& file) {
     }
 }
 
-std::size_t GesturePatterns::AppendSample(const std::filesystem::path& file, const std::string& id,
-                                          const GestureDrawing& sample) {
-    if (id.empty()) throw std::runtime_error(file.string() + ": a pattern needs an id");
-    std::vector<json::JsonProblem> problems;
-    DrawingProblems(sample, "", problems);
-    if (!problems.empty())
-        throw std::runtime_error(file.string() + ": the new sample of \"" + id +
-                                 "\" is not fit: " + problems.front().message);
+namespace {
 
+// One read-modify-write of the file under its lock: `change` edits the pattern `id` (made when the file
+// or the pattern is new) and answers what the caller is told. A file the recognizer could not use is
+// left alone rather than rewritten.
+template <class Change>
+std::size_t RewritePattern(const std::filesystem::path& file, const std::string& id, Change change) {
     const FileLock lock(file);
     nlohmann::ordered_json tree = {{"patterns", nlohmann::ordered_json::array()}};
     std::error_code error;
     if (std::filesystem::exists(file, error)) {
         const std::string text = ReadFile(file);
         try {
-            // A file the recognizer could not use is left alone rather than rewritten.
-            (void)FromText(text);
+            (void)GesturePatterns::FromText(text);
             tree = json::ParseJsonText(text);
         } catch (const json::JsonError& bad) {
             throw std::runtime_error(file.string() + ": " + bad.what());
@@ -224,12 +221,53 @@ std::size_t GesturePatterns::AppendSample(const std::filesystem::path& file, con
         list.push_back({{"id", id}, {"samples", nlohmann::ordered_json::array()}});
         pattern = &list.back();
     }
-    (*pattern)["samples"].push_back(json::JsonWriter().Write(sample));
+    const std::size_t answer = change((*pattern)["samples"]);
+    // A pattern with no sample is no pattern: the file would no longer load.
+    if ((*pattern)["samples"].empty())
+        throw std::runtime_error(file.string() + ": \"" + id + "\" would be left without a sample");
     std::string text;
     Print(tree, 0, text);
     text += "\n";
     WriteReplacing(file, text);
-    return (*pattern)["samples"].size();
+    return answer;
+}
+
+}  // namespace
+
+std::size_t GesturePatterns::AppendSample(const std::filesystem::path& file, const std::string& id,
+                                          const GestureDrawing& sample) {
+    return AppendSamples(file, id, {sample});
+}
+
+std::size_t GesturePatterns::AppendSamples(const std::filesystem::path& file, const std::string& id,
+                                           const std::vector<GestureDrawing>& samples) {
+    if (id.empty()) throw std::runtime_error(file.string() + ": a pattern needs an id");
+    if (samples.empty()) throw std::runtime_error(file.string() + ": no samples of \"" + id + "\" to add");
+    for (const GestureDrawing& sample : samples) {
+        std::vector<json::JsonProblem> problems;
+        DrawingProblems(sample, "", problems);
+        if (!problems.empty())
+            throw std::runtime_error(file.string() + ": the new sample of \"" + id +
+                                     "\" is not fit: " + problems.front().message);
+    }
+    return RewritePattern(file, id, [&samples](nlohmann::ordered_json& list) {
+        for (const GestureDrawing& sample : samples) list.push_back(json::JsonWriter().Write(sample));
+        return list.size();
+    });
+}
+
+std::size_t GesturePatterns::DropLastSample(const std::filesystem::path& file, const std::string& id) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error))
+        throw std::runtime_error(file.string() + ": there is no such file");
+    return RewritePattern(file, id, [&](nlohmann::ordered_json& list) {
+        if (list.empty()) throw std::runtime_error(file.string() + ": there is no pattern \"" + id + "\"");
+        if (list.size() == 1)
+            throw std::runtime_error(file.string() + ": the only sample of \"" + id +
+                                     "\" is kept: a pattern needs at least one");
+        list.erase(list.size() - 1);
+        return list.size();
+    });
 }
 
 }  // namespace engine

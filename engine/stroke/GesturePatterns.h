@@ -45,6 +45,13 @@ struct GesturePatterns {
     // not fit. Answers how many samples the pattern has now.
     static std::size_t AppendSample(const std::filesystem::path& file, const std::string& id,
                                     const GestureDrawing& sample);
+    // The same for several samples at once, in one rewrite.
+    static std::size_t AppendSamples(const std::filesystem::path& file, const std::string& id,
+                                     const std::vector<GestureDrawing>& samples);
+    // Takes the last sample of `id` out of the file, under the same lock, and answers how many are left.
+    // Throws std::runtime_error naming the file when it cannot be read or written, or when that sample is
+    // the pattern's only one (a pattern needs a sample; the file is left as it was).
+    static std::size_t DropLastSample(const std::filesystem::path& file, const std::string& id);
 };
 
 }  // namespace engine

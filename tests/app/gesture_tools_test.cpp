@@ -34,46 +34,73 @@ struct Outcome {
     std::string err;
 };
 
-Outcome Check(const engine::test::TempFolder& folder, const std::string& drawings) {
+Outcome Check(const engine::test::TempFolder& folder, const std::string& drawings,
+              std::vector<std::string> more = {}) {
     folder.Write("drawings.json", drawings);
-    Options options = ParseCommandLine(
-        {"gesture-check", (folder.Path() / "drawings.json").string(), "--content", folder.Path().string()});
+    std::vector<std::string> args = {"gesture-check", (folder.Path() / "drawings.json").string(), "--content",
+                                     folder.Path().string()};
+    args.insert(args.end(), more.begin(), more.end());
+    Options options = ParseCommandLine(args);
     std::ostringstream out, err;
     const int code = RunGestureCheck(options, out, err);
     return {code, out.str(), err.str()};
 }
 
+constexpr const char* kDrawings = R"({"drawings": [
+    {"label": "v", "subject": "1", "speed": "fast", "strokes": [[[100, 100], [150, 200], [200, 100]]]},
+    {"label": "v", "strokes": [[[200, 100], [150, 200]], [[150, 200], [100, 100]]]},
+    {"label": "line", "strokes": [[[0, 500], [50, 600], [100, 500]]]},
+    {"label": "scribble", "strokes": [[[0, 0], [0, 0]]]},
+    {"label": "scribble", "strokes": [[[0, 0], [30, 1], [60, 0]]]}
+]})";
+
 TEST(GestureCheck, PrintsEachAnswerTheAccuracyTheConfusionAndTheAcceptedOthers) {
     engine::test::TempFolder folder("gesture-check");
     folder.Write("gestures/patterns.json", kPatterns);
-    const Outcome run = Check(folder, R"({"drawings": [
-        {"label": "v", "strokes": [[[100, 100], [150, 200], [200, 100]]]},
-        {"label": "v", "strokes": [[[200, 100], [150, 200]], [[150, 200], [100, 100]]]},
-        {"label": "line", "strokes": [[[0, 500], [50, 600], [100, 500]]]},
-        {"label": "scribble", "strokes": [[[0, 0], [0, 0]]]},
-        {"label": "scribble", "strokes": [[[0, 0], [30, 1], [60, 0]]]}
-    ]})");
+    const Outcome run = Check(folder, kDrawings);
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out,
-              "v\tv\t1.000\n"
-              "v\tv\t1.000\n"
-              "line\tv\t1.000\n"
-              "scribble\t?\t0.000\n"
-              "scribble\tline\t0.985\n"
-              "\n"
-              "accuracy per label (threshold 0.75; a label that is no pattern id is right when refused)\n"
-              "v\t2/2\t100.0%\n"
-              "line\t0/1\t0.0%\n"
-              "scribble\t1/2\t50.0%\n"
-              "\n"
-              "confusion (rows: label, columns: answer)\n"
-              "label\tv\tline\t?\n"
-              "v\t2\t0\t0\n"
-              "line\t1\t0\t0\n"
-              "scribble\t0\t1\t1\n"
-              "\n"
-              "drawings labelled with no pattern id accepted: 1/2\t50.0%\n");
+    EXPECT_EQ(
+        run.out,
+        "v\tv\t1.000\n"
+        "v\tv\t0.991\n"
+        "line\tv\t1.000\n"
+        "scribble\t?\t0.000\n"
+        "scribble\tline\t0.971\n"
+        "\n"
+        "accuracy per label (threshold 0.75; a label that is no pattern id is right when refused)\n"
+        "v\t2/2\t100.0%\n"
+        "line\t0/1\t0.0%\n"
+        "scribble\t1/2\t50.0%\n"
+        "\n"
+        "confusion (rows: label, columns: answer)\n"
+        "label\tv\tline\t?\n"
+        "v\t2\t0\t0\n"
+        "line\t1\t0\t0\n"
+        "scribble\t0\t1\t1\n"
+        "\n"
+        "drawings labelled with no pattern id accepted: 1/2\t50.0%\n"
+        "threshold that keeps drawings labelled with no pattern id accepted under 5%: 0.98 (0.0% of them "
+        "accepted, 66.7% of the drawings of patterns recognised)\n");
+}
+
+// --threshold is the one the answers are given at; the suggestion does not depend on it.
+TEST(GestureCheck, AnswersAtTheThresholdGiven) {
+    engine::test::TempFolder folder("gesture-check");
+    folder.Write("gestures/patterns.json", kPatterns);
+    const Outcome strict = Check(folder, kDrawings, {"--threshold", "0.995"});
+    EXPECT_EQ(strict.code, 0) << strict.err;
+    EXPECT_NE(
+        strict.out.find("v\tv\t1.000\nv\t?\t0.991\nline\tv\t1.000\nscribble\t?\t0.000\nscribble\t?\t0.971\n"),
+        std::string::npos)
+        << strict.out;
+    EXPECT_NE(strict.out.find("(threshold 0.995;"), std::string::npos) << strict.out;
+    EXPECT_NE(strict.out.find("accepted under 5%: 0.98 "), std::string::npos) << strict.out;
+
+    for (const char* bad : {"1.5", "-0.1", "x"}) {
+        EXPECT_THROW(ParseCommandLine({"gesture-check", "d.json", "--threshold", bad}), std::invalid_argument)
+            << bad;
+    }
 }
 
 TEST(GestureCheck, BadInputIsNamedWithItsFileAndPointer) {

@@ -136,5 +136,34 @@ TEST(GesturePatterns, AppendingASampleKeepsTheRestOfTheFile) {
     EXPECT_EQ(GesturePatterns::Load(file).patterns[0].samples.size(), 2u);
 }
 
+// An author's bad sample can be taken back; the last one of a pattern stays, or the file would not load.
+TEST(GesturePatterns, DroppingTheLastSampleKeepsTheRestAndNeverEmptiesAPattern) {
+    test::TempFolder folder("gestures");
+    const auto file = folder.Path() / "patterns.json";
+    EXPECT_EQ(
+        GesturePatterns::AppendSamples(file, "v", {{{{0, 0}, {1, 1}, {2, 0}}}, {{{0, 0}, {1, 2}, {2, 0}}}}),
+        2u);
+    EXPECT_EQ(GesturePatterns::AppendSample(file, "o", {{{0, 0}, {1, 0}, {1, 1}}}), 1u);
+    EXPECT_EQ(GesturePatterns::DropLastSample(file, "v"), 1u);
+    auto patterns = GesturePatterns::Load(file);
+    ASSERT_EQ(patterns.patterns[0].samples.size(), 1u);
+    EXPECT_EQ(patterns.patterns[0].samples[0][0][1], (Vec2{1, 1}));
+    EXPECT_EQ(patterns.patterns[1].samples.size(), 1u);
+
+    const std::string before = ReadAll(file);
+    for (const char* id : {"v", "unknown"}) {
+        try {
+            GesturePatterns::DropLastSample(file, id);
+            ADD_FAILURE() << id << ": no error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()).find(file.string() + ": "), 0u) << error.what();
+            EXPECT_NE(std::string(error.what()).find(id), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(ReadAll(file), before);
+    }
+    EXPECT_THROW(GesturePatterns::DropLastSample(folder.Path() / "none.json", "v"), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "none.json"));
+}
+
 }  // namespace
 }  // namespace engine
