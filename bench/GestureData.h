@@ -22,13 +22,15 @@ inline std::filesystem::path SourceFile(const char* variable, const std::filesys
 
 inline engine::GesturePatterns ShippedPatterns() {
     return engine::GesturePatterns::Load(
-        SourceFile("REELPLAY_GESTURE_PATTERNS", std::filesystem::path("content") / engine::GesturePatterns::DefaultFile));
+        SourceFile("REELPLAY_GESTURE_PATTERNS",
+                   std::filesystem::path("content") / engine::GesturePatterns::DefaultFile));
 }
 
 inline std::vector<engine::LabelledDrawing> HumanDrawings() {
     std::vector<std::string> warnings;
     auto human = engine::GestureDrawings::Load(
-        SourceFile("REELPLAY_HUMAN_DRAWINGS", "tests/data/gestures/human-unistrokes-s01-s04.json.gz"), warnings);
+        SourceFile("REELPLAY_HUMAN_DRAWINGS", "tests/data/gestures/human-unistrokes-s01-s04.json.gz"),
+        warnings);
     if (const char* only = std::getenv("REELPLAY_HUMAN_SUBJECTS")) {
         const std::string list = std::string(",") + only + ",";
         std::erase_if(human.drawings, [&](const engine::LabelledDrawing& d) {
@@ -39,7 +41,8 @@ inline std::vector<engine::LabelledDrawing> HumanDrawings() {
 }
 
 // Whether a sample of the patterns is one of the people's drawings (gesture-learn put it there).
-inline bool IsHumanSample(const engine::GestureDrawing& sample, const std::vector<engine::LabelledDrawing>& human) {
+inline bool IsHumanSample(const engine::GestureDrawing& sample,
+                          const std::vector<engine::LabelledDrawing>& human) {
     return std::any_of(human.begin(), human.end(),
                        [&](const engine::LabelledDrawing& d) { return d.strokes == sample; });
 }

@@ -84,11 +84,13 @@ void Axes(const Plot& plot) {
     for (int i = 0; i <= kTicks; ++i) {
         const double recognised = kMinRecognised + (1 - kMinRecognised) * i / kTicks;
         plot.Colour(225, 225, 230);
-        SDL_RenderDrawLine(plot.renderer, plot.X(0), plot.Y(recognised), plot.X(kMaxOthers), plot.Y(recognised));
+        SDL_RenderDrawLine(plot.renderer, plot.X(0), plot.Y(recognised), plot.X(kMaxOthers),
+                           plot.Y(recognised));
         plot.Text(Percent(recognised), kLeft - 60, plot.Y(recognised) - 10, ink);
     }
     plot.Colour(40, 40, 48);
-    SDL_RenderDrawLine(plot.renderer, plot.X(0), plot.Y(kMinRecognised), plot.X(kMaxOthers), plot.Y(kMinRecognised));
+    SDL_RenderDrawLine(plot.renderer, plot.X(0), plot.Y(kMinRecognised), plot.X(kMaxOthers),
+                       plot.Y(kMinRecognised));
     SDL_RenderDrawLine(plot.renderer, plot.X(0), plot.Y(kMinRecognised), plot.X(0), plot.Y(1));
     plot.Text("other shapes accepted as a pattern", (kLeft + kWidth - kRight) / 2, kHeight - 50, ink, true);
     plot.Text("drawings of patterns recognised", 10, kTop - 44, ink);
@@ -103,11 +105,11 @@ void WriteTradeoffPlot(const std::filesystem::path& file, const std::string& tit
     Plot plot;
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
         SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
-    std::unique_ptr<TTF_Font, void (*)(TTF_Font*)> font(TTF_OpenFont(engine::TextSystem::kRegularFontFile, 18),
-                                                         TTF_CloseFont);
+    std::unique_ptr<TTF_Font, void (*)(TTF_Font*)> font(
+        TTF_OpenFont(engine::TextSystem::kRegularFontFile, 18), TTF_CloseFont);
     if (!surface || !font) throw std::runtime_error(file.string() + ": cannot draw: " + SDL_GetError());
     std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer(SDL_CreateSoftwareRenderer(surface.get()),
-                                                                     SDL_DestroyRenderer);
+                                                                    SDL_DestroyRenderer);
     if (!renderer) throw std::runtime_error(file.string() + ": cannot draw: " + SDL_GetError());
     plot.surface = surface.get();
     plot.renderer = renderer.get();
@@ -121,8 +123,9 @@ void WriteTradeoffPlot(const std::filesystem::path& file, const std::string& tit
     plot.Colour(70, 110, 190);
     for (std::size_t i = 1; i < points.size(); ++i)
         if (Inside(points[i - 1]) && Inside(points[i]))
-            SDL_RenderDrawLine(plot.renderer, plot.X(points[i - 1].othersAccepted), plot.Y(points[i - 1].recognised),
-                               plot.X(points[i].othersAccepted), plot.Y(points[i].recognised));
+            SDL_RenderDrawLine(plot.renderer, plot.X(points[i - 1].othersAccepted),
+                               plot.Y(points[i - 1].recognised), plot.X(points[i].othersAccepted),
+                               plot.Y(points[i].recognised));
     for (std::size_t i = 0; i < points.size(); ++i) {
         const TradeoffPoint& p = points[i];
         if (!Inside(p)) continue;

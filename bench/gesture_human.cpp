@@ -36,8 +36,9 @@ using engine::LabelledDrawing;
 constexpr float kShipped = GestureRecognizer::DefaultThreshold;
 // Deliberate shapes that are no pattern, which must be refused. The logs' v, caret, arrow and delete
 // mark are left out: they are a check or a zigzag by another name.
-const std::set<std::string> kOthers = {"rectangle",        "x",                "pigtail",
-                                       "question_mark",    "left_sq_bracket",  "right_sq_bracket",
+const std::set<std::string> kOthers = {"rectangle",        "x",
+                                       "pigtail",          "question_mark",
+                                       "left_sq_bracket",  "right_sq_bracket",
                                        "left_curly_brace", "right_curly_brace"};
 
 struct Answer {
@@ -55,8 +56,9 @@ Base WithoutHumanSamples(const GesturePatterns& shipped, const std::vector<Label
     Base base{shipped, {}};
     for (auto& pattern : base.patterns.patterns) {
         auto& samples = pattern.samples;
-        const auto end = std::remove_if(samples.begin(), samples.end(),
-                                        [&](const GestureDrawing& sample) { return bench::IsHumanSample(sample, human); });
+        const auto end = std::remove_if(samples.begin(), samples.end(), [&](const GestureDrawing& sample) {
+            return bench::IsHumanSample(sample, human);
+        });
         base.learned[pattern.id] = static_cast<std::size_t>(samples.end() - end);
         samples.erase(end, samples.end());
     }
@@ -70,7 +72,8 @@ GestureRecognizer Learned(const Base& base, const std::vector<const LabelledDraw
         std::vector<GestureDrawing> drawings;
         for (const LabelledDrawing* d : train)
             if (d->label == pattern.id) drawings.push_back(d->strokes);
-        const auto count = static_cast<std::size_t>(std::lround(static_cast<double>(base.learned.at(pattern.id)) * share));
+        const auto count =
+            static_cast<std::size_t>(std::lround(static_cast<double>(base.learned.at(pattern.id)) * share));
         for (const std::size_t i : engine::PickRepresentatives(drawings, pattern.samples, count))
             pattern.samples.push_back(drawings[i]);
     }
@@ -139,14 +142,15 @@ double Of(int part, int whole) {
 
 void PrintPerLabel(const std::vector<Answer>& answers, float threshold) {
     std::map<std::string, std::map<std::string, int>> table;
-    for (const Answer& a : answers)
-        ++table[a.label][!a.id.empty() && a.score >= threshold ? a.id : "?"];
+    for (const Answer& a : answers) ++table[a.label][!a.id.empty() && a.score >= threshold ? a.id : "?"];
     std::printf("%-18s %10s %8s\n", "drawn", "right", "share");
     for (const auto& [label, row] : table) {
         int total = 0;
         for (const auto& [id, count] : row) total += count;
         const bool other = kOthers.contains(label);
-        const int right = other ? row.contains("?") ? row.at("?") : 0 : row.contains(label) ? row.at(label) : 0;
+        const int right = other                 ? row.contains("?") ? row.at("?") : 0
+                          : row.contains(label) ? row.at(label)
+                                                : 0;
         std::printf("%-18s %6d/%-4d %7.1f%%  %s", label.c_str(), right, total, 100 * Of(right, total),
                     other ? "refused" : "recognised");
         for (const auto& [id, count] : row)
@@ -180,17 +184,19 @@ void HumanHeldOut(benchmark::State& state) {
     std::printf(")\nat the shipped threshold %.2f:\n", static_cast<double>(kShipped));
     PrintPerLabel(answers, kShipped);
     const Share shipped75 = At(answers, kShipped);
-    std::printf("recognised %d/%d (%.1f%%), answered with a wrong pattern %d, other shapes accepted %d/%d (%.1f%%)\n",
-                shipped75.recognised, shipped75.patterns, 100 * Of(shipped75.recognised, shipped75.patterns),
-                shipped75.wrong, shipped75.accepted, shipped75.others, 100 * Of(shipped75.accepted, shipped75.others));
+    std::printf(
+        "recognised %d/%d (%.1f%%), answered with a wrong pattern %d, other shapes accepted %d/%d (%.1f%%)\n",
+        shipped75.recognised, shipped75.patterns, 100 * Of(shipped75.recognised, shipped75.patterns),
+        shipped75.wrong, shipped75.accepted, shipped75.others,
+        100 * Of(shipped75.accepted, shipped75.others));
 
     Share byChosen;
     std::printf("thresholds chosen without the held-out person:");
     std::size_t next = 0;
     for (const auto& [held, t] : chosen) {
         std::vector<Answer> own;
-        const std::size_t count = static_cast<std::size_t>(std::count_if(
-            human.begin(), human.end(), [&, &h = held](const LabelledDrawing& d) {
+        const std::size_t count = static_cast<std::size_t>(
+            std::count_if(human.begin(), human.end(), [&, &h = held](const LabelledDrawing& d) {
                 return d.subject == h && (base.learned.contains(d.label) || kOthers.contains(d.label));
             }));
         own.assign(answers.begin() + static_cast<std::ptrdiff_t>(next),
@@ -217,7 +223,8 @@ void HumanHeldOut(benchmark::State& state) {
                     100 * curve.back().othersAccepted, std::abs(t - kShipped) < 1e-4f ? "  (shipped)" : "");
     }
     if (const char* file = std::getenv("REELPLAY_GESTURE_CURVE")) {
-        bench::WriteTradeoffPlot(file, "Drawings by people held out: the trade-off of the threshold", curve, kShipped);
+        bench::WriteTradeoffPlot(file, "Drawings by people held out: the trade-off of the threshold", curve,
+                                 kShipped);
         std::printf("curve written to %s\n", file);
     }
     std::printf("\n");

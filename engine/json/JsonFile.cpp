@@ -34,10 +34,14 @@ std::string ReadGzip(const std::filesystem::path& file, std::size_t limit) {
     while (text.size() < limit &&
            (read = gzread(in, block, static_cast<unsigned>(std::min(sizeof block, limit - text.size())))) > 0)
         text.append(block, static_cast<std::size_t>(read));
+    // A file cut short reads as far as it goes and then reports a buffer error rather than failing.
     int code = Z_OK;
-    const std::string reason = read < 0 ? gzerror(in, &code) : "";
+    const std::string reason = gzerror(in, &code);
     gzclose(in);
-    if (read < 0) throw std::runtime_error(file.string() + ": cannot be inflated: " + reason);
+    if (read < 0 || code == Z_BUF_ERROR)
+        throw std::runtime_error(
+            file.string() + ": cannot be inflated: " +
+            (code == Z_BUF_ERROR ? std::string("the compressed data ends early") : reason));
     return text;
 }
 

@@ -12,12 +12,14 @@ namespace {
 
 // The drawings the recognizer can use and the distances between every two of them.
 struct Distances {
-    explicit Distances(const std::vector<GestureDrawing>& drawings) : n(drawings.size()), usable(n), between(n * n) {
+    explicit Distances(const std::vector<GestureDrawing>& drawings)
+        : n(drawings.size()), usable(n), between(n * n) {
         for (std::size_t i = 0; i < n; ++i) usable[i] = GestureRecognizer::CanUse(drawings[i]);
         for (std::size_t i = 0; i < n; ++i)
             for (std::size_t j = i + 1; j < n; ++j)
                 if (usable[i] && usable[j])
-                    between[i * n + j] = between[j * n + i] = GestureRecognizer::Distance(drawings[i], drawings[j]);
+                    between[i * n + j] = between[j * n + i] =
+                        GestureRecognizer::Distance(drawings[i], drawings[j]);
     }
     float At(std::size_t i, std::size_t j) const { return between[i * n + j]; }
 
@@ -55,7 +57,8 @@ std::vector<std::size_t> PickRepresentatives(const std::vector<GestureDrawing>& 
     std::vector<float> nearest(d.n, GestureRecognizer::ZeroScoreDistance);
     for (std::size_t i = 0; i < d.n; ++i)
         for (const GestureDrawing& sample : kept)
-            if (d.usable[i]) nearest[i] = std::min(nearest[i], GestureRecognizer::Distance(drawings[i], sample));
+            if (d.usable[i])
+                nearest[i] = std::min(nearest[i], GestureRecognizer::Distance(drawings[i], sample));
 
     std::vector<std::size_t> picked;
     std::vector<bool> taken(d.n, false);

@@ -70,8 +70,9 @@ TEST(PickRepresentatives, PicksTheCommonWayFirstThenTheWaysNothingCoversAndTheSl
     EXPECT_EQ(unusable, std::vector<std::size_t>{1});
 }
 
-const std::set<std::string> kOthers = {"rectangle",        "x",                "pigtail",
-                                       "question_mark",    "left_sq_bracket",  "right_sq_bracket",
+const std::set<std::string> kOthers = {"rectangle",        "x",
+                                       "pigtail",          "question_mark",
+                                       "left_sq_bracket",  "right_sq_bracket",
                                        "left_curly_brace", "right_curly_brace"};
 
 // People's drawings the recognizer has never seen: the shipped patterns without their human samples,
@@ -80,18 +81,21 @@ TEST(PickRepresentatives, PatternsLearnedFromThreePeopleRecogniseTheFourth) {
     const std::filesystem::path source(REELPLAY_SOURCE_DIR);
     std::vector<std::string> warnings;
     const auto human =
-        GestureDrawings::Load(source / "tests/data/gestures/human-unistrokes-s01-s04.json.gz", warnings).drawings;
+        GestureDrawings::Load(source / "tests/data/gestures/human-unistrokes-s01-s04.json.gz", warnings)
+            .drawings;
     ASSERT_EQ(human.size(), 1920u);
     EXPECT_TRUE(warnings.empty());
     GesturePatterns patterns = GesturePatterns::Load(source / "content" / GesturePatterns::DefaultFile);
     for (auto& pattern : patterns.patterns) {
         std::erase_if(pattern.samples, [&](const GestureDrawing& sample) {
-            return std::any_of(human.begin(), human.end(), [&](const LabelledDrawing& d) { return d.strokes == sample; });
+            return std::any_of(human.begin(), human.end(),
+                               [&](const LabelledDrawing& d) { return d.strokes == sample; });
         });
         std::vector<GestureDrawing> train;
         for (const LabelledDrawing& d : human)
             if (d.label == pattern.id && d.subject != "4") train.push_back(d.strokes);
-        for (const std::size_t i : PickRepresentatives(train, pattern.samples, 9)) pattern.samples.push_back(train[i]);
+        for (const std::size_t i : PickRepresentatives(train, pattern.samples, 9))
+            pattern.samples.push_back(train[i]);
     }
     const GestureRecognizer recognizer(patterns);
     int drawn = 0, recognised = 0, wrong = 0, others = 0, accepted = 0;
