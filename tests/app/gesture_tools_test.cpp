@@ -198,6 +198,42 @@ TEST(GestureRecord, AppendsEachDrawingOfAScriptedRunToThePattern) {
         << "members it does not read are kept";
 }
 
+// Each sample is judged against the ones before it as it is saved, and a bad one can be taken back.
+TEST(GestureRecord, SaysHowEachSampleScoresAndDropsTheLastOnAPress) {
+    engine::test::TempFolder folder("gesture-record");
+    const auto file = folder.Path() / "patterns.json";
+    folder.Write("patterns.json", kPatterns);
+    folder.Write("draw.txt",
+                 "stroke 300,600 450,900 600,600\n"  // a v like the v's sample
+                 "wait 0.5\n"
+                 "stroke 300,600 900,610\n"  // a line, saved as a v by mistake
+                 "wait 0.5\n"
+                 "expect-text SampleCount \"v\": 3 samples saved\n"
+                 "tap 820 1570\n"  // Drop last
+                 "wait 0.5\n"
+                 "expect-text SampleCount \"v\": 2 samples saved\n");
+    std::ostringstream err;
+    const Options options =
+        ParseCommandLine({"gesture-record", "v", "--headless", "--patterns", file.string(), "--script",
+                          (folder.Path() / "draw.txt").string()});
+    EXPECT_EQ(RunGestureRecord(options, err), 0) << err.str();
+    const std::string log = err.str();
+    EXPECT_NE(log.find("gesture-record: Saved sample 2: score 1.00 against the 1 sample of \"v\" (" +
+                       file.string() + ")\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("gesture-record: Saved sample 3: score "), std::string::npos) << log;
+    EXPECT_NE(log.find("against the 2 samples of \"v\", but nearer to \"line\" (0.9"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("): a poor sample, drop it? (" + file.string() + ")\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("gesture-record: Dropped the last sample of \"v\" (" + file.string() + ")\n"),
+              std::string::npos)
+        << log;
+    const auto patterns = engine::GesturePatterns::Load(file);
+    ASSERT_EQ(patterns.Find("v")->samples.size(), 2u);
+    EXPECT_EQ(patterns.Find("v")->samples[1], (engine::GestureDrawing{{{300, 600}, {450, 900}, {600, 600}}}));
+}
+
 TEST(GestureRecord, AFileItCannotUseIsNamedAndLeftAlone) {
     engine::test::TempFolder folder("gesture-record");
     const std::string broken = R"({"patterns": [{"id": "v", "samples": []}]})";

@@ -39,10 +39,12 @@ TEST(JsonFile, ReadsGzipWithinTheLimitAndNamesWhatIsWrong) {
     WriteGzip(folder.Path() / "bomb.json.gz", std::string(3 << 20, ' '));
     EXPECT_LT(std::filesystem::file_size(folder.Path() / "bomb.json.gz"), 64u << 10);
     const auto bomb = folder.Path() / "bomb.json.gz";
-    EXPECT_EQ(ErrorOf(bomb, 1 << 20), bomb.string() + ": is larger than 1 MB, more than any drawings or patterns file");
+    EXPECT_EQ(ErrorOf(bomb, 1 << 20),
+              bomb.string() + ": is larger than 1 MB, more than any drawings or patterns file");
     folder.Write("big.json", std::string(3 << 20, ' '));
     EXPECT_EQ(ErrorOf(folder.Path() / "big.json", 1 << 20),
-              (folder.Path() / "big.json").string() + ": is larger than 1 MB, more than any drawings or patterns file");
+              (folder.Path() / "big.json").string() +
+                  ": is larger than 1 MB, more than any drawings or patterns file");
 
     // A gzip file cut short.
     std::string packed;
