@@ -110,6 +110,16 @@ void StrokeSurface::OnDisable() {
 
 void StrokeSurface::Draw(Renderer& renderer, const Rect& canvasRect, float alpha) {
     renderer.FillRect(canvasRect, color.WithAlpha(color.a * alpha));
+    if (IsIdle() && idleColor.a > 0) {
+        renderer.FillRect(canvasRect, idleColor.WithAlpha(idleColor.a * alpha));
+        const Color frame = idleColor.WithAlpha(std::min(1.0f, idleColor.a * 3) * alpha);
+        const float w = std::min({idleFrameWidth, canvasRect.width / 2, canvasRect.height / 2});
+        const Rect& r = canvasRect;
+        for (const Rect side :
+             {Rect{r.x, r.y, r.width, w}, Rect{r.x, r.Bottom() - w, r.width, w},
+              Rect{r.x, r.y + w, w, r.height - 2 * w}, Rect{r.Right() - w, r.y + w, w, r.height - 2 * w}})
+            renderer.FillRect(side, frame);
+    }
     if (drawTrail) DrawTrail(renderer, alpha);
 }
 

@@ -38,6 +38,10 @@ public:
     Color lineColor = Color::White();
     float lineWidth = 12;  // canvas units
     bool keepFinishedLines = false;
+    // While nothing is drawn on it (no stroke, no finished lines shown), the surface is tinted with this
+    // and framed with it at three times its opacity, so a player sees where to draw; clear by default.
+    Color idleColor = Color::Clear();
+    float idleFrameWidth = 4;  // canvas units
 
     StrokeSurface();
 
@@ -46,6 +50,8 @@ public:
     const std::vector<Stroke>& Strokes() const { return _strokes; }
     // Whether a pointer is down on the surface now.
     bool IsDrawing() const { return !_open.empty(); }
+    // Whether nothing is drawn on it: no stroke of a drawing to come, no finished lines shown.
+    bool IsIdle() const { return _strokes.empty() && _kept.empty(); }
     // The finished drawing still shown (keepFinishedLines), until Clear() or the next press.
     const std::vector<Stroke>& FinishedLines() const { return _kept; }
     // Drops the drawing without raising DrawingFinished, and the finished lines still shown; pointers

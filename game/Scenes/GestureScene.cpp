@@ -98,6 +98,8 @@ void BuildDrawing(GameObject& canvas, Common& common) {
     engine::StrokeSurface& surface = detector.Surface();
     surface.lineColor = SceneKit::kAccentLight;
     surface.lineWidth = kTrailWidth;
+    // Where to draw, while the game waits for a drawing.
+    surface.idleColor = SceneKit::kAccentLight.WithAlpha(0.12f);
     engine::Text& label = SceneKit::PanelLabel(canvas, "GestureScore", "", GameplayPieces::kScoreRect, 44);
     common.detector = &detector;
     common.label = &label;

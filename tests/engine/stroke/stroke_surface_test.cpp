@@ -147,6 +147,33 @@ TEST_F(StrokeTest, TrailShowsTheStrokeUntilTheDrawingFinishes) {
     EXPECT_EQ(Pixel({400, 400}), Color::Black());
 }
 
+// Where to draw shows while the surface waits for a drawing: tinted and framed, and plain again from the
+// press that starts one until it has finished.
+TEST_F(StrokeTest, TheIdleTintAndFrameShowOnlyWhileNothingIsDrawn) {
+    auto& back = scene.CreateObject("Back");
+    back.Rect().StretchToParent();
+    back.AddComponent<Image>().color = Color::Black();
+    back.SetAsFirstSibling();
+    surface.idleColor = Color::Hex(0xff0000).WithAlpha(0.2f);
+    const Color inside = Pixel({500, 500}), edge = Pixel({1, 500});
+    EXPECT_TRUE(surface.IsIdle());
+    EXPECT_GT(inside.r, 0.15f);
+    EXPECT_LT(inside.r, 0.25f);
+    EXPECT_GT(edge.r, 0.55f) << "the frame at three times the tint";
+    EXPECT_EQ(inside.g, 0);
+
+    Events().PointerDown(0, {200, 400});
+    Frame();
+    EXPECT_FALSE(surface.IsIdle());
+    EXPECT_EQ(Pixel({500, 500}), Color::Black());
+    EXPECT_EQ(Pixel({1, 500}), Color::Black());
+    Events().PointerUp(0, {200, 400});
+    Run(0.4f);
+    EXPECT_EQ(drawings.size(), 1u);
+    EXPECT_TRUE(surface.IsIdle());
+    EXPECT_EQ(Pixel({500, 500}), inside);
+}
+
 // The trail is kept from frame to frame and only grows: what leaves it (a finished drawing, the next
 // drawing over kept lines, a clear) must leave the screen too, and a change of colour redraws it.
 TEST_F(StrokeTest, TheKeptTrailFollowsEveryChangeOfTheDrawing) {
