@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
 #include "app/ContentLookup.h"
+#include "app/FootageTools.h"
 #include "app/GestureCheck.h"
 #include "app/GestureRecord.h"
 #include "app/Play.h"
@@ -264,6 +267,10 @@ int main(int argc, char** argv) {
         if (options.command == "gesture-check")
             return reelplay::RunGestureCheck(options, std::cout, std::cerr);
         if (options.command == "gesture-record") return reelplay::RunGestureRecord(options, std::cerr);
+        if (options.command == "import-clip")
+            return reelplay::RunImportClip(options, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+        if (options.command == "find-loop")
+            return reelplay::RunFindLoop(options, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
         if (!options.command.empty()) {
             std::fprintf(stderr, "reelplay: unknown command '%s'\n%s", options.command.c_str(),
                          reelplay::Usage().c_str());
