@@ -128,8 +128,7 @@ int ImportClipCommand(const Options& options, std::ostream& out, std::ostream& e
 }
 
 std::string Judged(double jump, double step) {
-    if (jump <= std::max(step, 0.5)) return "no more than one picture of the footage to the next: it does not show";
-    if (jump <= 2 * step) return "about as much as one picture to the next: hardly seen";
+    if (!engine::JumpShows(jump, step)) return "within what the footage moves by itself: it does not show";
     return Fixed(step > 0 ? jump / step : 0, 1) +
            " times one picture to the next: it shows; film a longer take, standing still where it starts";
 }

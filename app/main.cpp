@@ -27,6 +27,7 @@
 #include "engine/prefs/StoreLock.h"
 #include "engine/runtime/Application.h"
 #include "engine/views/ViewManager.h"
+#include "game/Content/ClipAdvice.h"
 #include "game/Content/ContentChecker.h"
 #include "game/Scenes/ContentReloader.h"
 #include "game/Scenes/GameLauncher.h"
@@ -222,6 +223,9 @@ int RunCheckContent(const reelplay::ContentLookup& content) {
     const std::filesystem::path& folder = content.folder;
     const std::vector<game::ContentProblem> problems = game::ContentChecker(folder).Run();
     for (const game::ContentProblem& problem : problems) std::cout << game::Describe(problem) << '\n';
+    // Warnings do not fail the check: the clips play, only at a cost or with a visible wrap.
+    for (const game::ContentProblem& warning : game::ClipWarnings(folder))
+        std::cout << "warning: " << game::Describe(warning) << '\n';
     if (problems.empty()) {
         std::cout << "content at '" << folder.string() << "' has no problems\n";
         return 0;

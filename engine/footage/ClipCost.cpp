@@ -19,7 +19,7 @@ std::string ClipCost::Describe() const {
 }
 
 ClipCost MeasureClipCost(const std::filesystem::path& file) {
-    const MediaFile media(file, false, AVIOInterruptCB{nullptr, nullptr});
+    const MediaFile media(file, false, AVIOInterruptCB{nullptr, nullptr}, [] { return 1; });
     const MediaInfo& info = media.Info();
     const AVCodecParameters& video = *media.Format().streams[media.VideoIndex()]->codecpar;
     ClipCost cost;

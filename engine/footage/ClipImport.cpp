@@ -129,12 +129,13 @@ private:
         _in.bitDepth = BitDepth(video.format);
         _in.framesPerSecond = info.frameRate;
         _in.seconds = info.duration;
-        if (AVCodecContext* audio = _media.Audio())
-            _in.sound = std::string(avcodec_get_name(audio->codec_id)) + ", " + std::to_string(audio->sample_rate) +
-                        " Hz, " + std::to_string(audio->ch_layout.nb_channels) + " channel" +
-                        (audio->ch_layout.nb_channels == 1 ? "" : "s");
-        else if (av_find_best_stream(&_media.Format(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0)
-            _in.sound = "a sound track";
+        const int sound = av_find_best_stream(&_media.Format(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        if (sound >= 0) {
+            const AVCodecParameters& audio = *_media.Format().streams[sound]->codecpar;
+            const int channels = audio.ch_layout.nb_channels;
+            _in.sound = std::string(avcodec_get_name(audio.codec_id)) + ", " + std::to_string(audio.sample_rate) +
+                        " Hz, " + std::to_string(channels) + " channel" + (channels == 1 ? "" : "s");
+        }
     }
 
     void Plan() {
@@ -504,7 +505,8 @@ private:
         const Rect& crop = _picture.crop;
         if (crop.width != in.width || crop.height != in.height)
             changes.push_back("cropped to the middle " + SizeText(crop.width, crop.height) + " of " +
-                              SizeText(in.width, in.height) + " (the portrait screen's proportions)");
+                              SizeText(in.width, in.height) +
+                              (_request.role == ClipRole::Preview ? " (even sides)" : " (the portrait screen's proportions)"));
         if (out.width != crop.width || out.height != crop.height)
             changes.push_back("scaled from " + SizeText(crop.width, crop.height) + " to " +
                               SizeText(out.width, out.height));

@@ -46,14 +46,15 @@ bool KeepsSound(ClipRole role) {
 
 PicturePlan PlanPicture(int width, int height, ClipRole role) {
     PicturePlan plan;
-    plan.crop = {0, 0, width, height};
+    // 4:2:0 pictures have even sides: an odd one loses its last column or row.
+    plan.crop = {0, 0, Even(width), Even(height)};
     constexpr double kAspect = static_cast<double>(GameClipFormat::Width) / GameClipFormat::Height;
     if (role != ClipRole::Preview) {
         // The middle of the picture at the screen's proportions.
-        if (static_cast<double>(width) / height > kAspect) {
-            plan.crop.width = std::min(width, Even(height * kAspect));
+        if (static_cast<double>(plan.crop.width) / plan.crop.height > kAspect) {
+            plan.crop.width = std::min(plan.crop.width, Even(plan.crop.height * kAspect));
         } else {
-            plan.crop.height = std::min(height, Even(width / kAspect));
+            plan.crop.height = std::min(plan.crop.height, Even(plan.crop.width / kAspect));
         }
         plan.crop.x = (width - plan.crop.width) / 2 / 2 * 2;
         plan.crop.y = (height - plan.crop.height) / 2 / 2 * 2;

@@ -61,8 +61,9 @@ void DecodeRest(MediaFile& media, const std::function<bool(const AVFrame&, doubl
     }
 }
 
-MediaFile Open(const std::filesystem::path& file) {
-    return MediaFile(file, false, AVIOInterruptCB{nullptr, nullptr});
+// `threads` 0 lets FFmpeg choose; one is the cheaper where many clips are read side by side.
+MediaFile Open(const std::filesystem::path& file, int threads) {
+    return MediaFile(file, false, AVIOInterruptCB{nullptr, nullptr}, [threads] { return threads; });
 }
 
 [[noreturn]] void NoPicture(const std::filesystem::path& file) {
@@ -83,7 +84,7 @@ double Difference(const Thumbnail& a, const Thumbnail& b) {
 }
 
 std::vector<Thumbnail> ReadThumbnails(const std::filesystem::path& file) {
-    MediaFile media = Open(file);
+    MediaFile media = Open(file, 0);
     Shrinker shrinker;
     std::vector<Thumbnail> thumbnails;
     const double rate = media.Info().frameRate;
@@ -97,39 +98,35 @@ std::vector<Thumbnail> ReadThumbnails(const std::filesystem::path& file) {
 }
 
 ClipEnds ReadClipEnds(const std::filesystem::path& file) {
-    // The end is read from the key frame before the clip's last two seconds; a clip too short for that,
-    // or one that cannot seek, is read through.
-    constexpr double kEndSeconds = 2;
-    MediaFile media = Open(file);
+    // The end is read from the key picture before the clip's last half second; a short clip, or one
+    // that cannot seek, is read through.
+    constexpr double kEndSeconds = 0.5;
+    MediaFile media = Open(file, 1);
     Shrinker shrinker;
     ClipEnds ends;
     const double rate = media.Info().frameRate;
     const double duration = media.Info().duration;
+    const bool seekToEnd = duration > 4 * kEndSeconds;
     std::deque<Thumbnail> last;
     const auto keepLast = [&](const AVFrame& picture, double seconds) {
         const double previous = last.empty() ? -1.0 / rate : last.back().seconds;
         last.push_back(shrinker.Shrink(picture, TimeOf(seconds, previous, rate)));
         if (last.size() > 2) last.pop_front();
+        return true;
     };
     DecodeRest(media, [&](const AVFrame& picture, double seconds) {
         keepLast(picture, seconds);
         if (ends.first.size() < 2) ends.first.push_back(last.back());
-        return ends.first.size() < 2 || duration <= 2 * kEndSeconds;
+        return ends.first.size() < 2 || !seekToEnd;
     });
     if (ends.first.empty()) NoPicture(file);
-    if (duration > 2 * kEndSeconds) {
+    if (seekToEnd) {
         last.clear();
-        if (!media.SeekBefore(duration - kEndSeconds)) {
-            MediaFile again = Open(file);
-            DecodeRest(again, [&](const AVFrame& picture, double seconds) {
-                keepLast(picture, seconds);
-                return true;
-            });
+        if (media.SeekBefore(duration - kEndSeconds)) {
+            DecodeRest(media, keepLast);
         } else {
-            DecodeRest(media, [&](const AVFrame& picture, double seconds) {
-                keepLast(picture, seconds);
-                return true;
-            });
+            MediaFile again = Open(file, 1);
+            DecodeRest(again, keepLast);
         }
     }
     ends.last.assign(last.begin(), last.end());

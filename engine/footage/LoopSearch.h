@@ -28,6 +28,14 @@ std::optional<LoopChoice> FindLoop(const std::vector<Thumbnail>& pictures, doubl
 // which a jump can be judged (one within it does not show). 0 for fewer than two pictures.
 double TypicalStep(const std::vector<Thumbnail>& pictures);
 
+// Whether a wrap that jumps by `jump` shows, in footage that moves `step` from one picture to the next:
+// when it is three times that and more than 2 grey levels (a wrap in the shipped loops is about one
+// step; a loop cut at a random place jumps ten times as far).
+inline constexpr double kLeastVisibleJump = 2.0;
+inline bool JumpShows(double jump, double step) {
+    return jump > kLeastVisibleJump && jump > 3 * step;
+}
+
 // The picture of `clip`, from `earliestSeconds` on, closest to `target`.
 struct EntryChoice {
     int picture = 0;
