@@ -233,7 +233,8 @@ std::string Usage() {
            "       reelplay gesture-check FILE [--patterns FILE | --content DIR]\n"
            "       reelplay gesture-record PATTERN-ID [--patterns FILE | --content DIR] [--headless --script "
            "FILE]\n"
-           "       reelplay import-clip IN OUT.mp4 [--role idle|smile|laughter|final|chapter|preview] [--from S] "
+           "       reelplay import-clip IN OUT.mp4 [--role idle|smile|laughter|final|chapter|preview] "
+           "[--from S] "
            "[--to S]\n"
            "       reelplay find-loop IN [--write OUT.mp4] [--min-seconds S] [--smile SMILE [--write-smile "
            "OUT.mp4]]\n";

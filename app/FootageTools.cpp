@@ -37,8 +37,9 @@ void RequireMp4(const std::filesystem::path& file, const char* what) {
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (extension != ".mp4")
-        throw std::invalid_argument(std::string(what) + " is written as MP4: give a name ending in .mp4, not '" +
-                                    file.string() + "'");
+        throw std::invalid_argument(std::string(what) +
+                                    " is written as MP4: give a name ending in .mp4, not '" + file.string() +
+                                    "'");
 }
 
 // A bar on one line of the terminal, redrawn in place, only when the percentage moves.
@@ -81,11 +82,12 @@ private:
 
 std::string DescribeFacts(const engine::ClipFacts& facts) {
     std::string text = std::to_string(facts.width) + " x " + std::to_string(facts.height);
-    if (facts.rotation != 0) text += " (stored turned, shown " + std::to_string(facts.rotation) + " degrees clockwise)";
+    if (facts.rotation != 0)
+        text += " (stored turned, shown " + std::to_string(facts.rotation) + " degrees clockwise)";
     text += ", " + facts.codec + " " + facts.pixelFormat + " (" + std::to_string(facts.bitDepth) + "-bit), " +
-            Fixed(facts.framesPerSecond, 2) + " pictures a second" + (facts.variableRate ? " (variable)" : "") +
-            ", " + std::to_string(facts.pictures) + " pictures, " +
-            (facts.sound.empty() ? "no sound" : "sound: " + facts.sound);
+            Fixed(facts.framesPerSecond, 2) + " pictures a second" +
+            (facts.variableRate ? " (variable)" : "") + ", " + std::to_string(facts.pictures) +
+            " pictures, " + (facts.sound.empty() ? "no sound" : "sound: " + facts.sound);
     return text;
 }
 
@@ -96,7 +98,8 @@ engine::ImportReport Import(const engine::ImportRequest& request, std::ostream& 
     return engine::ImportClip(withBar);
 }
 
-void PrintReport(const engine::ImportRequest& request, const engine::ImportReport& report, std::ostream& out) {
+void PrintReport(const engine::ImportRequest& request, const engine::ImportReport& report,
+                 std::ostream& out) {
     out << Quoted(request.in) << ": " << DescribeFacts(report.in) << "\n";
     out << Quoted(request.out) << ": " << DescribeFacts(report.out) << ", made for the role "
         << engine::ClipRoleName(request.role) << "\n";
@@ -108,7 +111,8 @@ engine::ClipRole RoleOf(const Options& options, engine::ClipRole fallback) {
     if (options.role.empty()) return fallback;
     const std::optional<engine::ClipRole> role = engine::ParseClipRole(options.role);
     if (!role)
-        throw std::invalid_argument("--role takes " + engine::ClipRoleNames() + ", not '" + options.role + "'");
+        throw std::invalid_argument("--role takes " + engine::ClipRoleNames() + ", not '" + options.role +
+                                    "'");
     return *role;
 }
 
@@ -143,11 +147,11 @@ void PrintSmile(const Options& options, const engine::Thumbnail& first, std::ost
     const double keepFrom = entry->seconds - kSmileEntrySeconds;
     out << "smile: picture " << entry->picture << " (" << Fixed(entry->seconds, 3)
         << " s) is the closest to the loop's first, differing by " << Fixed(entry->difference, 2)
-        << " grey levels; the game enters a smile at " << Fixed(kSmileEntrySeconds, 1) << " s, so keep it from "
-        << Fixed(keepFrom, 3) << " s\n";
+        << " grey levels; the game enters a smile at " << Fixed(kSmileEntrySeconds, 1)
+        << " s, so keep it from " << Fixed(keepFrom, 3) << " s\n";
     if (options.writeSmileFile.empty()) {
-        out << "  write it: reelplay import-clip " << Quoted(options.smileFile) << " OUT.mp4 --role smile --from "
-            << Fixed(keepFrom, 3) << "\n";
+        out << "  write it: reelplay import-clip " << Quoted(options.smileFile)
+            << " OUT.mp4 --role smile --from " << Fixed(keepFrom, 3) << "\n";
         return;
     }
     engine::ImportRequest request;
@@ -182,8 +186,8 @@ int FindLoopCommand(const Options& options, std::ostream& out, std::ostream& err
         << " grey levels, " << Judged(loop->jump, step) << "\n";
     if (options.writeFile.empty()) {
         out << "  write it: reelplay find-loop " << Quoted(in) << " --write OUT.mp4, or reelplay import-clip "
-            << Quoted(in) << " OUT.mp4 --role " << (options.role.empty() ? "idle" : options.role) << " --from "
-            << Fixed(loop->startSeconds, 3) << " --to " << Fixed(loop->endSeconds, 3) << "\n";
+            << Quoted(in) << " OUT.mp4 --role " << (options.role.empty() ? "idle" : options.role)
+            << " --from " << Fixed(loop->startSeconds, 3) << " --to " << Fixed(loop->endSeconds, 3) << "\n";
     } else {
         engine::ImportRequest request;
         request.in = in;
@@ -214,9 +218,10 @@ int Guarded(const std::function<int()>& command, std::ostream& err, const char* 
 }  // namespace
 
 int RunImportClip(const Options& options, std::ostream& out, std::ostream& err, bool terminal) {
-    return Guarded([&] { return ImportClipCommand(options, out, err, terminal); }, err,
-                   "usage: reelplay import-clip IN OUT.mp4 [--role idle|smile|laughter|final|chapter|preview] "
-                   "[--from S] [--to S]\n");
+    return Guarded(
+        [&] { return ImportClipCommand(options, out, err, terminal); }, err,
+        "usage: reelplay import-clip IN OUT.mp4 [--role idle|smile|laughter|final|chapter|preview] "
+        "[--from S] [--to S]\n");
 }
 
 int RunFindLoop(const Options& options, std::ostream& out, std::ostream& err, bool terminal) {

@@ -81,7 +81,8 @@ void TurnPlane(const std::uint8_t* in, int inPitch, int width, int height, std::
 class Importer {
 public:
     explicit Importer(const ImportRequest& request)
-        : _request(request), _media(request.in, KeepsSound(request.role), AVIOInterruptCB{nullptr, nullptr}) {}
+        : _request(request),
+          _media(request.in, KeepsSound(request.role), AVIOInterruptCB{nullptr, nullptr}) {}
 
     ImportReport Run() {
         if (av_log_get_level() > AV_LOG_FATAL) av_log_set_level(AV_LOG_FATAL);
@@ -107,7 +108,8 @@ public:
 
 private:
     [[noreturn]] void Fail(const std::string& what, int code = 0) const {
-        std::string text = "cannot make " + Quoted(_request.out) + " from " + Quoted(_request.in) + ": " + what;
+        std::string text =
+            "cannot make " + Quoted(_request.out) + " from " + Quoted(_request.in) + ": " + what;
         if (code < 0) text += ": " + FfmpegErrorText(code);
         throw std::runtime_error(text);
     }
@@ -133,15 +135,17 @@ private:
         if (sound >= 0) {
             const AVCodecParameters& audio = *_media.Format().streams[sound]->codecpar;
             const int channels = audio.ch_layout.nb_channels;
-            _in.sound = std::string(avcodec_get_name(audio.codec_id)) + ", " + std::to_string(audio.sample_rate) +
-                        " Hz, " + std::to_string(channels) + " channel" + (channels == 1 ? "" : "s");
+            _in.sound = std::string(avcodec_get_name(audio.codec_id)) + ", " +
+                        std::to_string(audio.sample_rate) + " Hz, " + std::to_string(channels) + " channel" +
+                        (channels == 1 ? "" : "s");
         }
     }
 
     void Plan() {
         _from = std::max(0.0, _request.from.value_or(0));
         if (_request.to && *_request.to <= _from + kEpsilon)
-            Fail("the stretch to keep, " + Number(_from, 3) + " s to " + Number(*_request.to, 3) + " s, is empty");
+            Fail("the stretch to keep, " + Number(_from, 3) + " s to " + Number(*_request.to, 3) +
+                 " s, is empty");
         _picture = PlanPicture(_in.width, _in.height, _request.role);
         _stored = StoredRect(_picture.crop, _media.Info().width, _media.Info().height, _in.rotation);
         const bool turned = _in.rotation == 90 || _in.rotation == 270;
@@ -201,12 +205,14 @@ private:
         _frame->format = AV_PIX_FMT_YUV420P;
         _frame->width = _picture.width;
         _frame->height = _picture.height;
-        if (const int got = av_frame_get_buffer(_frame.get(), 0); got < 0) Fail("no memory for a picture", got);
+        if (const int got = av_frame_get_buffer(_frame.get(), 0); got < 0)
+            Fail("no memory for a picture", got);
         _scaled = MakeFrame();
         _scaled->format = AV_PIX_FMT_YUV420P;
         _scaled->width = _storedWidth;
         _scaled->height = _storedHeight;
-        if (const int got = av_frame_get_buffer(_scaled.get(), 0); got < 0) Fail("no memory for a picture", got);
+        if (const int got = av_frame_get_buffer(_scaled.get(), 0); got < 0)
+            Fail("no memory for a picture", got);
     }
 
     void OpenSound() {
@@ -266,7 +272,9 @@ private:
         while (avcodec_receive_frame(&_media.Video(), &frame) == 0) {
             double seconds = _media.VideoSeconds(frame.best_effort_timestamp);
             if (std::isnan(seconds)) seconds = _heldSeconds + 1.0 / std::max(1.0, _in.framesPerSecond);
-            NoteInterval(seconds);
+            // Past the stretch kept, reading has stopped: the decoder's last pictures come with gaps
+            // where pictures were never sent to it.
+            if (!_enough) NoteInterval(seconds);
             OnPicture(frame, seconds);
             av_frame_unref(&frame);
         }
@@ -313,7 +321,8 @@ private:
         Convert(source);
         _frame->pts = _emitted;
         // A key picture at every second's start: where the loops wrap and the smile is entered.
-        _frame->pict_type = _emitted % GameClipFormat::KeyInterval == 0 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+        _frame->pict_type =
+            _emitted % GameClipFormat::KeyInterval == 0 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
         Encode(*_video, *_videoStream, _frame.get());
         ++_emitted;
     }
@@ -324,26 +333,28 @@ private:
         cropped->crop_left = static_cast<std::size_t>(_stored.x);
         cropped->crop_top = static_cast<std::size_t>(_stored.y);
         cropped->crop_right = static_cast<std::size_t>(std::max(0, source.width - _stored.x - _stored.width));
-        cropped->crop_bottom = static_cast<std::size_t>(std::max(0, source.height - _stored.y - _stored.height));
+        cropped->crop_bottom =
+            static_cast<std::size_t>(std::max(0, source.height - _stored.y - _stored.height));
         if (const int r = av_frame_apply_cropping(cropped.get(), AV_FRAME_CROP_UNALIGNED); r < 0)
             Fail("a picture cannot be cropped", r);
-        _scaler.reset(sws_getCachedContext(_scaler.release(), cropped->width, cropped->height,
-                                           static_cast<AVPixelFormat>(cropped->format), _storedWidth,
-                                           _storedHeight, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr,
-                                           nullptr));
+        _scaler.reset(sws_getCachedContext(
+            _scaler.release(), cropped->width, cropped->height, static_cast<AVPixelFormat>(cropped->format),
+            _storedWidth, _storedHeight, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr));
         if (!_scaler) Fail("its pictures (" + PixelFormatName(cropped->format) + ") cannot be converted");
-        const int space = cropped->colorspace == AVCOL_SPC_UNSPECIFIED ? AVCOL_SPC_BT709 : cropped->colorspace;
+        const int space =
+            cropped->colorspace == AVCOL_SPC_UNSPECIFIED ? AVCOL_SPC_BT709 : cropped->colorspace;
         sws_setColorspaceDetails(_scaler.get(), sws_getCoefficients(space),
                                  cropped->color_range == AVCOL_RANGE_JPEG ? 1 : 0,
                                  sws_getCoefficients(AVCOL_SPC_BT709), 0, 0, 1 << 16, 1 << 16);
         if (const int r = av_frame_make_writable(_frame.get()); r < 0) Fail("no memory for a picture", r);
         AVFrame& target = _in.rotation == 0 ? *_frame : *_scaled;
-        sws_scale(_scaler.get(), cropped->data, cropped->linesize, 0, cropped->height, target.data, target.linesize);
+        sws_scale(_scaler.get(), cropped->data, cropped->linesize, 0, cropped->height, target.data,
+                  target.linesize);
         if (_in.rotation == 0) return;
         for (int plane = 0; plane < 3; ++plane) {
             const int shift = plane == 0 ? 0 : 1;
-            TurnPlane(_scaled->data[plane], _scaled->linesize[plane], _storedWidth >> shift, _storedHeight >> shift,
-                      _frame->data[plane], _frame->linesize[plane], _in.rotation);
+            TurnPlane(_scaled->data[plane], _scaled->linesize[plane], _storedWidth >> shift,
+                      _storedHeight >> shift, _frame->data[plane], _frame->linesize[plane], _in.rotation);
         }
     }
 
@@ -359,9 +370,9 @@ private:
             av_channel_layout_uninit(&_inLayout);
             if (av_channel_layout_copy(&_inLayout, &frame.ch_layout) < 0) throw std::bad_alloc();
             SwrContext* resampler = nullptr;
-            const int set = swr_alloc_set_opts2(&resampler, &_sound->ch_layout, AV_SAMPLE_FMT_FLTP, _sound->sample_rate,
-                                                &_inLayout, static_cast<AVSampleFormat>(frame.format),
-                                                frame.sample_rate, 0, nullptr);
+            const int set = swr_alloc_set_opts2(
+                &resampler, &_sound->ch_layout, AV_SAMPLE_FMT_FLTP, _sound->sample_rate, &_inLayout,
+                static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
             _resampler.reset(resampler);
             if (set < 0 || swr_init(_resampler.get()) < 0) Fail("its sound cannot be converted", set);
             // Sound before the kept stretch is dropped, a late start is filled with silence.
@@ -405,7 +416,8 @@ private:
                                                 std::vector<float>(static_cast<std::size_t>(count)));
         std::vector<void*> planes;
         for (auto& plane : silence) planes.push_back(plane.data());
-        if (av_audio_fifo_write(_fifo.get(), planes.data(), static_cast<int>(count)) < count) throw std::bad_alloc();
+        if (av_audio_fifo_write(_fifo.get(), planes.data(), static_cast<int>(count)) < count)
+            throw std::bad_alloc();
     }
 
     void EncodeSound(bool flush) {
@@ -420,7 +432,8 @@ private:
             _soundFrame->format = AV_SAMPLE_FMT_FLTP;
             _soundFrame->sample_rate = _sound->sample_rate;
             av_channel_layout_copy(&_soundFrame->ch_layout, &_sound->ch_layout);
-            if (const int got = av_frame_get_buffer(_soundFrame.get(), 0); got < 0) Fail("no memory for sound", got);
+            if (const int got = av_frame_get_buffer(_soundFrame.get(), 0); got < 0)
+                Fail("no memory for sound", got);
             av_audio_fifo_read(_fifo.get(), reinterpret_cast<void**>(_soundFrame->data), take);
             _soundFrame->pts = _soundPts;
             _soundPts += take;
@@ -430,7 +443,8 @@ private:
 
     // The sound samples the kept stretch lasts: as long as its pictures, once they are known.
     std::int64_t SoundLimit() const {
-        if (_lastPicture == std::numeric_limits<std::int64_t>::max()) return std::numeric_limits<std::int64_t>::max();
+        if (_lastPicture == std::numeric_limits<std::int64_t>::max())
+            return std::numeric_limits<std::int64_t>::max();
         return _lastPicture * _sound->sample_rate / GameClipFormat::FramesPerSecond;
     }
 
@@ -480,6 +494,8 @@ private:
             if (span > 0) _in.framesPerSecond = static_cast<double>(_in.pictures - 1) / span;
             _in.variableRate = _longestStep > _shortestStep * 1.2;
         }
+        // Read only as far as the stretch kept: the file says how many pictures it holds.
+        if (_enough && _media.Info().frameCount > _in.pictures) _in.pictures = _media.Info().frameCount;
         report.in = _in;
         ClipFacts& out = report.out;
         out.width = _picture.width;
@@ -506,23 +522,25 @@ private:
         if (crop.width != in.width || crop.height != in.height)
             changes.push_back("cropped to the middle " + SizeText(crop.width, crop.height) + " of " +
                               SizeText(in.width, in.height) +
-                              (_request.role == ClipRole::Preview ? " (even sides)" : " (the portrait screen's proportions)"));
+                              (_request.role == ClipRole::Preview ? " (even sides)"
+                                                                  : " (the portrait screen's proportions)"));
         if (out.width != crop.width || out.height != crop.height)
             changes.push_back("scaled from " + SizeText(crop.width, crop.height) + " to " +
                               SizeText(out.width, out.height));
         if (in.variableRate || std::abs(in.framesPerSecond - out.framesPerSecond) > 0.05)
-            changes.push_back(std::string("from ") + (in.variableRate ? "a variable " : "") + Number(in.framesPerSecond, 2) +
-                              " pictures a second to a steady " + Number(out.framesPerSecond, 0));
+            changes.push_back(std::string("from ") + (in.variableRate ? "a variable " : "") +
+                              Number(in.framesPerSecond, 2) + " pictures a second to a steady " +
+                              Number(out.framesPerSecond, 0));
         if (in.codec != out.codec || in.pixelFormat != out.pixelFormat)
-            changes.push_back("re-encoded from " + in.codec + " " + in.pixelFormat + " (" + std::to_string(in.bitDepth) +
-                              "-bit) to h264 yuv420p (8-bit)");
+            changes.push_back("re-encoded from " + in.codec + " " + in.pixelFormat + " (" +
+                              std::to_string(in.bitDepth) + "-bit) to h264 yuv420p (8-bit)");
         else
             changes.push_back("re-encoded as h264 yuv420p");
         changes.push_back("a key picture every second (" + std::to_string(GameClipFormat::KeyInterval) +
                           " pictures), so the clip loops and is entered at 1.0 s without waiting");
         if (_request.from || _request.to)
-            changes.push_back("kept " + Number(_from, 3) + " s to " +
-                              Number(_from + out.seconds, 3) + " s of the footage");
+            changes.push_back("kept " + Number(_from, 3) + " s to " + Number(_from + out.seconds, 3) +
+                              " s of the footage");
         if (!in.sound.empty() && out.sound.empty())
             changes.push_back("sound dropped: the game plays a clip of the role " +
                               std::string(ClipRoleName(_request.role)) +

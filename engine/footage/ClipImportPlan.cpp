@@ -10,11 +10,11 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::pair<ClipRole, std::string_view>, 6> kRoles{{{ClipRole::Idle, "idle"},
-                                                                      {ClipRole::Smile, "smile"},
-                                                                      {ClipRole::Laughter, "laughter"},
-                                                                      {ClipRole::Final, "final"},
-                                                                      {ClipRole::Chapter, "chapter"},
-                                                                      {ClipRole::Preview, "preview"}}};
+                                                                       {ClipRole::Smile, "smile"},
+                                                                       {ClipRole::Laughter, "laughter"},
+                                                                       {ClipRole::Final, "final"},
+                                                                       {ClipRole::Chapter, "chapter"},
+                                                                       {ClipRole::Preview, "preview"}}};
 
 int Even(double side) {
     return std::max(2, static_cast<int>(std::floor(side / 2)) * 2);

@@ -18,10 +18,9 @@ namespace {
 class Shrinker {
 public:
     Thumbnail Shrink(const AVFrame& picture, double seconds) {
-        _context.reset(sws_getCachedContext(_context.release(), picture.width, picture.height,
-                                            static_cast<AVPixelFormat>(picture.format), Thumbnail::Side,
-                                            Thumbnail::Side, AV_PIX_FMT_GRAY8, SWS_AREA, nullptr, nullptr,
-                                            nullptr));
+        _context.reset(sws_getCachedContext(
+            _context.release(), picture.width, picture.height, static_cast<AVPixelFormat>(picture.format),
+            Thumbnail::Side, Thumbnail::Side, AV_PIX_FMT_GRAY8, SWS_AREA, nullptr, nullptr, nullptr));
         if (!_context) throw std::runtime_error("pictures of this format cannot be shrunk");
         Thumbnail thumbnail;
         thumbnail.seconds = seconds;

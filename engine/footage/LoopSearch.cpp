@@ -17,7 +17,8 @@ double WrapScore(const std::vector<Thumbnail>& pictures, int start, int end) {
         if (a < 0 || b >= static_cast<int>(pictures.size())) continue;
         // The wrap itself counts double: it is the jump a viewer sees.
         const int weight = offset == 0 ? 2 : 1;
-        total += weight * Difference(pictures[static_cast<std::size_t>(a)], pictures[static_cast<std::size_t>(b)]);
+        total +=
+            weight * Difference(pictures[static_cast<std::size_t>(a)], pictures[static_cast<std::size_t>(b)]);
         counted += weight;
     }
     return total / counted;
@@ -52,7 +53,8 @@ double TypicalStep(const std::vector<Thumbnail>& pictures) {
     if (pictures.size() < 2) return 0;
     std::vector<double> steps;
     steps.reserve(pictures.size() - 1);
-    for (std::size_t i = 1; i < pictures.size(); ++i) steps.push_back(Difference(pictures[i - 1], pictures[i]));
+    for (std::size_t i = 1; i < pictures.size(); ++i)
+        steps.push_back(Difference(pictures[i - 1], pictures[i]));
     const auto middle = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2);
     std::nth_element(steps.begin(), middle, steps.end());
     return *middle;

@@ -30,8 +30,8 @@ struct Member {
 
 // The members that name videos, and what the game does with each.
 constexpr Member kVideoMembers[] = {
-    {"backVideoPath", "chapter", true}, {"pathIdleVideo", "idle", true}, {"idle", "idle", true},
-    {"pathSmileVideo", "smile", false}, {"smile", "smile", false},       {"smileReverse", "smile", false},
+    {"backVideoPath", "chapter", true}, {"pathIdleVideo", "idle", true},    {"idle", "idle", true},
+    {"pathSmileVideo", "smile", false}, {"smile", "smile", false},          {"smileReverse", "smile", false},
     {"pathIdle", "smile", false},       {"pathLightSmile", "smile", false}, {"pathHardSmile", "smile", false},
     {"laughter", "laughter", false},    {"pathFinalVideo", "final", false}, {"end", "final", false},
     {"Path", "final", false},           {"path", "final", false},           {"VideoPath", "preview", false},
@@ -57,9 +57,11 @@ public:
     void Walk(const std::string& file, const nlohmann::ordered_json& value, const std::string& pointer,
               const std::string& member) {
         if (value.is_object()) {
-            for (const auto& [key, child] : value.items()) Walk(file, child, pointer + "/" + Escaped(key), key);
+            for (const auto& [key, child] : value.items())
+                Walk(file, child, pointer + "/" + Escaped(key), key);
         } else if (value.is_array()) {
-            for (std::size_t i = 0; i < value.size(); ++i) Walk(file, value[i], pointer + "/" + std::to_string(i), member);
+            for (std::size_t i = 0; i < value.size(); ++i)
+                Walk(file, value[i], pointer + "/" + std::to_string(i), member);
         } else if (value.is_string()) {
             Note(file, value.get<std::string>(), pointer, member);
         }
@@ -111,7 +113,8 @@ std::optional<std::string> CostWarning(const std::filesystem::path& contentDir, 
     std::filesystem::path made = file;
     made.replace_filename(file.stem().string() + "-game.mp4");
     std::string text = "'" + clip.video + "' is " + cost.Describe() + ": it plays, but decodes " +
-                       Fixed(cost.decodeRatio, 1) + " times the pixels a second of a 720 x 1280, 30 a second clip and " +
+                       Fixed(cost.decodeRatio, 1) +
+                       " times the pixels a second of a 720 x 1280, 30 a second clip and " +
                        "each of its pictures takes " + Fixed(cost.memoryRatio, 1) + " times the memory";
     if (cost.converted) text += " (they are converted to RGBA on the way to the screen)";
     return text + "; `reelplay import-clip " + Shell(file) + " " + Shell(made) + " --role " + clip.role +
@@ -128,8 +131,8 @@ std::optional<std::string> LoopWarning(const std::filesystem::path& contentDir, 
     if (ends.first.size() > 1) step = std::max(step, engine::Difference(ends.first[0], ends.first[1]));
     if (ends.last.size() > 1) step = std::max(step, engine::Difference(ends.last[0], ends.last[1]));
     if (!engine::JumpShows(jump, step)) return std::nullopt;
-    return "the loop '" + clip.video + "' jumps from its last picture back to its first by " + Fixed(jump, 1) +
-           " grey levels, where it moves " + Fixed(step, 1) +
+    return "the loop '" + clip.video + "' jumps from its last picture back to its first by " +
+           Fixed(jump, 1) + " grey levels, where it moves " + Fixed(step, 1) +
            " from one picture to the next: the wrap shows; `reelplay find-loop " + Shell(file) +
            " --write OUT.mp4` finds the stretch of it that loops best";
 }
@@ -165,7 +168,8 @@ std::vector<ContentProblem> ClipWarnings(const std::filesystem::path& contentDir
             try {
                 for (const auto& warning : {CostWarning(contentDir, clip), LoopWarning(contentDir, clip)})
                     if (warning) found[i].push_back({clip.file, clip.pointer, *warning});
-            } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): the check names a clip that cannot play
+            } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): the check names a clip that
+                                               // cannot play
             }
         }
     };

@@ -52,8 +52,8 @@ TEST(FootageTools, FindLoopPrintsTheLoopAndWritesItAndTheSmile) {
     const engine::test::TempFolder folder("find-loop");
     const std::string loop = (folder.Path() / "loop.mp4").string();
     const std::string smile = (folder.Path() / "smile.mp4").string();
-    const Outcome run = FindLoop({Clip("breath.mp4"), "--write", loop, "--smile", Clip("breath.mp4"), "--write-smile", smile},
-                             true);
+    const Outcome run = FindLoop(
+        {Clip("breath.mp4"), "--write", loop, "--smile", Clip("breath.mp4"), "--write-smile", smile}, true);
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_THAT(run.out, AllOf(HasSubstr("loop: pictures 3 to 92 (0.100 s to 3.100 s, 3.000 s long)"),
                                HasSubstr("it does not show"), HasSubstr("made for the role idle"),
@@ -75,12 +75,14 @@ TEST(FootageTools, FindLoopWithoutWriteNamesTheCommandThatWrites) {
 
 TEST(FootageTools, ImportClipPrintsWhatItChanged) {
     const engine::test::TempFolder folder("import-clip");
-    const Outcome run = ImportClip({Clip("phone.mp4"), (folder.Path() / "idle.mp4").string(), "--role", "idle"});
+    const Outcome run =
+        ImportClip({Clip("phone.mp4"), (folder.Path() / "idle.mp4").string(), "--role", "idle"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_THAT(run.out, AllOf(HasSubstr("hevc yuv420p10le (10-bit), 60.00 pictures a second"),
-                               HasSubstr("720 x 1280, h264 yuv420p (8-bit), 30.00 pictures a second"),
-                               HasSubstr("turned upright (90 degrees clockwise"),
-                               HasSubstr("scaled from 1080 x 1920 to 720 x 1280"), HasSubstr("sound dropped")));
+    EXPECT_THAT(run.out,
+                AllOf(HasSubstr("hevc yuv420p10le (10-bit), 60.00 pictures a second"),
+                      HasSubstr("720 x 1280, h264 yuv420p (8-bit), 30.00 pictures a second"),
+                      HasSubstr("turned upright (90 degrees clockwise"),
+                      HasSubstr("scaled from 1080 x 1920 to 720 x 1280"), HasSubstr("sound dropped")));
 }
 
 TEST(FootageTools, BadArgumentsAndFailuresAreTold) {

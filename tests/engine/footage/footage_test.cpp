@@ -50,7 +50,8 @@ struct Probed {
 
 Probed Probe(const std::filesystem::path& file) {
     AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, file.c_str(), nullptr, nullptr) < 0) throw std::runtime_error("cannot open");
+    if (avformat_open_input(&raw, file.c_str(), nullptr, nullptr) < 0)
+        throw std::runtime_error("cannot open");
     FormatContextPtr format(raw);
     avformat_find_stream_info(format.get(), nullptr);
     Probed probed;
@@ -93,7 +94,8 @@ std::array<double, 3> BandColour(const test::DecodedPicture& picture, int fromRo
     for (int y = fromRow; y < toRow; ++y)
         for (int x = 0; x < picture.width; ++x)
             for (int c = 0; c < 3; ++c)
-                sum[static_cast<std::size_t>(c)] += picture.rgba[static_cast<std::size_t>(y * picture.pitch + x * 4 + c)];
+                sum[static_cast<std::size_t>(c)] +=
+                    picture.rgba[static_cast<std::size_t>(y * picture.pitch + x * 4 + c)];
     for (double& each : sum) each /= static_cast<double>(picture.width) * (toRow - fromRow);
     return sum;
 }
@@ -159,8 +161,9 @@ TEST(ImportClip, KeepsSoundOnlyForTheRolesThatPlayIt) {
         ClipRole role;
         bool sound;
     };
-    for (const Case& c : {Case{ClipRole::Idle, false}, Case{ClipRole::Smile, false}, Case{ClipRole::Laughter, false},
-                          Case{ClipRole::Chapter, false}, Case{ClipRole::Final, true}, Case{ClipRole::Preview, true}}) {
+    for (const Case& c :
+         {Case{ClipRole::Idle, false}, Case{ClipRole::Smile, false}, Case{ClipRole::Laughter, false},
+          Case{ClipRole::Chapter, false}, Case{ClipRole::Final, true}, Case{ClipRole::Preview, true}}) {
         const std::string name = std::string(ClipRoleName(c.role)) + ".mp4";
         Import("phone.mp4", folder.Path() / name, c.role);
         const Probed probed = Probe(folder.Path() / name);
@@ -208,8 +211,9 @@ TEST(ImportClip, RefusesWhatItCannotMakeAndLeavesNothing) {
         std::optional<double> from, to;
         std::string says;
     };
-    for (const Case& c : {Case{"broken.mp4", {}, {}, "broken.mp4"}, Case{"missing.mp4", {}, {}, "missing.mp4"},
-                          Case{"breath.mp4", 2.0, 1.0, "is empty"}}) {
+    for (const Case& c :
+         {Case{"broken.mp4", {}, {}, "broken.mp4"}, Case{"missing.mp4", {}, {}, "missing.mp4"},
+          Case{"breath.mp4", 2.0, 1.0, "is empty"}}) {
         try {
             Import(c.clip, folder.Path() / "out.mp4", ClipRole::Idle, c.from, c.to);
             ADD_FAILURE() << c.clip << " was imported";

@@ -55,9 +55,9 @@ TEST(ClipAdvice, NamesEachVideoByTheMemberThatNamesItWithItsRole) {
     std::map<std::string, std::pair<std::string, bool>> roles;
     for (const NamedClip& clip : NamedClips(folder.Path())) roles[clip.video] = {clip.role, clip.loops};
     const std::map<std::string, std::pair<std::string, bool>> expected = {
-        {"ep1/area-1-idle.mp4", {"idle", true}},   {"ep1/area-1-smile.mp4", {"smile", false}},
+        {"ep1/area-1-idle.mp4", {"idle", true}},    {"ep1/area-1-smile.mp4", {"smile", false}},
         {"ep1/area-1-final.mp4", {"final", false}}, {"ep1/chapter-1.mp4", {"chapter", true}},
-        {"ep1/face-hard.mp4", {"smile", false}},   {"ep1/preview.mp4", {"preview", false}},
+        {"ep1/face-hard.mp4", {"smile", false}},    {"ep1/preview.mp4", {"preview", false}},
         {"ep1/gallery-1.mp4", {"final", false}},
     };
     for (const auto& [video, role] : expected) {
@@ -86,14 +86,16 @@ TEST(ClipAdvice, WarnsOfCostlyClipsAndJumpingLoopsWithoutRefusingThem) {
                       HasSubstr("`reelplay import-clip " + clip), HasSubstr("--role idle`")));
     EXPECT_EQ(warnings[0].file, "episodes/ep1/episode.json");
     EXPECT_EQ(warnings[0].pointer, "/episodeData/chapters/1/backVideoPath");
-    EXPECT_THAT(warnings[0].message, AllOf(HasSubstr("'ep1/chapter-2.mp4' jumps"), HasSubstr("reelplay find-loop")));
+    EXPECT_THAT(warnings[0].message,
+                AllOf(HasSubstr("'ep1/chapter-2.mp4' jumps"), HasSubstr("reelplay find-loop")));
 }
 
 TEST(ClipAdvice, TheShippedClipsNeedNoAdvice) {
     if (!std::filesystem::exists(RepositoryContent / "StreamingAssets/ep1/area-1-idle.mp4"))
         GTEST_SKIP() << "the demo media is missing: run tools/make-content to make it";
     std::vector<std::string> warnings;
-    for (const ContentProblem& warning : ClipWarnings(RepositoryContent)) warnings.push_back(Describe(warning));
+    for (const ContentProblem& warning : ClipWarnings(RepositoryContent))
+        warnings.push_back(Describe(warning));
     EXPECT_THAT(warnings, ::testing::IsEmpty());
 }
 
