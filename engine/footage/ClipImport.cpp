@@ -404,6 +404,7 @@ private:
         count -= skipped;
         if (count <= 0) return;
         std::vector<void*> from;
+        from.reserve(static_cast<std::size_t>(_sound->ch_layout.nb_channels));
         for (int c = 0; c < _sound->ch_layout.nb_channels; ++c)
             from.push_back(planes[c] + static_cast<std::ptrdiff_t>(skipped) * sizeof(float));
         if (av_audio_fifo_write(_fifo.get(), from.data(), count) < count) throw std::bad_alloc();
@@ -415,6 +416,7 @@ private:
         std::vector<std::vector<float>> silence(static_cast<std::size_t>(channels),
                                                 std::vector<float>(static_cast<std::size_t>(count)));
         std::vector<void*> planes;
+        planes.reserve(silence.size());
         for (auto& plane : silence) planes.push_back(plane.data());
         if (av_audio_fifo_write(_fifo.get(), planes.data(), static_cast<int>(count)) < count)
             throw std::bad_alloc();

@@ -14,18 +14,20 @@ namespace engine {
 
 namespace {
 
+constexpr int kSide = static_cast<int>(Thumbnail::Side);
+
 // Shrinks decoded pictures to thumbnails; the scaler is kept while the pictures keep their format.
 class Shrinker {
 public:
     Thumbnail Shrink(const AVFrame& picture, double seconds) {
-        _context.reset(sws_getCachedContext(
-            _context.release(), picture.width, picture.height, static_cast<AVPixelFormat>(picture.format),
-            Thumbnail::Side, Thumbnail::Side, AV_PIX_FMT_GRAY8, SWS_AREA, nullptr, nullptr, nullptr));
+        _context.reset(sws_getCachedContext(_context.release(), picture.width, picture.height,
+                                            static_cast<AVPixelFormat>(picture.format), kSide, kSide,
+                                            AV_PIX_FMT_GRAY8, SWS_AREA, nullptr, nullptr, nullptr));
         if (!_context) throw std::runtime_error("pictures of this format cannot be shrunk");
         Thumbnail thumbnail;
         thumbnail.seconds = seconds;
         std::uint8_t* planes[4] = {thumbnail.grey.data(), nullptr, nullptr, nullptr};
-        int pitches[4] = {Thumbnail::Side, 0, 0, 0};
+        int pitches[4] = {kSide, 0, 0, 0};
         sws_scale(_context.get(), picture.data, picture.linesize, 0, picture.height, planes, pitches);
         return thumbnail;
     }

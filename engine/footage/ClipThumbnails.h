@@ -15,7 +15,7 @@ namespace engine {
 // A picture shrunk to 32 x 32 grey levels (each the mean of the pixels it covers, so noise and
 // compression grain average out), with the time it is shown from.
 struct Thumbnail {
-    static constexpr int Side = 32;
+    static constexpr std::size_t Side = 32;
     std::array<std::uint8_t, Side * Side> grey{};
     double seconds = 0;
 };

@@ -97,7 +97,7 @@ std::string Fixed(double value, int decimals) {
 
 // The shell's form of a path, quoted where it needs to be.
 std::string Shell(const std::filesystem::path& path) {
-    const std::string text = path.string();
+    std::string text = path.string();
     if (text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._/-+") ==
         std::string::npos)
         return text;

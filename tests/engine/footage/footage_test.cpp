@@ -95,7 +95,8 @@ std::array<double, 3> BandColour(const test::DecodedPicture& picture, int fromRo
         for (int x = 0; x < picture.width; ++x)
             for (int c = 0; c < 3; ++c)
                 sum[static_cast<std::size_t>(c)] +=
-                    picture.rgba[static_cast<std::size_t>(y * picture.pitch + x * 4 + c)];
+                    picture.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.pitch) +
+                                 static_cast<std::size_t>(x) * 4 + static_cast<std::size_t>(c)];
     for (double& each : sum) each /= static_cast<double>(picture.width) * (toRow - fromRow);
     return sum;
 }
