@@ -26,26 +26,26 @@ struct Outcome {
     std::string err;
 };
 
-Outcome FindLoop(const std::vector<std::string>& args, bool terminal = false) {
-    std::vector<std::string> all{"find-loop"};
+using Command = int (*)(const Options&, std::ostream&, std::ostream&, bool);
+
+Outcome RunCommand(Command command, const std::string& name, const std::vector<std::string>& args,
+                   bool terminal) {
+    std::vector<std::string> all{name};
     all.insert(all.end(), args.begin(), args.end());
     std::ostringstream out, err;
     Outcome run;
-    run.code = RunFindLoop(ParseCommandLine(all), out, err, terminal);
+    run.code = command(ParseCommandLine(all), out, err, terminal);
     run.out = out.str();
     run.err = err.str();
     return run;
 }
 
+Outcome FindLoop(const std::vector<std::string>& args, bool terminal = false) {
+    return RunCommand(&RunFindLoop, "find-loop", args, terminal);
+}
+
 Outcome ImportClip(const std::vector<std::string>& args, bool terminal = false) {
-    std::vector<std::string> all{"import-clip"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::ostringstream out, err;
-    Outcome run;
-    run.code = RunImportClip(ParseCommandLine(all), out, err, terminal);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
+    return RunCommand(&RunImportClip, "import-clip", args, terminal);
 }
 
 TEST(FootageTools, FindLoopPrintsTheLoopAndWritesItAndTheSmile) {
