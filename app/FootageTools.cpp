@@ -91,6 +91,13 @@ std::string DescribeFacts(const engine::ClipFacts& facts) {
     return text;
 }
 
+// The clip's thumbnails, with a bar while they are read.
+std::vector<engine::Thumbnail> Thumbnails(const std::filesystem::path& file, std::ostream& err,
+                                          bool terminal) {
+    ProgressBar bar(err, terminal);
+    return engine::ReadThumbnails(file, bar.Callback());
+}
+
 engine::ImportReport Import(const engine::ImportRequest& request, std::ostream& err, bool terminal) {
     ProgressBar bar(err, terminal);
     engine::ImportRequest withBar = request;
@@ -139,7 +146,7 @@ std::string Judged(double jump, double step) {
 
 void PrintSmile(const Options& options, const engine::Thumbnail& first, std::ostream& out, std::ostream& err,
                 bool terminal) {
-    const std::vector<engine::Thumbnail> smile = engine::ReadThumbnails(options.smileFile);
+    const std::vector<engine::Thumbnail> smile = Thumbnails(options.smileFile, err, terminal);
     const std::optional<engine::EntryChoice> entry = engine::FindEntry(smile, first, kSmileEntrySeconds);
     if (!entry)
         throw std::runtime_error("the smile " + Quoted(options.smileFile) + " is shorter than the " +
@@ -171,7 +178,7 @@ int FindLoopCommand(const Options& options, std::ostream& out, std::ostream& err
     }
     const std::filesystem::path in = options.arguments[0];
     const double minSeconds = options.minSeconds.value_or(kDefaultMinLoopSeconds);
-    const std::vector<engine::Thumbnail> pictures = engine::ReadThumbnails(in);
+    const std::vector<engine::Thumbnail> pictures = Thumbnails(in, err, terminal);
     const double step = engine::TypicalStep(pictures);
     out << Quoted(in) << ": " << pictures.size() << " pictures, " << Fixed(pictures.back().seconds, 3)
         << " s to the last; one picture to the next differs by " << Fixed(step, 2)

@@ -84,7 +84,8 @@ double Difference(const Thumbnail& a, const Thumbnail& b) {
     return static_cast<double>(total) / static_cast<double>(a.grey.size());
 }
 
-std::vector<Thumbnail> ReadThumbnails(const std::filesystem::path& file) {
+std::vector<Thumbnail> ReadThumbnails(const std::filesystem::path& file,
+                                      const std::function<void(double done, double total)>& progress) {
     MediaFile media = Open(file, 0);
     Shrinker shrinker;
     std::vector<Thumbnail> thumbnails;
@@ -92,6 +93,7 @@ std::vector<Thumbnail> ReadThumbnails(const std::filesystem::path& file) {
     DecodeRest(media, [&](const AVFrame& picture, double seconds) {
         const double previous = thumbnails.empty() ? -1.0 / rate : thumbnails.back().seconds;
         thumbnails.push_back(shrinker.Shrink(picture, TimeOf(seconds, previous, rate)));
+        if (progress) progress(thumbnails.back().seconds, media.Info().duration);
         return true;
     });
     if (thumbnails.empty()) NoPicture(file);

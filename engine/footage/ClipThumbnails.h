@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -24,9 +25,11 @@ struct Thumbnail {
 // the same picture, 255 for black against white).
 double Difference(const Thumbnail& a, const Thumbnail& b);
 
-// Every picture of the clip, in order. Throws MediaOpenError naming the file when it cannot be
-// played, std::runtime_error when it holds no picture.
-std::vector<Thumbnail> ReadThumbnails(const std::filesystem::path& file);
+// Every picture of the clip, in order; `progress`, when given, hears now and then the seconds read and
+// the clip's length. Throws MediaOpenError naming the file when it cannot be played, std::runtime_error
+// when it holds no picture.
+std::vector<Thumbnail> ReadThumbnails(const std::filesystem::path& file,
+                                      const std::function<void(double done, double total)>& progress = {});
 
 // The first two and the last two pictures of the clip (fewer for a shorter clip); the end is reached by
 // seeking, so only its last couple of seconds are decoded. Throws as ReadThumbnails.
