@@ -15,8 +15,9 @@ std::vector<engine::Thumbnail> Take(int seconds) {
         const double t = static_cast<double>(i) / 60;
         pictures[i].seconds = t;
         for (std::size_t p = 0; p < pictures[i].grey.size(); ++p)
-            pictures[i].grey[p] = static_cast<std::uint8_t>(
-                128 + 60 * std::sin(t * 1.9 + static_cast<double>(p % 32) * 0.2) + std::floor(static_cast<double>(p) / 32) * t);
+            pictures[i].grey[p] =
+                static_cast<std::uint8_t>(128 + 60 * std::sin(t * 1.9 + static_cast<double>(p % 32) * 0.2) +
+                                          std::floor(static_cast<double>(p) / 32) * t);
     }
     return pictures;
 }

@@ -131,6 +131,7 @@ private:
         _in.bitDepth = BitDepth(video.format);
         _in.framesPerSecond = info.frameRate;
         _in.seconds = info.duration;
+        _hdr = video.color_trc == AVCOL_TRC_ARIB_STD_B67 || video.color_trc == AVCOL_TRC_SMPTE2084;
         const int sound = av_find_best_stream(&_media.Format(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
         if (sound >= 0) {
             const AVCodecParameters& audio = *_media.Format().streams[sound]->codecpar;
@@ -538,6 +539,10 @@ private:
                               std::to_string(in.bitDepth) + "-bit) to h264 yuv420p (8-bit)");
         else
             changes.push_back("re-encoded as h264 yuv420p");
+        if (_hdr)
+            changes.push_back(
+                "its HDR colours (HLG or PQ) are taken as they are, not tone-mapped: they look "
+                "flatter than on the phone; film with HDR off for the game");
         changes.push_back("a key picture every second (" + std::to_string(GameClipFormat::KeyInterval) +
                           " pictures), so the clip loops and is entered at 1.0 s without waiting");
         if (_request.from || _request.to)
@@ -564,6 +569,7 @@ private:
     std::int64_t _emitted = 0;
     bool _enough = false;
     bool _done = false;
+    bool _hdr = false;
     FramePtr _held;
     double _heldSeconds = 0;
     double _firstSourceSeconds = 0;
