@@ -141,6 +141,37 @@ bool RecordOption(const std::vector<std::string>& args, std::size_t& i, Options&
     return true;
 }
 
+// Seconds of footage: a finite number from 0.
+double FootageSeconds(const std::string& option, const std::string& text) {
+    const auto seconds = Number<double>(option, text);
+    if (!(seconds >= 0 && seconds <= 86400))
+        throw std::invalid_argument(option + " takes seconds from 0 to 86400, not '" + text + "'");
+    return seconds;
+}
+
+// The options of import-clip and find-loop; false when `a` is none of them.
+bool FootageOption(const std::vector<std::string>& args, std::size_t& i, Options& o) {
+    const std::string& a = args[i];
+    if (a == "--role") {
+        o.role = Named(a, Value(args, i), "a role");
+    } else if (a == "--from") {
+        o.from = FootageSeconds(a, Value(args, i));
+    } else if (a == "--to") {
+        o.to = FootageSeconds(a, Value(args, i));
+    } else if (a == "--write") {
+        o.writeFile = Named(a, Value(args, i), "a file name");
+    } else if (a == "--smile") {
+        o.smileFile = Named(a, Value(args, i), "a file name");
+    } else if (a == "--write-smile") {
+        o.writeSmileFile = Named(a, Value(args, i), "a file name");
+    } else if (a == "--min-seconds") {
+        o.minSeconds = FootageSeconds(a, Value(args, i));
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
@@ -175,7 +206,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.threshold = Threshold(Value(args, i));
         } else if (a == "--per-label") {
             o.perLabel = PerLabel(Value(args, i));
-        } else if (RecordOption(args, i, o)) {
+        } else if (RecordOption(args, i, o) || FootageOption(args, i, o)) {
         } else if (a == "--help" || a == "-h") {
             o.command = "help";
         } else if (a == "--version") {
@@ -221,7 +252,12 @@ std::string Usage() {
            "       reelplay gesture-check FILE [--threshold T] [--patterns FILE | --content DIR]\n"
            "       reelplay gesture-learn FILE [--per-label N] [--patterns FILE | --content DIR]\n"
            "       reelplay gesture-record PATTERN-ID [--patterns FILE | --content DIR] [--headless --script "
-           "FILE]\n";
+           "FILE]\n"
+           "       reelplay import-clip IN OUT.mp4 [--role idle|smile|laughter|final|chapter|preview] "
+           "[--from S] "
+           "[--to S]\n"
+           "       reelplay find-loop IN [--write OUT.mp4] [--min-seconds S] [--smile SMILE [--write-smile "
+           "OUT.mp4]]\n";
 }
 
 }  // namespace reelplay

@@ -33,6 +33,14 @@ struct Options {
     std::filesystem::path recordFile;    // empty: no recording
     int recordWidth = 0;                 // 0: the window's size
     int recordHeight = 0;
+    // import-clip and find-loop.
+    std::string role;                 // empty: the command's default
+    std::optional<double> from;       // --from S
+    std::optional<double> to;         // --to S
+    std::filesystem::path writeFile;  // find-loop --write
+    std::filesystem::path smileFile;  // find-loop --smile
+    std::filesystem::path writeSmileFile;
+    std::optional<double> minSeconds;  // find-loop --min-seconds
 };
 
 // Throws std::invalid_argument naming the option and what is wrong with it.

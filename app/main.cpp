@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
 #include "app/ContentLookup.h"
+#include "app/FootageTools.h"
 #include "app/GestureCheck.h"
 #include "app/GestureLearn.h"
 #include "app/GestureRecord.h"
@@ -25,6 +28,7 @@
 #include "engine/prefs/StoreLock.h"
 #include "engine/runtime/Application.h"
 #include "engine/views/ViewManager.h"
+#include "game/Content/ClipAdvice.h"
 #include "game/Content/ContentChecker.h"
 #include "game/Scenes/ContentReloader.h"
 #include "game/Scenes/GameLauncher.h"
@@ -220,6 +224,9 @@ int RunCheckContent(const reelplay::ContentLookup& content) {
     const std::filesystem::path& folder = content.folder;
     const std::vector<game::ContentProblem> problems = game::ContentChecker(folder).Run();
     for (const game::ContentProblem& problem : problems) std::cout << game::Describe(problem) << '\n';
+    // Warnings do not fail the check: the clips play, only at a cost or with a visible wrap.
+    for (const game::ContentProblem& warning : game::ClipWarnings(folder))
+        std::cout << "warning: " << game::Describe(warning) << '\n';
     if (problems.empty()) {
         std::cout << "content at '" << folder.string() << "' has no problems\n";
         return 0;
@@ -267,6 +274,10 @@ int main(int argc, char** argv) {
         if (options.command == "gesture-record") return reelplay::RunGestureRecord(options, std::cerr);
         if (options.command == "gesture-learn")
             return reelplay::RunGestureLearn(options, std::cout, std::cerr);
+        if (options.command == "import-clip")
+            return reelplay::RunImportClip(options, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+        if (options.command == "find-loop")
+            return reelplay::RunFindLoop(options, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
         if (!options.command.empty()) {
             std::fprintf(stderr, "reelplay: unknown command '%s'\n%s", options.command.c_str(),
                          reelplay::Usage().c_str());

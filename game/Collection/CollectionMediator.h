@@ -89,6 +89,9 @@ protected:
     void Start() override;
 
 private:
+    // The tests' way to the private tab selection, which no public operation passes a bad value to.
+    friend struct CollectionMediatorTabs;
+
     void Clear();
     void SelectedButton(int which);
     void FixSizeFilterBug();

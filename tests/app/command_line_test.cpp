@@ -40,6 +40,21 @@ TEST(CommandLine, DefaultsAndCommands) {
     EXPECT_EQ(ParseCommandLine({"--version"}).command, "version");
 }
 
+TEST(CommandLine, ReadsTheFootageCommandsOptions) {
+    const Options o = ParseCommandLine({"find-loop", "in.mov", "--write", "loop.mp4", "--min-seconds", "2.5",
+                                        "--smile", "smile.mov", "--write-smile", "s.mp4", "--role", "chapter",
+                                        "--from", "0.5", "--to", "4"});
+    EXPECT_EQ(o.command, "find-loop");
+    EXPECT_EQ(o.arguments, std::vector<std::string>{"in.mov"});
+    EXPECT_EQ(o.writeFile, "loop.mp4");
+    EXPECT_EQ(o.minSeconds, 2.5);
+    EXPECT_EQ(o.smileFile, "smile.mov");
+    EXPECT_EQ(o.writeSmileFile, "s.mp4");
+    EXPECT_EQ(o.role, "chapter");
+    EXPECT_EQ(o.from, 0.5);
+    EXPECT_EQ(o.to, 4.0);
+}
+
 TEST(CommandLine, BadInputNamesTheOption) {
     struct Case {
         std::vector<std::string> args;
@@ -67,6 +82,9 @@ TEST(CommandLine, BadInputNamesTheOption) {
                            {{"--game-scene", "gameplay gesture"}, "'gameplay gesture'"},
                            {{"--record", "r.mp4", "--record-size", "8192x8192"},
                             "--record-size 8192x8192 has more pixels than 3840x2160"},
+                           {{"--from", "-1"}, "--from takes seconds from 0"},
+                           {{"--min-seconds", "two"}, "'two'"},
+                           {{"--role"}, "--role needs a value"},
                            {{"--bogus"}, "--bogus"}}) {
         try {
             ParseCommandLine(c.args);
@@ -86,7 +104,8 @@ TEST(CommandLine, WindowLimitsAreAccepted) {
 TEST(CommandLine, UsageNamesEveryOptionAndCommand) {
     for (const char* word :
          {"--content", "--data-dir", "--headless", "--window", "--script", "--fixed-dt", "--frames",
-          "--screenshot-dir", "--log", "--version", "--game-scene", "prefs dump"})
+          "--screenshot-dir", "--log", "--version", "--game-scene", "prefs dump", "import-clip", "--role",
+          "find-loop", "--write", "--smile", "--min-seconds"})
         EXPECT_NE(Usage().find(word), std::string::npos) << word;
 }
 

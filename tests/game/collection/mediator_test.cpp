@@ -18,6 +18,12 @@
 #include "game/UI/ContentShow/VideoPlayerScreen.h"
 #include "tests/game/collection/CollectionFixture.h"
 
+namespace game {
+struct CollectionMediatorTabs {
+    static void Select(CollectionMediator& mediator, int which) { mediator.SelectedButton(which); }
+};
+}  // namespace game
+
 namespace collection_test {
 namespace {
 
@@ -128,6 +134,27 @@ TEST_F(MediatorTest, OpeningTakesInTheLastWonIdAndClosingGivesTheChapterBackItsT
     close.ShowPanel();
     EXPECT_FALSE(collectionView->IsVisible());
     EXPECT_TRUE(chapter->interactable);
+}
+
+TEST_F(MediatorTest, ATabNumberBeyondTheThreeColoursNoTab) {
+    Create();
+    Step();
+    mediator->ShowImages();
+    Settle();
+    const auto captions = [this] {
+        return std::vector<engine::Color>{Caption(mediator->aboutButton), Caption(mediator->imageButton),
+                                          Caption(mediator->videoButton)};
+    };
+    const std::vector<engine::Color> photosSelected = captions();
+    ASSERT_EQ(photosSelected[1], engine::Color::Black());
+    for (int which : {3, -1, 99}) {
+        game::CollectionMediatorTabs::Select(*mediator, which);
+        EXPECT_EQ(captions(), photosSelected) << which;
+        EXPECT_EQ(mediator->imageButton->bgImage->color, mediator->imageButton->selectedColor) << which;
+    }
+    game::CollectionMediatorTabs::Select(*mediator, 2);
+    EXPECT_EQ(Caption(mediator->videoButton), engine::Color::Black()) << "2 is the videos tab";
+    EXPECT_EQ(Caption(mediator->imageButton), engine::Color::White());
 }
 
 TEST_F(MediatorTest, TabsShowTheirViewAndColourTheirButton) {

@@ -196,7 +196,10 @@ TEST_F(SplitGameplayTest, TwoDrawingsASecondApartLaughUntilTwoAndAQuarterSeconds
 TEST_F(SplitGameplayTest, ASmileEndsAfterTwoPointTwoSecondsSoTheNextDrawingSmilesAgain) {
     StartSplitScene();
     Draw();
-    Wait(2.3f);
+    Wait(2.1f);
+    EXPECT_EQ(game->State(), GirlState::Smile) << "she smiles for 2.2 s, not 2.1";
+    EXPECT_EQ(smileGroup->Alpha(), 1);
+    Wait(4.0f / 30);  // 2.233 s: a frame past 2.2 s, before the laughter's 2.25
     EXPECT_EQ(game->State(), GirlState::Idle);
     EXPECT_EQ(smileGroup->Alpha(), 0);
     Draw();

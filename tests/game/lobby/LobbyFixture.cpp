@@ -138,9 +138,9 @@ LobbyTest::LobbyTest() : MediaTest(LobbyConfig()) {
     GameObject& audioRoot = engine.ProjectScene().CreateObject("Audio");
     music = &audioRoot.CreateChild("Music").AddComponent<engine::AudioSource>();
     music->SetLoop(true);
-    auto& sfx = audioRoot.CreateChild("SFX").AddComponent<engine::AudioSource>();
+    sfx = &audioRoot.CreateChild("SFX").AddComponent<engine::AudioSource>();
     audio = &audioRoot.AddComponent<game::AudioService>();
-    audio->ApplySoundTable(game::SoundTable::Parse(kSoundTable, "lobby test table"), *music, sfx);
+    audio->ApplySoundTable(game::SoundTable::Parse(kSoundTable, "lobby test table"), *music, *sfx);
     gameEntry = &engine.ProjectScene().CreateObject("Game").AddComponent<game::Game>();
     gameEntry->StateMachine = &fsm;
     engine::ProjectContext& project = engine::ProjectContext::Of(engine);

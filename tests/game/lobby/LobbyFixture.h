@@ -98,6 +98,7 @@ protected:
     // Project scene.
     game::AudioService* audio = nullptr;
     engine::AudioSource* music = nullptr;
+    engine::AudioSource* sfx = nullptr;  // the sound table's effects play here
     RecordingStates states;
     game::StateMachine<game::GameState> fsm{states};
     game::Game* gameEntry = nullptr;

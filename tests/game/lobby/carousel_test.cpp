@@ -206,7 +206,11 @@ TEST_F(Carousel, CardsGrowInPointTwoSecondsAndShrinkInPointFifteen) {
     Steps(3);  // 0.1 s
     EXPECT_GT(picture.Rect().Size().x, 330.0f);
     EXPECT_LT(picture.Rect().Size().x, 530.0f);
-    Steps(3);
+    // Half way through 0.2 s of the default out-quad easing: three quarters of the way.
+    EXPECT_NEAR(picture.Rect().Size().x, 480.0f, 0.5f);
+    Steps(2);  // 0.167 s: still growing
+    EXPECT_LT(picture.Rect().Size().x, 529.0f);
+    Steps(1);
     EXPECT_FLOAT_EQ(picture.Rect().Size().x, 530.0f);
     EXPECT_FLOAT_EQ(picture.Rect().Size().y, 530.0f);
 

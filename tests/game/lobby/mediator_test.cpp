@@ -47,7 +47,9 @@ TEST_F(LobbyTest, SelectEpisodeSavesOnlyAChangeAndOverwritesTheArea) {
 TEST_F(LobbyTest, StartGameplayStoresThePlayedAreaSavesAndMovesToPrepareTap) {
     progress->lastGameInfo.episodeId = 2;
     StartAsMainMenu();
+    ASSERT_TRUE(sfx->OneShots().empty());
     mediator->StartGameplay(3);
+    EXPECT_EQ(sfx->OneShots(), std::vector<std::string>{"sfx/default.wav"}) << "the Default effect";
     EXPECT_EQ(engine.Prefs().GetString(game::MainMenuMediator::PLAYED_ID_EPISODE), "2,1,3");
     EXPECT_FALSE(engine.Prefs().HasPendingChanges());
     ASSERT_EQ(saves.saved.size(), 1u);

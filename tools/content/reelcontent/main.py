@@ -216,7 +216,9 @@ def screenshots(folder):
             render.picture(_scene(d, clip, area_part=smile_area["part"]), at, 360, 640, path)
             made.append(path)
     d = characters[-1]
-    laughter = by_file["StreamingAssets/ep{e}/split-laughter.mp4"]
+    # The laughter layer seen whole rather than framed on an area.
+    laughter = dict(by_file["StreamingAssets/ep{e}/split-{a}-laughter.mp4"], camera="upper",
+                    file="StreamingAssets/ep{e}/split-laughter.mp4")
     extra = (("laughter", _scene(d, laughter), 0.3),
              ("chapter", _scene(characters[0], dict(clips["perChapter"][0]), chapter=characters[0]["chapters"][1]), 1.0),
              ("photo", _scene(characters[0], dict(characters[0]["photos"][2], file="photo", seconds=4)), 1.0))

@@ -76,8 +76,18 @@ class ClipTest(unittest.TestCase):
                 self.assertGreater(pose["squint"], 0.5)
                 self.assertGreater(pose["blush"], 0.7)
 
+    def test_each_area_ends_with_a_final_video_of_its_own(self):
+        final = self.clip("area-{a}-final.mp4")
+        for d in load_characters():
+            frames = {}
+            for area in d["areas"]:
+                scene = main._scene(d, final, area_part=area["part"])
+                frames[area["id"]] = b"".join(pixels(scene, t) for t in (0.6, 1.2, 1.8))
+            with self.subTest(episode=d["episode"]):
+                self.assertEqual(len(set(frames.values())), len(frames), "two areas share a final video")
+
     def test_the_smile_reverse_relaxes_into_idle_when_played_backwards(self):
-        clip = self.clip("split-smile-reverse.mp4")
+        clip = self.clip("split-{a}-smile-reverse.mp4")
         self.assertGreaterEqual(round(clip["seconds"] * render.FPS), 96)
         first, level0 = pose_at(clip["expression"], clip["motion"], 0.0, clip["seconds"])
         idle, _ = pose_at("idle", "idle", 0.0, 4.0)
@@ -91,7 +101,7 @@ class ClipTest(unittest.TestCase):
             self.assertEqual(pose["blink_l"], 0.0)
 
     def test_laughter_shuts_the_eyes_and_opens_the_mouth(self):
-        clip = self.clip("split-laughter.mp4")
+        clip = self.clip("split-{a}-laughter.mp4")
         for t in (0.0, 0.4, 1.1):
             pose, _ = pose_at(clip["expression"], clip["motion"], t, clip["seconds"])
             self.assertEqual(pose["happy_eyes"], 1.0)
