@@ -191,6 +191,7 @@ void HumanHeldOut(benchmark::State& state) {
         100 * Of(shipped75.accepted, shipped75.others));
 
     Share byChosen;
+    std::string perPerson;
     std::printf("thresholds chosen without the held-out person:");
     std::size_t next = 0;
     for (const auto& [held, t] : chosen) {
@@ -203,6 +204,11 @@ void HumanHeldOut(benchmark::State& state) {
                    answers.begin() + static_cast<std::ptrdiff_t>(next + count));
         next += count;
         const Share s = At(own, t);
+        const Share at75 = At(own, kShipped);
+        perPerson += "  person " + held + " held out, at the shipped threshold: recognised " +
+                     std::to_string(at75.recognised) + "/" + std::to_string(at75.patterns) + ", wrong " +
+                     std::to_string(at75.wrong) + ", other shapes accepted " + std::to_string(at75.accepted) +
+                     "/" + std::to_string(at75.others) + "\n";
         byChosen.recognised += s.recognised;
         byChosen.patterns += s.patterns;
         byChosen.wrong += s.wrong;
@@ -210,9 +216,9 @@ void HumanHeldOut(benchmark::State& state) {
         byChosen.others += s.others;
         std::printf(" person %s %.2f", held.c_str(), static_cast<double>(t));
     }
-    std::printf("\n  at those: recognised %.1f%%, wrong %d, other shapes accepted %.1f%%\n",
+    std::printf("\n  at those: recognised %.1f%%, wrong %d, other shapes accepted %.1f%%\n%s",
                 100 * Of(byChosen.recognised, byChosen.patterns), byChosen.wrong,
-                100 * Of(byChosen.accepted, byChosen.others));
+                100 * Of(byChosen.accepted, byChosen.others), perPerson.c_str());
 
     std::vector<bench::TradeoffPoint> curve;
     std::printf("trade-off (threshold: recognised, other shapes accepted):\n");
