@@ -76,7 +76,9 @@ const std::set<std::string> kOthers = {"rectangle",        "x",
                                        "left_curly_brace", "right_curly_brace"};
 
 // People's drawings the recognizer has never seen: the shipped patterns without their human samples,
-// and samples picked from three people's drawings, answer the fourth's. Held to the game's goals.
+// and samples picked from three people's drawings, answer the fourth's, held to the game's goals. The one
+// held out is person 2, whose stars are least like the others' (a matcher of positions alone recognises
+// 115 of the 120).
 TEST(PickRepresentatives, PatternsLearnedFromThreePeopleRecogniseTheFourth) {
     const std::filesystem::path source(REELPLAY_SOURCE_DIR);
     std::vector<std::string> warnings;
@@ -93,14 +95,14 @@ TEST(PickRepresentatives, PatternsLearnedFromThreePeopleRecogniseTheFourth) {
         });
         std::vector<GestureDrawing> train;
         for (const LabelledDrawing& d : human)
-            if (d.label == pattern.id && d.subject != "4") train.push_back(d.strokes);
+            if (d.label == pattern.id && d.subject != "2") train.push_back(d.strokes);
         for (const std::size_t i : PickRepresentatives(train, pattern.samples, 9))
             pattern.samples.push_back(train[i]);
     }
     const GestureRecognizer recognizer(patterns);
     int drawn = 0, recognised = 0, wrong = 0, others = 0, accepted = 0;
     for (const LabelledDrawing& d : human) {
-        if (d.subject != "4") continue;
+        if (d.subject != "2") continue;
         const bool pattern = patterns.Find(d.label) != nullptr;
         if (!pattern && !kOthers.contains(d.label)) continue;
         const auto match = recognizer.Best(d.strokes);
