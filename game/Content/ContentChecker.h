@@ -26,6 +26,7 @@ struct GameplayLayout;
 
 struct GestureLayout;
 struct GestureVideoArea;
+struct LobbyLayout;
 struct MainSettings;
 struct SoundTable;
 
@@ -120,8 +121,12 @@ private:
     void CheckGameplayTuning(const std::string& file, const GameplayLayout& layout);
     void CheckGameplayArt(const std::string& file, const GameplayLayout& layout);
     void CheckDragCodes(const std::string& file, const GameplayLayout& layout);
-    // A scene's music list, when given, has an entry for every listed episode.
-    void CheckEpisodeMusic(const std::string& file, const std::vector<AudioKey>& audioKeys);
+    // A music list has an entry for every listed episode; an optional one may also be empty (the
+    // chapter's music then plays on).
+    void CheckEpisodeMusic(const std::string& file, const std::vector<AudioKey>& audioKeys,
+                           bool optional = true);
+    // Each carousel card opens a listed episode.
+    void CheckCardEpisodes(const std::string& file, const LobbyLayout& layout);
     // The gallery list (lobby/collection.json) and each episode's gallery; run after the episodes.
     void CheckGalleries();
     void CheckGallery(const std::string& path, const std::string& referrer,

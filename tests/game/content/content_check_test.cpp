@@ -289,6 +289,7 @@ TEST(ContentCheck, TheGameplayMusicListsNameATrackForEveryEpisode) {
     content.files["episodes/ep2/episode.json"] = content.files["episodes/ep1/episode.json"];
     content.files["episodes/ep2/episode.json"]["episodeData"]["id"] = 2;
     content.files["episodes/episodes.json"]["episodeAssets"].push_back("episodes/ep2/episode.json");
+    content.files["lobby/lobby.json"]["audioKeys"] = {"Episode1", "Episode2"};
     content.files["gameplay/tap.json"]["audioKeys"] = {"Episode1Gameplay"};
     content.Gestures()["audioKeys"] = {"Episode1Gameplay"};
     const std::string missing =
@@ -300,6 +301,70 @@ TEST(ContentCheck, TheGameplayMusicListsNameATrackForEveryEpisode) {
     content.files["gameplay/tap.json"]["audioKeys"].push_back("Episode2Gameplay");
     content.Gestures()["audioKeys"] = nlohmann::ordered_json::array();  // none: the chapter's music plays on
     for (const std::string& problem : Check(content)) EXPECT_THAT(problem, Not(HasSubstr("has no music")));
+}
+
+// What a second episode's author may leave out: each gap the game would play through in silence or
+// on a black screen is named, and every one of them in the same run.
+TEST(ContentCheck, ASecondEpisodeLeftHalfWiredIsNamedInFull) {
+    struct Case {
+        const char* name;
+        std::function<void(ContentFixture&)> fault;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"an open card for an episode nobody lists",
+         [](ContentFixture& c) {
+             c.files["lobby/lobby.json"]["items"][1] = {{"EpisodeId", 3}};
+         },
+         {"lobby/lobby.json: /items/1/EpisodeId: the card opens episode 3, which no listed episode is (the "
+          "episodes are 1, 2); Play would show an empty chapter"}},
+        {"chapter music for the first episode only",
+         [](ContentFixture& c) { c.files["lobby/lobby.json"]["audioKeys"] = {"Episode1"}; },
+         {"lobby/lobby.json: /audioKeys: episode 2 has no music: entry 2 of the list is its track, and it "
+          "has 1"}},
+        {"no chapter music at all",
+         [](ContentFixture& c) {
+             c.files["lobby/lobby.json"]["audioKeys"] = nlohmann::ordered_json::array();
+         },
+         {"lobby/lobby.json: /audioKeys: episode 1 has no music: entry 1 of the list is its track, and it "
+          "has 0",
+          "lobby/lobby.json: /audioKeys: episode 2 has no music: entry 2 of the list is its track, and it "
+          "has 0"}},
+        {"no clip set for any of its areas",
+         [](ContentFixture& c) {
+             auto& areas = c.Gestures()["videoAreas"];
+             areas.erase(areas.begin() + 2, areas.end());
+         },
+         {"gameplay/gesture.json: /videoAreas: episode 2 area 1 has no clip set for the split-video scene",
+          "gameplay/gesture.json: /videoAreas: episode 2 area 2 has no clip set for the split-video scene"}},
+    };
+    for (const Case& c : cases) {
+        ContentFixture content;
+        content.files["episodes/ep2/episode.json"] = content.files["episodes/ep1/episode.json"];
+        content.files["episodes/ep2/episode.json"]["episodeData"]["id"] = 2;
+        content.files["episodes/episodes.json"]["episodeAssets"].push_back("episodes/ep2/episode.json");
+        // Its gallery has only open items, so no unlock id needs renumbering.
+        nlohmann::ordered_json gallery = content.files["episodes/ep1/gallery.json"];
+        for (auto* list : {&gallery["Images"], &gallery["Videos"]})
+            for (auto& item : *list) item["ID"] = 0;
+        gallery["startVideo"]["ID"] = 0;
+        gallery["episodeVideo"]["ID"] = 0;
+        content.files["episodes/ep2/gallery.json"] = gallery;
+        content.files["lobby/collection.json"]["allEpisodes"].push_back("episodes/ep2/gallery.json");
+        content.files["lobby/lobby.json"]["items"][1] = {{"EpisodeId", 2}};
+        content.files["lobby/lobby.json"]["audioKeys"] = {"Episode1", "Episode2"};
+        for (int area = 1; area <= 2; ++area) {
+            nlohmann::ordered_json entry = content.Gestures()["videoAreas"][area - 1];
+            entry["episode"] = 2;
+            content.Gestures()["videoAreas"].push_back(entry);
+        }
+        ASSERT_THAT(Check(content, ContentChecker::MediaCheck::Presence), IsEmpty())
+            << "the sound two-episode content";
+        c.fault(content);
+        EXPECT_THAT(Check(content, ContentChecker::MediaCheck::Presence),
+                    testing::ElementsAreArray(c.expected))
+            << c.name;
+    }
 }
 
 TEST(ContentCheck, NamesTheFileAndMemberOfEachGestureSceneFault) {
