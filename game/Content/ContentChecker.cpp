@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -43,6 +44,17 @@ std::string IdList(const std::map<std::int32_t, std::size_t>& ids) {
         text += std::to_string(id);
     }
     return text;
+}
+
+// For a position that looks written in canvas units: what it stands for.
+std::string CanvasUnitsHint(const ScreenPosition& at) {
+    const ScreenPosition fraction = at.FromCanvasUnits();
+    if (!fraction.IsInside()) return "";
+    const auto rounded = [](float value) {
+        return engine::json::FloatToText(static_cast<float>(std::round(value * 10000.0f) / 10000.0f));
+    };
+    return "; if that is a place on the 1080 x 1920 canvas, write (" + rounded(fraction.x) + ", " +
+           rounded(fraction.y) + ")";
 }
 
 // The pictures of a record tree.
@@ -356,12 +368,14 @@ void ContentChecker::CheckPoints(const std::string& file, const ChapterData& cha
                                 "); found " + std::to_string(point.collectionsId));
         }
         const ScreenPosition& at = point.screenPos;
-        if (!(at.x >= 0 && at.x <= CanvasWidth && at.y >= 0 && at.y <= CanvasHeight)) {
-            AddUnlessFaulty(file, Pointer(point.screenPos),
-                            "must lie on the " + engine::json::FloatToText(CanvasWidth) + " x " +
-                                engine::json::FloatToText(CanvasHeight) + " canvas; found (" +
-                                engine::json::FloatToText(at.x) + ", " + engine::json::FloatToText(at.y) +
-                                ")");
+        if (!at.IsInside()) {
+            const bool canvasUnits = at.x > 1 || at.y > 1;
+            AddUnlessFaulty(
+                file, Pointer(point.screenPos),
+                "x and y are fractions of the chapter screen, each from 0 to 1 ((0.5, 0.5) is its "
+                "centre); found (" +
+                    engine::json::FloatToText(at.x) + ", " + engine::json::FloatToText(at.y) + ")" +
+                    (canvasUnits ? CanvasUnitsHint(at) : ""));
         }
     }
 }

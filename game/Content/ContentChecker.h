@@ -43,9 +43,6 @@ public:
     static constexpr std::string_view SoundTableFile = "audio/sounds.json";
     // Videos are named relative to this folder of the content folder.
     static constexpr std::string_view StreamingAssetsFolder = "StreamingAssets";
-    // Point markers are placed on the reference canvas.
-    static constexpr float CanvasWidth = 1080.0f;
-    static constexpr float CanvasHeight = 1920.0f;
 
     // How far a media file is checked: that it is there and not empty, or also that it plays (its
     // first picture or sound is decoded, which takes a few milliseconds a file).

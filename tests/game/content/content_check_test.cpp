@@ -108,10 +108,21 @@ TEST(ContentCheckTest, EachFaultGivesExactlyItsProblem) {
              " /episodeData/chapters/0/points/0: the gallery and the game's saved last win could not tell "
              "them "
              "apart (keep chapter and point ids to one digit)"},
-        {"point off the canvas",
-         [](ContentFixture& c) { c.Episode()["chapters"][0]["points"][0]["screenPos"]["x"] = 1200.5; },
-         Episode + "/episodeData/chapters/0/points/0/screenPos: must lie on the 1080 x 1920 canvas; found "
-                   "(1200.5, 700)"},
+        {"point off the screen",
+         [](ContentFixture& c) { c.Episode()["chapters"][0]["points"][0]["screenPos"]["x"] = -0.1; },
+         Episode + "/episodeData/chapters/0/points/0/screenPos: x and y are fractions of the chapter screen, "
+                   "each from 0 to 1 ((0.5, 0.5) is its centre); found (-0.1, 0.36)"},
+        {"point in canvas units",
+         [](ContentFixture& c) {
+             c.Episode()["chapters"][0]["points"][0]["screenPos"] = {{"x", 300}, {"y", 700}};
+         },
+         Episode + "/episodeData/chapters/0/points/0/screenPos: x and y are fractions of the chapter screen, "
+                   "each from 0 to 1 ((0.5, 0.5) is its centre); found (300, 700); if that is a place on the "
+                   "1080 x 1920 canvas, write (0.2778, 0.3646)"},
+        {"point below the canvas",
+         [](ContentFixture& c) { c.Episode()["chapters"][0]["points"][0]["screenPos"]["y"] = 2000; },
+         Episode + "/episodeData/chapters/0/points/0/screenPos: x and y are fractions of the chapter screen, "
+                   "each from 0 to 1 ((0.5, 0.5) is its centre); found (0.28, 2000)"},
         {"reward item of no kind",
          [](ContentFixture& c) { c.Episode()["collections"][1]["items"][1]["itemType"] = 0; },
          Episode + "/episodeData/collections/1/items/1/itemType: itemType must be 1 (Photo), 2 (Video) or 3 "

@@ -152,15 +152,15 @@ TEST_F(Reload, AnAuthoredChangeReachesTheLiveProgressKeepingWhatWasWon) {
     OpenChapter();
     Progress().GetEpisodeById(1).chapters[0].points[1].completed = true;
     std::string episode = content.Read("episodes/ep1/episode.json");
-    const std::string before = R"("screenPos": {"x": 270, "y": 1545})";
+    const std::string before = R"("screenPos": {"x": 0.25, "y": 0.8047})";
     ASSERT_NE(episode.find(before), std::string::npos) << "the shipped first point moved; update the test";
-    episode.replace(episode.find(before), before.size(), R"("screenPos": {"x": 500, "y": 1545})");
+    episode.replace(episode.find(before), before.size(), R"("screenPos": {"x": 0.5, "y": 0.8047})");
     content.Write("episodes/ep1/episode.json", episode);
 
     ASSERT_TRUE(reloader->Reload());
     Frames(40);
     const ChapterData& chapter = Progress().GetEpisodeById(1).chapters[0];
-    EXPECT_FLOAT_EQ(chapter.points[0].screenPos.x, 500);
+    EXPECT_FLOAT_EQ(chapter.points[0].screenPos.x, 0.5f);
     EXPECT_TRUE(chapter.points[1].completed) << "the won area was lost";
 }
 
