@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <system_error>
+#include <thread>
 #include <typeinfo>
 #include <utility>
 
@@ -98,13 +100,25 @@ ContentChecker::ContentChecker(std::filesystem::path contentDir, MediaCheck medi
     : _contentDir(std::move(contentDir)), _mediaCheck(media) {}
 
 std::vector<ContentProblem> ContentChecker::Run() {
+    if (_mediaCheck == MediaCheck::Playable) {
+        // A first walk only notes the media to decode; they are decoded at once, in parallel, and the
+        // walk that reports takes their results from _probed, so problems keep the order files are reached.
+        _probed.clear();
+        _gathering = true;
+        Walk();
+        _gathering = false;
+        ProbeGathered();
+    }
+    return Walk();
+}
+
+std::vector<ContentProblem> ContentChecker::Walk() {
     _problems.clear();
     _checked.clear();
     _episodeIds.clear();
     _unlockIds.clear();
     _areaIds.clear();
     _areaCodePoints.clear();
-    _probed.clear();
     std::error_code error;
     if (!std::filesystem::is_directory(_contentDir, error)) {
         Add(_contentDir.string(), "", "content folder not found");
@@ -152,7 +166,7 @@ std::vector<ContentProblem> ContentChecker::Run() {
     } catch (const std::exception& e) {
         Add(std::string(SettingsFile), "", std::string("the check stopped: ") + e.what());
     }
-    _probe.reset();  // closes the mixer it may have opened
+    if (!_gathering) _probe.reset();  // closes the mixer it may have opened
     return std::move(_problems);
 }
 
@@ -625,21 +639,58 @@ std::optional<std::string> ContentChecker::Unplayable(MediaKind kind, const std:
     std::error_code error;
     if (std::filesystem::file_size(full, error) == 0 && !error) {
         reason = "the file is empty";
+    } else if (_gathering) {
+        _gathered.push_back(key);
+        return std::nullopt;  // not kept: the reporting walk finds it decoded
     } else if (_mediaCheck == MediaCheck::Playable) {
-        if (!_probe) _probe = std::make_unique<MediaProbe>();
-        switch (kind) {
-            case MediaKind::Video:
-                reason = _probe->Video(full);
-                break;
-            case MediaKind::Picture:
-                reason = _probe->Picture(full);
-                break;
-            case MediaKind::Sound:
-                reason = _probe->Sound(full);
-                break;
-        }
+        reason = Probe(kind, full);
     }
     return _probed.emplace(key, std::move(reason)).first->second;
+}
+
+std::optional<std::string> ContentChecker::Probe(MediaKind kind, const std::filesystem::path& full) {
+    if (!_probe) _probe = std::make_unique<MediaProbe>();
+    switch (kind) {
+        case MediaKind::Video:
+            return _probe->Video(full);
+        case MediaKind::Picture:
+            return MediaProbe::Picture(full);
+        case MediaKind::Sound:
+            return _probe->Sound(full);
+    }
+    return std::nullopt;
+}
+
+void ContentChecker::ProbeGathered() {
+    std::vector<std::pair<MediaKind, std::string>> files;
+    for (auto& key : _gathered)
+        if (!_probed.contains(key)) files.push_back(key);
+    _gathered.clear();
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    std::vector<std::optional<std::string>> reasons(files.size());
+    // Videos and pictures decode on worker threads, each file on its own; sounds need the mixer, which
+    // is the main thread's.
+    std::atomic<std::size_t> next = 0;
+    auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+            if (files[i].first == MediaKind::Sound) continue;
+            const std::filesystem::path full = _contentDir / files[i].second;
+            reasons[i] = files[i].first == MediaKind::Video ? MediaProbe::VideoOnAnyThread(full)
+                                                            : MediaProbe::Picture(full);
+        }
+    };
+    MediaProbe::PrepareForThreads();
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kProbeThreads);
+    std::vector<std::jthread> workers;
+    for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
+    work();
+    for (auto& worker : workers) worker.join();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i].first == MediaKind::Sound)
+            reasons[i] = Probe(MediaKind::Sound, _contentDir / files[i].second);
+        _probed.emplace(files[i], std::move(reasons[i]));
+    }
 }
 
 void ContentChecker::Add(const std::string& file, std::string pointer, std::string message) {

@@ -48,6 +48,8 @@ public:
     // first picture or sound is decoded, which takes a few milliseconds a file).
     enum class MediaCheck { Presence, Playable };
     enum class MediaKind { Video, Picture, Sound };
+    // At most this many files are decoded at once.
+    static constexpr unsigned kProbeThreads = 8;
 
     explicit ContentChecker(std::filesystem::path contentDir, MediaCheck media = MediaCheck::Playable);
 
@@ -167,6 +169,11 @@ private:
                     const std::string& normal);
     // Why the file cannot be played, or nothing; each file is probed once a run.
     std::optional<std::string> Unplayable(MediaKind kind, const std::string& normal);
+    std::optional<std::string> Probe(MediaKind kind, const std::filesystem::path& full);
+    // Decodes the media the gathering walk noted, several files at once, into _probed.
+    void ProbeGathered();
+    // One walk over the content, reporting (or, while _gathering, only noting the media to decode).
+    std::vector<ContentProblem> Walk();
 
     // The JSON pointer of a value of a record in scope (innermost scope first).
     template <class M>
@@ -182,6 +189,8 @@ private:
     MediaCheck _mediaCheck;
     std::unique_ptr<MediaProbe> _probe;
     std::map<std::pair<MediaKind, std::string>, std::optional<std::string>> _probed;
+    bool _gathering = false;
+    std::vector<std::pair<MediaKind, std::string>> _gathered;
     std::vector<ContentProblem> _problems;
     std::set<std::string> _checked;
     std::vector<EpisodeId> _episodeIds;
