@@ -96,14 +96,15 @@ std::pair<std::string_view, std::string_view> KindName(ContentChecker::MediaKind
 
 }  // namespace
 
-ContentChecker::ContentChecker(std::filesystem::path contentDir, MediaCheck media)
-    : _contentDir(std::move(contentDir)), _mediaCheck(media) {}
+ContentChecker::ContentChecker(std::filesystem::path contentDir, MediaCheck media, MediaStamps known)
+    : _contentDir(std::move(contentDir)), _mediaCheck(media), _known(std::move(known)) {}
 
 std::vector<ContentProblem> ContentChecker::Run() {
-    if (_mediaCheck == MediaCheck::Playable) {
+    _probed.clear();
+    _playable = {};
+    if (_mediaCheck != MediaCheck::Presence) {
         // A first walk only notes the media to decode; they are decoded at once, in parallel, and the
         // walk that reports takes their results from _probed, so problems keep the order files are reached.
-        _probed.clear();
         _gathering = true;
         Walk();
         _gathering = false;
@@ -635,16 +636,20 @@ std::optional<std::string> ContentChecker::Unplayable(MediaKind kind, const std:
     const auto key = std::make_pair(kind, normal);
     if (const auto found = _probed.find(key); found != _probed.end()) return found->second;
     const std::filesystem::path full = _contentDir / normal;
+    const std::optional<MediaStamps::Stamp> stamp = MediaStamps::Of(full);
     std::optional<std::string> reason;
-    std::error_code error;
-    if (std::filesystem::file_size(full, error) == 0 && !error) {
+    if (stamp && stamp->size == 0) {
         reason = "the file is empty";
+    } else if (_mediaCheck == MediaCheck::Presence ||
+               (_mediaCheck == MediaCheck::Changed && stamp && _known.Unchanged(normal, *stamp))) {
+        // Not decoded: only being there is asked, or it is as it was when it last played.
     } else if (_gathering) {
         _gathered.push_back(key);
         return std::nullopt;  // not kept: the reporting walk finds it decoded
-    } else if (_mediaCheck == MediaCheck::Playable) {
+    } else {
         reason = Probe(kind, full);
     }
+    if (!reason && stamp && _mediaCheck != MediaCheck::Presence) _playable.Note(normal, *stamp);
     return _probed.emplace(key, std::move(reason)).first->second;
 }
 
@@ -669,26 +674,27 @@ void ContentChecker::ProbeGathered() {
     std::sort(files.begin(), files.end());
     files.erase(std::unique(files.begin(), files.end()), files.end());
     std::vector<std::optional<std::string>> reasons(files.size());
-    // Videos and pictures decode on worker threads, each file on its own; sounds need the mixer, which
-    // is the main thread's.
+    // Videos decode on worker threads, each file on its own, while the main thread loads the pictures and
+    // sounds: SDL, under both of their libraries, keeps state that is not safe to share between threads
+    // (a mixer opened after pictures had loaded on several threads now and then took no OGG file).
     std::atomic<std::size_t> next = 0;
     auto work = [&] {
-        for (std::size_t i = next++; i < files.size(); i = next++) {
-            if (files[i].first == MediaKind::Sound) continue;
-            const std::filesystem::path full = _contentDir / files[i].second;
-            reasons[i] = files[i].first == MediaKind::Video ? MediaProbe::VideoOnAnyThread(full)
-                                                            : MediaProbe::Picture(full);
-        }
+        for (std::size_t i = next++; i < files.size(); i = next++)
+            if (files[i].first == MediaKind::Video)
+                reasons[i] = MediaProbe::VideoOnAnyThread(_contentDir / files[i].second);
     };
-    MediaProbe::PrepareForThreads();
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kProbeThreads);
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, kProbeThreads);
     std::vector<std::jthread> workers;
     for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (files[i].first != MediaKind::Video)
+            reasons[i] = Probe(files[i].first, _contentDir / files[i].second);
     work();
     for (auto& worker : workers) worker.join();
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (files[i].first == MediaKind::Sound)
-            reasons[i] = Probe(MediaKind::Sound, _contentDir / files[i].second);
+        const std::filesystem::path full = _contentDir / files[i].second;
+        if (const auto stamp = MediaStamps::Of(full); stamp && !reasons[i])
+            _playable.Note(files[i].second, *stamp);
         _probed.emplace(files[i], std::move(reasons[i]));
     }
 }
@@ -718,10 +724,11 @@ std::vector<ContentProblem> CheckContent(const std::filesystem::path& contentDir
     return ContentChecker(contentDir, media).Run();
 }
 
-std::vector<std::string> DescribedStartProblems(const std::filesystem::path& contentDir) {
+std::vector<std::string> DescribedStartProblems(const std::filesystem::path& contentDir, MediaStamps& known) {
+    ContentChecker checker(contentDir, ContentChecker::MediaCheck::Changed, known);
     std::vector<std::string> described;
-    for (const ContentProblem& problem : CheckContent(contentDir, ContentChecker::MediaCheck::Presence))
-        described.push_back(Describe(problem));
+    for (const ContentProblem& problem : checker.Run()) described.push_back(Describe(problem));
+    if (described.empty()) known = checker.Playable();
     return described;
 }
 

@@ -17,6 +17,7 @@
 #include "game/Content/AuthoredRequirements.h"
 #include "game/Content/ContentProblem.h"
 #include "game/Content/MediaProbe.h"
+#include "game/Content/MediaStamps.h"
 #include "game/DataStorage/Episode/EpisodeData.h"
 #include "game/Kernel/Services/AudioKey.h"
 
@@ -45,16 +46,20 @@ public:
     static constexpr std::string_view StreamingAssetsFolder = "StreamingAssets";
 
     // How far a media file is checked: that it is there and not empty, or also that it plays (its
-    // first picture or sound is decoded, which takes a few milliseconds a file).
-    enum class MediaCheck { Presence, Playable };
+    // first picture or sound is decoded, which takes a few milliseconds a file), or that it plays unless
+    // its size and write time are those a former check found playable (`known`).
+    enum class MediaCheck { Presence, Playable, Changed };
     enum class MediaKind { Video, Picture, Sound };
     // At most this many files are decoded at once.
     static constexpr unsigned kProbeThreads = 8;
 
-    explicit ContentChecker(std::filesystem::path contentDir, MediaCheck media = MediaCheck::Playable);
+    explicit ContentChecker(std::filesystem::path contentDir, MediaCheck media = MediaCheck::Playable,
+                            MediaStamps known = {});
 
     // Every problem, in the order the files are reached; empty when the content is sound.
     std::vector<ContentProblem> Run();
+    // After Run: every media file found playable (decoded, or unchanged since `known`), with its stamp.
+    const MediaStamps& Playable() const { return _playable; }
 
 private:
     struct EpisodeId {
@@ -187,6 +192,8 @@ private:
 
     std::filesystem::path _contentDir;
     MediaCheck _mediaCheck;
+    MediaStamps _known;
+    MediaStamps _playable;
     std::unique_ptr<MediaProbe> _probe;
     std::map<std::pair<MediaKind, std::string>, std::optional<std::string>> _probed;
     bool _gathering = false;
@@ -209,9 +216,10 @@ std::vector<ContentProblem> CheckContent(
     const std::filesystem::path& contentDir,
     ContentChecker::MediaCheck media = ContentChecker::MediaCheck::Playable);
 
-// What the game's start and a reload check (every media file there, none decoded), each problem
-// described as Describe() writes it.
-std::vector<std::string> DescribedStartProblems(const std::filesystem::path& contentDir);
+// What the game's start and a reload check: everything check-content does, but of the media only
+// those whose size or write time differ from `known`, the last good check's, are decoded. Each problem
+// is described as Describe() writes it. Without problems, `known` becomes what this check found.
+std::vector<std::string> DescribedStartProblems(const std::filesystem::path& contentDir, MediaStamps& known);
 
 template <class T>
 void ContentChecker::ReadRecord(const std::string& file, std::string_view text, T& out) {

@@ -85,10 +85,6 @@ std::optional<std::string> DecodeFirstPicture(engine::MediaFile& media) {
 MediaProbe::MediaProbe() = default;
 MediaProbe::~MediaProbe() = default;
 
-void MediaProbe::PrepareForThreads() {
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-}
-
 std::optional<std::string> MediaProbe::VideoOnAnyThread(const std::filesystem::path& file) {
     try {
         // The player's decoder on one thread: frame threads would make the first picture wait for a whole

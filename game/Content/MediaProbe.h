@@ -29,9 +29,7 @@ public:
     static std::optional<std::string> Picture(const std::filesystem::path& file);
     std::optional<std::string> Sound(const std::filesystem::path& file);
 
-    // Videos and pictures may also be probed on other threads, several at once, once this has run on the
-    // main thread (it sets up what the picture loaders share).
-    static void PrepareForThreads();
+    // Videos may also be probed on other threads, several at once.
     static std::optional<std::string> VideoOnAnyThread(const std::filesystem::path& file);
 
 private:

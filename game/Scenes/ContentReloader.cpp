@@ -42,7 +42,10 @@ bool ContentReloader::Reload() {
         engine().GetLog().Error("The content cannot be reloaded: the game is not running");
         return false;
     }
-    std::vector<std::string> problems = DescribedStartProblems(_launcher->ContentDir());
+    // Every media file that changed since the last good check is decoded: it is authoring time, and
+    // only what changed costs.
+    MediaStamps stamps = _stamps;
+    std::vector<std::string> problems = DescribedStartProblems(_launcher->ContentDir(), stamps);
     if (problems.empty()) {
         try {
             _launcher->ReloadContent();
@@ -56,6 +59,7 @@ bool ContentReloader::Reload() {
         ShowProblems(problems);
         return false;
     }
+    _stamps = std::move(stamps);
     DismissProblems();
     if (forgetMedia) forgetMedia();
     ++_reloads;

@@ -52,6 +52,8 @@ const MediaSamples& MediaSamples::Get() {
                           "-movflags +faststart");
         made.picture = Make(folder, "picture.png", "-f lavfi -i color=c=teal:s=8x8 -frames:v 1");
         made.sound = Make(folder, "sound.ogg", "-f lavfi -i sine=frequency=440:duration=0.1 -c:a libvorbis");
+        made.soundOnlyVideo =
+            Make(folder, "sound.mp4", "-f lavfi -i sine=frequency=440:duration=0.2 -c:a aac");
         return made;
     }();
     return samples;

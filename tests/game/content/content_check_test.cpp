@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -613,6 +615,67 @@ TEST(ContentCheckTest, MediaThatCannotBePlayedIsNamedWithItsReason) {
             EXPECT_THAT(quick, IsEmpty());
         }
     }
+}
+
+// The start and a reload decode the media that changed since the last good check, so a clip that cannot
+// play is named before a player meets a black chapter; a file as it was when it last played is not
+// decoded again.
+TEST(ContentCheckTest, TheStartDecodesTheMediaThatChangedSinceTheLastGoodCheck) {
+    const content_test::MediaSamples& samples = content_test::MediaSamples::Get();
+    const std::string clip = "StreamingAssets/ep1/chapter-2.mp4";
+    const std::string at =
+        Episode + "/episodeData/chapters/1/backVideoPath: video cannot be played: " + clip + ": ";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a text file", "these are notes, not a clip\n", ""},
+        {"a truncated clip", Before(samples.video, "mdat", 1) + "mdat", "it holds no picture"},
+        {"sound alone", samples.soundOnlyVideo, "it holds no video stream"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        ContentFixture().Write(folder);
+        MediaStamps stamps;
+        ASSERT_THAT(DescribedStartProblems(folder.Path(), stamps), IsEmpty());
+        const MediaStamps good = stamps;
+        EXPECT_GT(good.Size(), 10u) << "every media file that played is kept";
+
+        folder.Write(clip, c.bytes);
+        const auto problems = DescribedStartProblems(folder.Path(), stamps);
+        ASSERT_EQ(problems.size(), 1u) << testing::PrintToString(problems);
+        EXPECT_THAT(problems[0], StartsWith(at + c.reason));
+        EXPECT_GT(problems[0].size(), at.size()) << "no reason given";
+        EXPECT_EQ(stamps.Size(), good.Size()) << "a check with problems leaves the last good one";
+
+        // Given as it was when it played (its size and write time), the file is not decoded.
+        MediaStamps claimed = good;
+        claimed.Note(clip, *MediaStamps::Of(folder.Path() / clip));
+        EXPECT_THAT(DescribedStartProblems(folder.Path(), claimed), IsEmpty());
+    }
+}
+
+// The record of a good check is kept in the data folder, for the folder it was made of.
+TEST(ContentCheckTest, TheLastGoodCheckIsKeptForItsOwnContentFolder) {
+    TempFolder folder;
+    ContentFixture().Write(folder);
+    MediaStamps stamps;
+    ASSERT_THAT(DescribedStartProblems(folder.Path(), stamps), IsEmpty());
+    const std::filesystem::path file = folder.Path() / "data" / MediaStamps::FileName;
+    std::filesystem::create_directories(file.parent_path());
+    std::string error;
+    ASSERT_TRUE(stamps.Save(file, folder.Path(), error)) << error;
+
+    EXPECT_EQ(MediaStamps::Load(file, folder.Path() / "." / "").Size(), stamps.Size());
+    EXPECT_EQ(MediaStamps::Load(file, folder.Path() / "other").Size(), 0u);
+    for (const std::string text : {"", "{\"content\": 3}", "[1, 2]", "{\"files\": {\"a.png\": [1]}}"}) {
+        std::ofstream(file) << text;
+        EXPECT_EQ(MediaStamps::Load(file, folder.Path()).Size(), 0u) << text;
+    }
+    EXPECT_EQ(MediaStamps::Load(folder.Path() / "none.json", folder.Path()).Size(), 0u);
 }
 
 // Sounds are decoded by the mixer the game runs when one is open; the check must not close it.
