@@ -43,7 +43,8 @@ MediaStamps MediaStamps::Load(const std::filesystem::path& file, const std::file
     const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (!document.is_object()) return stamps;
     const auto content = document.find("content");
-    if (content == document.end() || !content->is_string() || *content != FolderKey(contentDir)) return stamps;
+    if (content == document.end() || !content->is_string() || *content != FolderKey(contentDir))
+        return stamps;
     const auto files = document.find("files");
     if (files == document.end() || !files->is_object()) return stamps;
     for (const auto& [path, stamp] : files->items()) {

@@ -32,7 +32,8 @@ public:
     // unreadable, or about another folder (every file is then decoded, as at a first start).
     static MediaStamps Load(const std::filesystem::path& file, const std::filesystem::path& contentDir);
     // Writes them through a temporary file; false (with why in `error`) when that cannot be done.
-    bool Save(const std::filesystem::path& file, const std::filesystem::path& contentDir, std::string& error) const;
+    bool Save(const std::filesystem::path& file, const std::filesystem::path& contentDir,
+              std::string& error) const;
 
 private:
     std::map<std::string, Stamp> _files;

@@ -182,9 +182,12 @@ void ContentReloader::ShowProblems(const std::vector<std::string>& problems) {
         engine::GameObject& sheet = SceneKit::Panel(root, "Sheet", {60, 360, 960, 1200}).gameObject();
         SceneKit::Label(sheet, "Header", "Content not reloaded", {48, 48, 864, 80}, 52, true).color =
             SceneKit::kAccent;
-        SceneKit::Label(sheet, "Hint", "The game goes on with what it had. Fix the files and reload (F5).",
-                        {48, 140, 864, 100}, 30)
-            .color = SceneKit::kTextDim;
+        // Under --watch saving is the reload: there is nothing to press.
+        const char* hint =
+            watch ? "The game goes on with what it had. Fix the file and save: the game reads it "
+                    "again by itself."
+                  : "The game goes on with what it had. Fix the files and reload (F5).";
+        SceneKit::Label(sheet, "Hint", hint, {48, 140, 864, 100}, 30).color = SceneKit::kTextDim;
         _problemText = &SceneKit::Label(sheet, "ReloadProblemList", "", {48, 260, 864, 760}, 28);
         _problemText->alignment = engine::TextAlignment::UpperLeft;
         engine::Button& dismiss =

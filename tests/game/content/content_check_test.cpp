@@ -30,7 +30,7 @@ using testing::Not;
 using testing::StartsWith;
 
 const std::string Episode = "episodes/ep1/episode.json: ";
-const std::string Int32 = "an integer from -2147483648 to 2147483647";
+const std::string Int32 = "an integer, up to about 2.1 billion either side of 0";
 
 std::vector<std::string> Described(const std::vector<ContentProblem>& problems) {
     std::vector<std::string> lines;
@@ -73,7 +73,16 @@ TEST(ContentCheckTest, EachFaultGivesExactlyItsProblem) {
          Episode + "/episodeData/girlAreas: expected an array, found an object"},
         {"unknown member",
          [](ContentFixture& c) { c.Episode()["chapters"][0]["points"][0]["colour"] = "red"; },
-         Episode + "/episodeData/chapters/0/points/0/colour: unknown member of game::ChapterPoint, ignored"},
+         Episode + "/episodeData/chapters/0/points/0/colour: unknown member \"colour\""},
+        {"misspelt member",
+         [](ContentFixture& c) { c.Episode()["chapters"][0]["points"][0]["collectionId"] = 11; },
+         Episode +
+             "/episodeData/chapters/0/points/0/collectionId: unknown member \"collectionId\" (did you mean "
+             "\"collectionsId\"?)"},
+        {"misspelt member, letter case aside",
+         [](ContentFixture& c) { c.Episode()["girlAreas"][0]["ShowFace"] = true; },
+         Episode +
+             "/episodeData/girlAreas/0/ShowFace: unknown member \"ShowFace\" (did you mean \"showFace\"?)"},
         {"chapter id gap",
          [](ContentFixture& c) {
              c.Episode()["chapters"][1]["id"] = 3;
@@ -525,7 +534,7 @@ TEST(ContentCheck, NamesTheMemberOfEachGesturePatternFault) {
           Gestures + "/patterns/0/samples/1/1: a stroke needs at least one point"}},
         {"unknown member",
          [&](ContentFixture& c) { patterns(c)[0]["name"] = "vee"; },
-         {Gestures + "/patterns/0/name: unknown member of engine::GesturePattern, ignored"}},
+         {Gestures + "/patterns/0/name: unknown member \"name\""}},
     };
     for (const Case& c : cases) {
         ContentFixture content;
@@ -773,7 +782,7 @@ TEST(ContentCheckTest, RepeatedMembersAndDeepNestingAreNamed) {
         ElementsAre(
             Episode + "/episodeData/chapters/0/id: duplicate member \"id\"; the first one is kept",
             "audio/sounds.json: nested deeper than 64 levels of objects and arrays (in /pad" + tooDeep + ")",
-            "audio/sounds.json: /pad: unknown member of game::SoundTable, ignored"));
+            "audio/sounds.json: /pad: unknown member \"pad\""));
 }
 
 TEST(ContentCheckTest, FilesThatCannotBeReadBecomeProblems) {
@@ -796,7 +805,8 @@ TEST(ContentCheckTest, FilesThatCannotBeReadBecomeProblems) {
     folder.Write("audio/sounds.json", "[1, 2]");
     const auto problems = Described(CheckContent(folder.Path()));
     ASSERT_EQ(problems.size(), 2u) << testing::PrintToString(problems);
-    EXPECT_THAT(problems[0], StartsWith("episodes/ep1/episode.json: unparsable JSON text at byte "));
+    EXPECT_THAT(problems[0], StartsWith("episodes/ep1/episode.json: not valid JSON at line 1, column 26, "
+                                        "byte 26 (in /episodeData/id): "));
     EXPECT_EQ(problems[1], "audio/sounds.json: expected an object, found an array");
 }
 

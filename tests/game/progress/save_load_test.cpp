@@ -354,7 +354,7 @@ TEST_F(SaveLoadTest, AnUnreadableDocumentIsKeptInAFileAndReported) {
     const std::string deep = R"({"progressVersion":1,"pad":)" + std::string(50000, '[') +
                              std::string(50000, ']') + R"(,"lastGameInfo":{},"episodes":[]})";
     const std::vector<Case> cases{
-        {R"({"progressVersion":1,"episodes":[{"id":1},)", "unparsable JSON text at byte"},
+        {R"({"progressVersion":1,"episodes":[{"id":1},)", "not valid JSON at line 1, column 43, byte 43"},
         {R"({"progressVersion":1,"lastGameInfo":{},"episodes":[{"id":1},{"id":"two"}]})",
          "/episodes/1/id: expected an integer"},
         // Not the shape of a progress: loading it as an empty one would let the next save erase it.
@@ -482,7 +482,7 @@ TEST_F(SaveLoadTest, AnUnreadableDocumentInAnInMemoryStoreIsOnlyReported) {
 
     EXPECT_THAT(_sink->Find(engine::LogLevel::Error),
                 ElementsAre(testing::Field(&engine::LogEntry::message,
-                                           AllOf(HasSubstr("unparsable JSON"), HasSubstr("in memory")))));
+                                           AllOf(HasSubstr("not valid JSON"), HasSubstr("in memory")))));
     EXPECT_TRUE(UnreadableFiles().empty());
 }
 
