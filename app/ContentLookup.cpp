@@ -42,7 +42,12 @@ ContentLookup LookUpContent(const std::filesystem::path& given,
     for (const std::filesystem::path& place : places) {
         std::error_code error;
         if (std::filesystem::is_directory(place, error)) {
+            // A build's link to the checkout's folder: its messages name the folder the author edits.
             lookup.folder = place;
+            if (std::filesystem::is_symlink(place, error)) {
+                const std::filesystem::path target = std::filesystem::read_symlink(place, error);
+                if (!error) lookup.folder = (place.parent_path() / target).lexically_normal();
+            }
             break;
         }
     }

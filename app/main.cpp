@@ -41,11 +41,20 @@ std::filesystem::path DataDir(const reelplay::Options& options) {
     return options.dataDir.empty() ? reelplay::DefaultDataDir() : options.dataDir;
 }
 
-// Checks the content (each media file present and not empty) and starts the game; false when it
-// cannot start, the problem screen then showing why.
-bool StartGame(engine::Engine& engine, game::GameLauncher& launcher, const reelplay::ContentLookup& content) {
+// Checks the content and starts the game; false when it cannot start, the problem screen then showing
+// why. Of the media, only the files whose size or write time changed since the last good start (kept in
+// the data folder) are decoded; `stamps` ends as what this start found playable.
+bool StartGame(engine::Engine& engine, game::GameLauncher& launcher, const reelplay::ContentLookup& content,
+               const std::filesystem::path& dataDir, game::MediaStamps& stamps) {
+    const std::filesystem::path stampFile = dataDir / game::MediaStamps::FileName;
+    if (content.Found()) stamps = game::MediaStamps::Load(stampFile, content.folder);
     const std::vector<std::string> problems =
-        content.Found() ? game::DescribedStartProblems(content.folder) : content.Problems();
+        content.Found() ? game::DescribedStartProblems(content.folder, stamps) : content.Problems();
+    if (problems.empty()) {
+        // Without the record the next start only decodes everything again.
+        if (std::string error; !stamps.Save(stampFile, content.folder, error))
+            engine.GetLog().Warning("What the content check found is not kept: " + error);
+    }
     if (!problems.empty()) {
         for (const std::string& problem : problems) engine.GetLog().Error("Content problem: " + problem);
         game::ShowProblemScreen(engine, "The content has problems", problems);
@@ -179,12 +188,14 @@ int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& con
     });
 
     // Bad content is shown on screen and in the log rather than failing in the middle of play. The
-    // start only asks that each media file is there and not empty: decoding every one, as
+    // start decodes only the media that changed since the last good start: decoding every one, as
     // `check-content` does, would hold up each start by about half a second.
     game::GameLauncher launcher(engine, options.contentDir);
     launcher.SetGameSceneOverride(options.gameScene);
-    const bool cannotStart = !StartGame(engine, launcher, content);
+    game::MediaStamps stamps;
+    const bool cannotStart = !StartGame(engine, launcher, content, DataDir(options), stamps);
     game::ContentReloader* reloader = cannotStart ? nullptr : &AddReloader(runtime, launcher, options.watch);
+    if (reloader != nullptr) reloader->SetMediaStamps(std::move(stamps));
     // A run that only showed why the game cannot start did not succeed, whatever it was asked to do.
     auto exitCode = [&engine, cannotStart](bool ok) {
         if (ok && cannotStart) engine.GetLog().Error("The run showed the problem screen: exit code 1");

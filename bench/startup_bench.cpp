@@ -10,16 +10,34 @@
 #include "engine/core/Engine.h"
 #include "engine/runtime/Application.h"
 #include "engine/views/ViewManager.h"
+#include "game/Content/ContentChecker.h"
 #include "game/Scenes/GameLauncher.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
 
-void StartupToMainMenu(benchmark::State& state) {
+std::filesystem::path Content() {
     const char* override = std::getenv("REELPLAY_CONTENT");
-    const std::filesystem::path content =
-        override ? std::filesystem::path(override) : std::filesystem::path(REELPLAY_SOURCE_DIR) / "content";
+    return override ? std::filesystem::path(override)
+                    : std::filesystem::path(REELPLAY_SOURCE_DIR) / "content";
+}
+
+// `reelplay check-content` on the content: every file read, every video, picture and sound decoded.
+void FullContentCheck(benchmark::State& state) {
+    const std::filesystem::path content = Content();
+    std::size_t problems = 0;
+    for (auto _ : state) problems = game::CheckContent(content).size();
+    state.counters["problems"] = static_cast<double>(problems);
+}
+BENCHMARK(FullContentCheck)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+void StartupToMainMenu(benchmark::State& state) {
+    const std::filesystem::path content = Content();
     int frames = 0;
     for (auto _ : state) {
         // A first start every time: no store, no saved progress.

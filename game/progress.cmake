@@ -4,6 +4,7 @@ add_library(reelplay_game_progress
   ${CMAKE_CURRENT_LIST_DIR}/DataStorage/Episode/EpisodeData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataStorage/Episode/EpisodeStanding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataStorage/PlayerProgress.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DataStorage/PositionUpgrade.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataStorage/ProgressRefresh.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataStorage/UnlockedItems.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Kernel/Services/PersistantProgress/PersistantProgressService.cpp

@@ -76,7 +76,7 @@ void AssetDatabase::WarnUnknown(const std::string& normalPath,
                                 const std::vector<json::JsonProblem>& unknown) {
     for (const auto& member : unknown) {
         _log.Warning("Asset '" + normalPath +
-                     "': " + json::FormatJsonProblem(member.pointer, member.message));
+                     "': " + json::FormatJsonProblem(member.pointer, member.message + ", ignored"));
     }
 }
 

@@ -1,8 +1,67 @@
 #include "engine/json/JsonReader.h"
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
 #include "engine/log/Log.h"
 
 namespace engine::json {
+
+namespace {
+
+// Edits (a letter added, dropped or changed) from one name to the other, letter case aside.
+std::size_t Distance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                              std::tolower(static_cast<unsigned char>(b[j - 1]));
+            const std::size_t next = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = row[j];
+            row[j] = next;
+        }
+    }
+    return row[b.size()];
+}
+
+// A parse error's text without the library's code ("[json.exception.parse_error.101] "); the place it
+// names ("parse error at line 1, column 7: ") goes to `where`.
+std::string ParseErrorText(std::string what, std::string& where) {
+    if (what.starts_with("[json.exception.")) {
+        if (const std::size_t end = what.find("] "); end != std::string::npos) what.erase(0, end + 2);
+    }
+    const std::string lead = "parse error at ";
+    if (what.starts_with(lead)) {
+        if (const std::size_t end = what.find(": "); end != std::string::npos) {
+            where = what.substr(lead.size(), end - lead.size());
+            what.erase(0, end + 2);
+        }
+    }
+    return what;
+}
+
+}  // namespace
+
+std::optional<std::string_view> ClosestName(std::string_view name,
+                                            const std::vector<std::string_view>& names) {
+    // Close enough to be a slip of the keyboard: a third of the name's letters, at least two.
+    if (name.size() > 200) return std::nullopt;
+    const std::size_t allowed = std::max<std::size_t>(2, name.size() / 3);
+    std::optional<std::string_view> best;
+    std::size_t bestDistance = allowed + 1;
+    for (std::string_view candidate : names) {
+        const std::size_t distance = Distance(name, candidate);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = candidate;
+        }
+    }
+    return best;
+}
 
 // The parser's handler: forwards every event to the reader.
 class JsonReader::Sax {
@@ -179,8 +238,10 @@ bool JsonReader::OnEnd() {
 
 bool JsonReader::OnParseError(std::size_t position, const std::string& what) {
     // The library quotes the last token it read, which may be the whole of a huge string.
-    DocumentProblem("unparsable JSON text at byte " + std::to_string(position) + Where() + ": " +
-                    Excerpt(what));
+    std::string place;
+    const std::string reason = ParseErrorText(what, place);
+    DocumentProblem("not valid JSON " + (place.empty() ? "" : "at " + place + ", ") + "byte " +
+                    std::to_string(position) + Where() + ": " + Excerpt(reason));
     _stopped = true;
     return false;
 }
@@ -278,11 +339,14 @@ void JsonReader::ChooseMember(int index, void* target, ValueFn fn, const std::st
     frame.slot = fn;
 }
 
-void JsonReader::ChooseUnknown(const std::string& key, const std::type_info& record) {
+void JsonReader::ChooseUnknown(const std::string& key, const std::vector<std::string_view>& members) {
     Frame& frame = _frames.back();
     frame.slot = nullptr;
     if (!FirstTimeKey(frame, key)) return;
-    _unknown.push_back({Excerpt(_pointer, 400), "unknown member of " + DemangledName(record) + ", ignored"});
+    std::string message = "unknown member \"" + Excerpt(key, 80) + "\"";
+    if (const std::optional<std::string_view> meant = ClosestName(key, members))
+        message += " (did you mean \"" + std::string(*meant) + "\"?)";
+    _unknown.push_back({Excerpt(_pointer, 400), std::move(message)});
 }
 
 bool JsonReader::FirstTimeKey(Frame& frame, const std::string& key) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -33,6 +34,10 @@ struct NoFurtherRequirements {
     static constexpr std::array<std::string_view, 0> names{};
 };
 
+// The name of `names` that `name` most likely misspells, if any is close enough.
+std::optional<std::string_view> ClosestName(std::string_view name,
+                                            const std::vector<std::string_view>& names);
+
 // Reads records, vectors and plain values straight from JSON text, on the library's SAX parser:
 // no document tree is built, nesting deeper than MaxDepth is refused, and a member given twice in
 // one object is a problem (the first one is kept). Members no record declares are skipped and
@@ -60,7 +65,8 @@ public:
     }
 
     const std::vector<JsonProblem>& Problems() const noexcept { return _problems; }
-    // Each member no record declares, as "unknown member of <record>, ignored".
+    // Each member no record declares, as 'unknown member "colour"', with the member it most likely
+    // misspells ('; did you mean "color"?').
     const std::vector<JsonProblem>& UnknownMembers() const noexcept { return _unknown; }
 
 private:
@@ -129,6 +135,14 @@ private:
         }
     };
 
+    struct MemberNames {
+        std::vector<std::string_view> names;
+        template <class M, class... Tag>
+        void operator()(std::string_view name, M&, Tag...) {
+            names.push_back(name);
+        }
+    };
+
     template <template <class> class Also, class T>
     struct RequiredCheck {
         JsonReader& reader;
@@ -177,7 +191,8 @@ private:
 
     // A record frame's next member, chosen by its key.
     void ChooseMember(int index, void* target, ValueFn fn, const std::string& key);
-    void ChooseUnknown(const std::string& key, const std::type_info& record);
+    // `members` are the names the record has, for a "did you mean" when the key is close to one.
+    void ChooseUnknown(const std::string& key, const std::vector<std::string_view>& members);
     // False after reporting a key the object already has.
     bool FirstTimeKey(Frame& frame, const std::string& key);
 
@@ -329,7 +344,11 @@ private:
     static void Key(JsonReader& reader, void* target, const std::string& key) {
         MemberFinder<Also> finder{key};
         static_cast<T*>(target)->Fields(finder);
-        if (finder.found < 0) return reader.ChooseUnknown(key, typeid(T));
+        if (finder.found < 0) {
+            MemberNames names;
+            static_cast<T*>(target)->Fields(names);
+            return reader.ChooseUnknown(key, names.names);
+        }
         reader.ChooseMember(finder.found, finder.target, finder.fn, key);
     }
 

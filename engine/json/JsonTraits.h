@@ -59,6 +59,20 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T>
 inline constexpr bool AlwaysFalse = false;
 
+// " from 0 to 255" for a range the eye takes in; a wide one in words: ", up to about 2.1 billion
+// either side of 0", " from 0 to about 4.3 billion".
+inline std::string RangeInWords(long double low, long double high) {
+    if (high < 1e6L)
+        return " from " + std::to_string(static_cast<long long>(low)) + " to " +
+               std::to_string(static_cast<long long>(high));
+    const char* unit = high >= 1e18L ? " billion billion" : high >= 1e9L ? " billion" : " million";
+    const long double scale = high >= 1e18L ? 1e18L : high >= 1e9L ? 1e9L : 1e6L;
+    const long long tenths = static_cast<long long>(high / scale * 10);
+    const std::string about =
+        "about " + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + unit;
+    return low < 0 ? ", up to " + about + " either side of 0" : " from 0 to " + about;
+}
+
 }  // namespace detail
 
 // A record lists its members by name in declaration order:
@@ -97,12 +111,12 @@ std::string ExpectedText() {
     } else if constexpr (std::same_as<T, bool>) {
         return "a boolean";
     } else if constexpr (Integer<T>) {
-        return "an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
-               std::to_string(std::numeric_limits<T>::max());
+        return "an integer" + detail::RangeInWords(static_cast<long double>(std::numeric_limits<T>::min()),
+                                                   static_cast<long double>(std::numeric_limits<T>::max()));
     } else if constexpr (Enum<T>) {
         return ExpectedText<std::underlying_type_t<T>>();
     } else if constexpr (std::same_as<T, float>) {
-        return "a number in the 32-bit float range";
+        return "a number, at most about 3.4e38 either side of 0";
     } else if constexpr (std::same_as<T, double>) {
         return "a number";
     } else if constexpr (std::same_as<T, std::string>) {

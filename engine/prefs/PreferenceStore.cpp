@@ -345,7 +345,7 @@ void PreferenceStore::Load() {
                 value = static_cast<std::int32_t>(row.ColumnInt64(2));
             }
         } else if (type == "float") {
-            expected = "a number in the 32-bit float range";
+            expected = "a number, at most about 3.4e38 either side of 0";
             // Values past FLT_MAX plus half its last place would turn into infinity.
             constexpr double limit = 0x1p128 - 0x1p103;
             const double number = row.ColumnDouble(2);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <system_error>
+#include <thread>
 #include <typeinfo>
 #include <utility>
 
@@ -45,6 +48,17 @@ std::string IdList(const std::map<std::int32_t, std::size_t>& ids) {
     return text;
 }
 
+// For a position that looks written in canvas units: what it stands for.
+std::string CanvasUnitsHint(const ScreenPosition& at) {
+    const ScreenPosition fraction = at.FromCanvasUnits();
+    if (!fraction.IsInside()) return "";
+    const auto rounded = [](float value) {
+        return engine::json::FloatToText(static_cast<float>(std::round(value * 10000.0f) / 10000.0f));
+    };
+    return "; if that is a place on the 1080 x 1920 canvas, write (" + rounded(fraction.x) + ", " +
+           rounded(fraction.y) + ")";
+}
+
 // The pictures of a record tree.
 struct PictureCollector {
     std::vector<const engine::SpriteRef*> pictures;
@@ -82,17 +96,30 @@ std::pair<std::string_view, std::string_view> KindName(ContentChecker::MediaKind
 
 }  // namespace
 
-ContentChecker::ContentChecker(std::filesystem::path contentDir, MediaCheck media)
-    : _contentDir(std::move(contentDir)), _mediaCheck(media) {}
+ContentChecker::ContentChecker(std::filesystem::path contentDir, MediaCheck media, MediaStamps known)
+    : _contentDir(std::move(contentDir)), _mediaCheck(media), _known(std::move(known)) {}
 
 std::vector<ContentProblem> ContentChecker::Run() {
+    _probed.clear();
+    _playable = {};
+    if (_mediaCheck != MediaCheck::Presence) {
+        // A first walk only notes the media to decode; they are decoded at once, in parallel, and the
+        // walk that reports takes their results from _probed, so problems keep the order files are reached.
+        _gathering = true;
+        Walk();
+        _gathering = false;
+        ProbeGathered();
+    }
+    return Walk();
+}
+
+std::vector<ContentProblem> ContentChecker::Walk() {
     _problems.clear();
     _checked.clear();
     _episodeIds.clear();
     _unlockIds.clear();
     _areaIds.clear();
     _areaCodePoints.clear();
-    _probed.clear();
     std::error_code error;
     if (!std::filesystem::is_directory(_contentDir, error)) {
         Add(_contentDir.string(), "", "content folder not found");
@@ -140,7 +167,7 @@ std::vector<ContentProblem> ContentChecker::Run() {
     } catch (const std::exception& e) {
         Add(std::string(SettingsFile), "", std::string("the check stopped: ") + e.what());
     }
-    _probe.reset();  // closes the mixer it may have opened
+    if (!_gathering) _probe.reset();  // closes the mixer it may have opened
     return std::move(_problems);
 }
 
@@ -356,12 +383,14 @@ void ContentChecker::CheckPoints(const std::string& file, const ChapterData& cha
                                 "); found " + std::to_string(point.collectionsId));
         }
         const ScreenPosition& at = point.screenPos;
-        if (!(at.x >= 0 && at.x <= CanvasWidth && at.y >= 0 && at.y <= CanvasHeight)) {
-            AddUnlessFaulty(file, Pointer(point.screenPos),
-                            "must lie on the " + engine::json::FloatToText(CanvasWidth) + " x " +
-                                engine::json::FloatToText(CanvasHeight) + " canvas; found (" +
-                                engine::json::FloatToText(at.x) + ", " + engine::json::FloatToText(at.y) +
-                                ")");
+        if (!at.IsInside()) {
+            const bool canvasUnits = at.x > 1 || at.y > 1;
+            AddUnlessFaulty(
+                file, Pointer(point.screenPos),
+                "x and y are fractions of the chapter screen, each from 0 to 1 ((0.5, 0.5) is its "
+                "centre); found (" +
+                    engine::json::FloatToText(at.x) + ", " + engine::json::FloatToText(at.y) + ")" +
+                    (canvasUnits ? CanvasUnitsHint(at) : ""));
         }
     }
 }
@@ -607,25 +636,67 @@ std::optional<std::string> ContentChecker::Unplayable(MediaKind kind, const std:
     const auto key = std::make_pair(kind, normal);
     if (const auto found = _probed.find(key); found != _probed.end()) return found->second;
     const std::filesystem::path full = _contentDir / normal;
+    const std::optional<MediaStamps::Stamp> stamp = MediaStamps::Of(full);
     std::optional<std::string> reason;
-    std::error_code error;
-    if (std::filesystem::file_size(full, error) == 0 && !error) {
+    if (stamp && stamp->size == 0) {
         reason = "the file is empty";
-    } else if (_mediaCheck == MediaCheck::Playable) {
-        if (!_probe) _probe = std::make_unique<MediaProbe>();
-        switch (kind) {
-            case MediaKind::Video:
-                reason = _probe->Video(full);
-                break;
-            case MediaKind::Picture:
-                reason = _probe->Picture(full);
-                break;
-            case MediaKind::Sound:
-                reason = _probe->Sound(full);
-                break;
-        }
+    } else if (_mediaCheck == MediaCheck::Presence ||
+               (_mediaCheck == MediaCheck::Changed && stamp && _known.Unchanged(normal, *stamp))) {
+        // Not decoded: only being there is asked, or it is as it was when it last played.
+    } else if (_gathering) {
+        _gathered.push_back(key);
+        return std::nullopt;  // not kept: the reporting walk finds it decoded
+    } else {
+        reason = Probe(kind, full);
     }
+    if (!reason && stamp && _mediaCheck != MediaCheck::Presence) _playable.Note(normal, *stamp);
     return _probed.emplace(key, std::move(reason)).first->second;
+}
+
+std::optional<std::string> ContentChecker::Probe(MediaKind kind, const std::filesystem::path& full) {
+    if (!_probe) _probe = std::make_unique<MediaProbe>();
+    switch (kind) {
+        case MediaKind::Video:
+            return _probe->Video(full);
+        case MediaKind::Picture:
+            return MediaProbe::Picture(full);
+        case MediaKind::Sound:
+            return _probe->Sound(full);
+    }
+    return std::nullopt;
+}
+
+void ContentChecker::ProbeGathered() {
+    std::vector<std::pair<MediaKind, std::string>> files;
+    for (auto& key : _gathered)
+        if (!_probed.contains(key)) files.push_back(key);
+    _gathered.clear();
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    std::vector<std::optional<std::string>> reasons(files.size());
+    // Videos decode on worker threads, each file on its own, while the main thread loads the pictures and
+    // sounds: SDL, under both of their libraries, keeps state that is not safe to share between threads
+    // (a mixer opened after pictures had loaded on several threads now and then took no OGG file).
+    std::atomic<std::size_t> next = 0;
+    auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++)
+            if (files[i].first == MediaKind::Video)
+                reasons[i] = MediaProbe::VideoOnAnyThread(_contentDir / files[i].second);
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, kProbeThreads);
+    std::vector<std::jthread> workers;
+    for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (files[i].first != MediaKind::Video)
+            reasons[i] = Probe(files[i].first, _contentDir / files[i].second);
+    work();
+    for (auto& worker : workers) worker.join();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::filesystem::path full = _contentDir / files[i].second;
+        if (const auto stamp = MediaStamps::Of(full); stamp && !reasons[i])
+            _playable.Note(files[i].second, *stamp);
+        _probed.emplace(files[i], std::move(reasons[i]));
+    }
 }
 
 void ContentChecker::Add(const std::string& file, std::string pointer, std::string message) {
@@ -653,10 +724,11 @@ std::vector<ContentProblem> CheckContent(const std::filesystem::path& contentDir
     return ContentChecker(contentDir, media).Run();
 }
 
-std::vector<std::string> DescribedStartProblems(const std::filesystem::path& contentDir) {
+std::vector<std::string> DescribedStartProblems(const std::filesystem::path& contentDir, MediaStamps& known) {
+    ContentChecker checker(contentDir, ContentChecker::MediaCheck::Changed, known);
     std::vector<std::string> described;
-    for (const ContentProblem& problem : CheckContent(contentDir, ContentChecker::MediaCheck::Presence))
-        described.push_back(Describe(problem));
+    for (const ContentProblem& problem : checker.Run()) described.push_back(Describe(problem));
+    if (described.empty()) known = checker.Playable();
     return described;
 }
 

@@ -17,6 +17,7 @@
 #include "game/Content/AuthoredRequirements.h"
 #include "game/Content/ContentProblem.h"
 #include "game/Content/MediaProbe.h"
+#include "game/Content/MediaStamps.h"
 #include "game/DataStorage/Episode/EpisodeData.h"
 #include "game/Kernel/Services/AudioKey.h"
 
@@ -26,6 +27,7 @@ struct GameplayLayout;
 
 struct GestureLayout;
 struct GestureVideoArea;
+struct LobbyLayout;
 struct MainSettings;
 struct SoundTable;
 
@@ -42,19 +44,22 @@ public:
     static constexpr std::string_view SoundTableFile = "audio/sounds.json";
     // Videos are named relative to this folder of the content folder.
     static constexpr std::string_view StreamingAssetsFolder = "StreamingAssets";
-    // Point markers are placed on the reference canvas.
-    static constexpr float CanvasWidth = 1080.0f;
-    static constexpr float CanvasHeight = 1920.0f;
 
     // How far a media file is checked: that it is there and not empty, or also that it plays (its
-    // first picture or sound is decoded, which takes a few milliseconds a file).
-    enum class MediaCheck { Presence, Playable };
+    // first picture or sound is decoded, which takes a few milliseconds a file), or that it plays unless
+    // its size and write time are those a former check found playable (`known`).
+    enum class MediaCheck { Presence, Playable, Changed };
     enum class MediaKind { Video, Picture, Sound };
+    // At most this many files are decoded at once.
+    static constexpr unsigned kProbeThreads = 8;
 
-    explicit ContentChecker(std::filesystem::path contentDir, MediaCheck media = MediaCheck::Playable);
+    explicit ContentChecker(std::filesystem::path contentDir, MediaCheck media = MediaCheck::Playable,
+                            MediaStamps known = {});
 
     // Every problem, in the order the files are reached; empty when the content is sound.
     std::vector<ContentProblem> Run();
+    // After Run: every media file found playable (decoded, or unchanged since `known`), with its stamp.
+    const MediaStamps& Playable() const { return _playable; }
 
 private:
     struct EpisodeId {
@@ -120,8 +125,12 @@ private:
     void CheckGameplayTuning(const std::string& file, const GameplayLayout& layout);
     void CheckGameplayArt(const std::string& file, const GameplayLayout& layout);
     void CheckDragCodes(const std::string& file, const GameplayLayout& layout);
-    // A scene's music list, when given, has an entry for every listed episode.
-    void CheckEpisodeMusic(const std::string& file, const std::vector<AudioKey>& audioKeys);
+    // A music list has an entry for every listed episode; an optional one may also be empty (the
+    // chapter's music then plays on).
+    void CheckEpisodeMusic(const std::string& file, const std::vector<AudioKey>& audioKeys,
+                           bool optional = true);
+    // Each carousel card opens a listed episode.
+    void CheckCardEpisodes(const std::string& file, const LobbyLayout& layout);
     // The gallery list (lobby/collection.json) and each episode's gallery; run after the episodes.
     void CheckGalleries();
     void CheckGallery(const std::string& path, const std::string& referrer,
@@ -165,6 +174,11 @@ private:
                     const std::string& normal);
     // Why the file cannot be played, or nothing; each file is probed once a run.
     std::optional<std::string> Unplayable(MediaKind kind, const std::string& normal);
+    std::optional<std::string> Probe(MediaKind kind, const std::filesystem::path& full);
+    // Decodes the media the gathering walk noted, several files at once, into _probed.
+    void ProbeGathered();
+    // One walk over the content, reporting (or, while _gathering, only noting the media to decode).
+    std::vector<ContentProblem> Walk();
 
     // The JSON pointer of a value of a record in scope (innermost scope first).
     template <class M>
@@ -178,8 +192,12 @@ private:
 
     std::filesystem::path _contentDir;
     MediaCheck _mediaCheck;
+    MediaStamps _known;
+    MediaStamps _playable;
     std::unique_ptr<MediaProbe> _probe;
     std::map<std::pair<MediaKind, std::string>, std::optional<std::string>> _probed;
+    bool _gathering = false;
+    std::vector<std::pair<MediaKind, std::string>> _gathered;
     std::vector<ContentProblem> _problems;
     std::set<std::string> _checked;
     std::vector<EpisodeId> _episodeIds;
@@ -198,9 +216,10 @@ std::vector<ContentProblem> CheckContent(
     const std::filesystem::path& contentDir,
     ContentChecker::MediaCheck media = ContentChecker::MediaCheck::Playable);
 
-// What the game's start and a reload check (every media file there, none decoded), each problem
-// described as Describe() writes it.
-std::vector<std::string> DescribedStartProblems(const std::filesystem::path& contentDir);
+// What the game's start and a reload check: everything check-content does, but of the media only
+// those whose size or write time differ from `known`, the last good check's, are decoded. Each problem
+// is described as Describe() writes it. Without problems, `known` becomes what this check found.
+std::vector<std::string> DescribedStartProblems(const std::filesystem::path& contentDir, MediaStamps& known);
 
 template <class T>
 void ContentChecker::ReadRecord(const std::string& file, std::string_view text, T& out) {

@@ -30,14 +30,15 @@ void ContentChecker::CheckGameplay() {
     CheckEpisodeMusic(file, layout.audioKeys);
 }
 
-void ContentChecker::CheckEpisodeMusic(const std::string& file, const std::vector<AudioKey>& audioKeys) {
-    if (audioKeys.empty() || !EpisodesReadWell() || IsFaulty(file, Pointer(audioKeys))) return;
+void ContentChecker::CheckEpisodeMusic(const std::string& file, const std::vector<AudioKey>& audioKeys,
+                                       bool optional) {
+    if ((optional && audioKeys.empty()) || !EpisodesReadWell() || IsFaulty(file, Pointer(audioKeys))) return;
+    // Each episode short of a track is its own problem, all at the list: one run names them all.
     for (const auto& [episode, areas] : _areaIds) {
         if (episode >= 1 && static_cast<std::size_t>(episode) <= audioKeys.size()) continue;
-        AddUnlessFaulty(file, Pointer(audioKeys),
-                        "episode " + std::to_string(episode) + " has no music: entry " +
-                            std::to_string(episode) + " of the list is its track, and it has " +
-                            std::to_string(audioKeys.size()));
+        Add(file, Pointer(audioKeys),
+            "episode " + std::to_string(episode) + " has no music: entry " + std::to_string(episode) +
+                " of the list is its track, and it has " + std::to_string(audioKeys.size()));
     }
 }
 

@@ -94,13 +94,14 @@ void ContentChecker::CheckVideoAreas(const std::string& file, const GestureLayou
             CheckVideoAreaData(*normal, file, dataPointer);
     }
     // The split-video scene can play any area (the settings or --game-scene choose it).
-    if (!areasKnown || !entriesRead) return;
+    // Every area left without one is named, each as its own problem at the list.
+    if (!areasKnown || !entriesRead || IsFaulty(file, Pointer(layout.videoAreas))) return;
     for (const auto& [episode, areas] : _areaIds) {
         for (std::int32_t area : areas) {
             if (listed.contains({episode, area})) continue;
-            AddUnlessFaulty(file, Pointer(layout.videoAreas),
-                            "episode " + std::to_string(episode) + " area " + std::to_string(area) +
-                                " has no clip set for the split-video scene");
+            Add(file, Pointer(layout.videoAreas),
+                "episode " + std::to_string(episode) + " area " + std::to_string(area) +
+                    " has no clip set for the split-video scene");
         }
     }
 }

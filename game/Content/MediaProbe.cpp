@@ -1,8 +1,9 @@
 #include "game/Content/MediaProbe.h"
 
 #include <exception>
+#include <fstream>
 #include <memory>
-#include <new>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -44,30 +45,10 @@ std::string Reason(const std::string& message, const std::filesystem::path& file
     return message.starts_with(prefix) ? message.substr(prefix.size()) : message;
 }
 
-// A decoder of the file's video like the player's, but on one thread: frame threads would make the
-// first picture wait for a whole batch of them, which costs several times the decoding itself.
-engine::CodecContextPtr SingleThreadDecoder(engine::MediaFile& media, std::string& error) {
-    const AVCodec* codec = media.Video().codec;
-    engine::CodecContextPtr video(avcodec_alloc_context3(codec));
-    if (!video) throw std::bad_alloc();
-    const AVStream* stream = media.Format().streams[media.VideoIndex()];
-    int r = avcodec_parameters_to_context(video.get(), stream->codecpar);
-    video->pkt_timebase = stream->time_base;
-    video->thread_count = 1;
-    if (r >= 0) r = avcodec_open2(video.get(), codec, nullptr);
-    if (r < 0) {
-        error = "its video decoder cannot be set up: " + engine::FfmpegErrorText(r);
-        return nullptr;
-    }
-    return video;
-}
-
 // Reads packets until the video stream gives a picture, which is converted as the player converts it.
 std::optional<std::string> DecodeFirstPicture(engine::MediaFile& media) {
     std::string damage;
-    const engine::CodecContextPtr decoder = SingleThreadDecoder(media, damage);
-    if (!decoder) return damage;
-    AVCodecContext& video = *decoder;
+    AVCodecContext& video = media.Video();
     engine::PacketPtr packet = engine::MakePacket();
     engine::FramePtr frame = engine::MakeFrame();
     bool draining = false;
@@ -104,9 +85,11 @@ std::optional<std::string> DecodeFirstPicture(engine::MediaFile& media) {
 MediaProbe::MediaProbe() = default;
 MediaProbe::~MediaProbe() = default;
 
-std::optional<std::string> MediaProbe::Video(const std::filesystem::path& file) {
+std::optional<std::string> MediaProbe::VideoOnAnyThread(const std::filesystem::path& file) {
     try {
-        engine::MediaFile media(file, false, AVIOInterruptCB{nullptr, nullptr});
+        // The player's decoder on one thread: frame threads would make the first picture wait for a whole
+        // batch of them, and start a thread a core for each file.
+        engine::MediaFile media(file, false, AVIOInterruptCB{nullptr, nullptr}, [] { return 1; });
         return DecodeFirstPicture(media);
     } catch (const engine::MediaOpenError& e) {
         return Reason(e.what(), file);
@@ -127,6 +110,9 @@ std::optional<std::string> MediaProbe::Picture(const std::filesystem::path& file
 
 std::optional<std::string> MediaProbe::Sound(const std::filesystem::path& file) {
     if (const std::string mixer = OpenMixer(); !mixer.empty()) return "no mixer to load it with: " + mixer;
+    // Its first blocks prove it plays: decoding a minute of music whole took a tenth of a second a track.
+    // Only a file whose start does not give a sound is decoded whole, for the reason.
+    if (LoadsAsSound(file, kSoundPrefixBytes)) return std::nullopt;
     std::string error;
     const FilePtr opened = OpenFile(file, error);
     if (!opened) return error;
@@ -134,6 +120,18 @@ std::optional<std::string> MediaProbe::Sound(const std::filesystem::path& file) 
     if (!chunk) return std::string("it cannot be loaded as a sound: ") + Mix_GetError();
     if (chunk->alen == 0) return "it holds no sound";
     return std::nullopt;
+}
+
+bool MediaProbe::LoadsAsSound(const std::filesystem::path& file, std::size_t bytes) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> start(bytes);
+    in.read(start.data(), static_cast<std::streamsize>(bytes));
+    const auto length = static_cast<int>(in.gcount());
+    if (length <= 0) return false;
+    const FilePtr memory(SDL_RWFromConstMem(start.data(), length));
+    if (!memory) return false;
+    const engine::AudioClip::ChunkPtr chunk(Mix_LoadWAV_RW(memory.get(), 0));
+    return chunk && chunk->alen > 0;
 }
 
 std::string MediaProbe::OpenMixer() {

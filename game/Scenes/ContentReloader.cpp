@@ -42,7 +42,10 @@ bool ContentReloader::Reload() {
         engine().GetLog().Error("The content cannot be reloaded: the game is not running");
         return false;
     }
-    std::vector<std::string> problems = DescribedStartProblems(_launcher->ContentDir());
+    // Every media file that changed since the last good check is decoded: it is authoring time, and
+    // only what changed costs.
+    MediaStamps stamps = _stamps;
+    std::vector<std::string> problems = DescribedStartProblems(_launcher->ContentDir(), stamps);
     if (problems.empty()) {
         try {
             _launcher->ReloadContent();
@@ -56,6 +59,7 @@ bool ContentReloader::Reload() {
         ShowProblems(problems);
         return false;
     }
+    _stamps = std::move(stamps);
     DismissProblems();
     if (forgetMedia) forgetMedia();
     ++_reloads;
@@ -178,9 +182,12 @@ void ContentReloader::ShowProblems(const std::vector<std::string>& problems) {
         engine::GameObject& sheet = SceneKit::Panel(root, "Sheet", {60, 360, 960, 1200}).gameObject();
         SceneKit::Label(sheet, "Header", "Content not reloaded", {48, 48, 864, 80}, 52, true).color =
             SceneKit::kAccent;
-        SceneKit::Label(sheet, "Hint", "The game goes on with what it had. Fix the files and reload (F5).",
-                        {48, 140, 864, 100}, 30)
-            .color = SceneKit::kTextDim;
+        // Under --watch saving is the reload: there is nothing to press.
+        const char* hint =
+            watch ? "The game goes on with what it had. Fix the file and save: the game reads it "
+                    "again by itself."
+                  : "The game goes on with what it had. Fix the files and reload (F5).";
+        SceneKit::Label(sheet, "Hint", hint, {48, 140, 864, 100}, 30).color = SceneKit::kTextDim;
         _problemText = &SceneKit::Label(sheet, "ReloadProblemList", "", {48, 260, 864, 760}, 28);
         _problemText->alignment = engine::TextAlignment::UpperLeft;
         engine::Button& dismiss =

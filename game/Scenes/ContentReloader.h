@@ -10,6 +10,7 @@
 
 #include "engine/content/FolderWatch.h"
 #include "engine/core/Component.h"
+#include "game/Content/MediaStamps.h"
 #include "game/Kernel/GameStateMachine/GameState.h"
 
 namespace engine {
@@ -40,6 +41,8 @@ public:
     std::function<void()> forgetMedia;
 
     void SetLauncher(GameLauncher& launcher) { _launcher = &launcher; }
+    // What the last good check found playable (the start's); a reload decodes the media changed since.
+    void SetMediaStamps(MediaStamps stamps) { _stamps = std::move(stamps); }
     // True when the content was taken and the scene is being rebuilt; false when it had problems (or the
     // game is not running yet, which is logged).
     bool Reload();
@@ -73,6 +76,7 @@ private:
 
     GameLauncher* _launcher = nullptr;
     int _reloads = 0;
+    MediaStamps _stamps;
 
     // The scene being rebuilt: the state it returns to and the views to show again once it is there.
     bool _restoring = false;

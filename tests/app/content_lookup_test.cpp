@@ -69,6 +69,16 @@ TEST(ContentLookup, TheFirstPlaceHoldingAFolderWins) {
     }
 }
 
+// A build links the checkout's folder beside the program: what names the folder names the one the
+// author edits, not the link.
+TEST(ContentLookup, ALinkBesideTheProgramGivesTheFolderItLinksTo) {
+    const Install install;
+    const fs::path checkout = install.root.Path() / "checkout" / "content";
+    fs::create_directories(checkout);
+    fs::create_symlink(fs::path("..") / ".." / "checkout" / "content", install.beside);
+    EXPECT_EQ(LookUpContent({}, install.Places()).folder, checkout);
+}
+
 TEST(ContentLookup, AFileNamedContentIsNotAFolder) {
     const Install install;
     std::ofstream(install.beside) << "not a folder";

@@ -1,5 +1,6 @@
 # Runs a script on a copy of the shipped content in which one media file is damaged, as an author's
-# file can be: the first KEEP bytes of FROM (0: a text that is no video at all). The run must exit 0,
+# file can be: the first KEEP bytes of FROM (0: a text that is no video at all, written over the file
+# after a start has found it sound, keeping its size and write time). The run must exit 0,
 # its stderr must name the damaged file, and it must hold exactly ERRORS error lines, each naming it (a
 # file cut short plays to where it ends, with warnings).
 #   REELPLAY, CONTENT, WORK_DIR, SCRIPT   the program, the shipped content, this run's folder, the script
@@ -22,11 +23,30 @@ set(content "${WORK_DIR}/content")
 include(${CMAKE_CURRENT_LIST_DIR}/CopyFolder.cmake)
 copy_folder("${CONTENT}" "${content}")
 
-# The copy may be a hard link to the shipped file: remove it before writing, never write through it.
-file(REMOVE "${content}/${BREAK}")
 if(KEEP EQUAL 0)
-  file(WRITE "${content}/${BREAK}" "not a video\n")
+  # A file that goes bad after the start checked it: the start decodes what changed since the last good
+  # one, so a first start on the sound copy keeps its record, and the file is then damaged in place with
+  # its size and write time kept.
+  execute_process(COMMAND "${REELPLAY}" --headless --content "${content}" --data-dir "${WORK_DIR}/data" --frames 1
+    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the first start on the sound copy failed: ${err}")
+  endif()
+  execute_process(COMMAND python3 -c "
+import os, sys
+path = sys.argv[1]
+kept = os.stat(path)
+os.remove(path)  # the copy may be a hard link to the shipped file: never write through it
+with open(path, 'wb') as f:
+    f.write(b'not a video\\n'.ljust(kept.st_size, b' '))
+os.utime(path, ns=(kept.st_atime_ns, kept.st_mtime_ns))
+" "${content}/${BREAK}" RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "could not write the damaged ${BREAK}: ${err}")
+  endif()
 else()
+  # The copy may be a hard link to the shipped file: remove it before writing, never write through it.
+  file(REMOVE "${content}/${BREAK}")
   # CMake strings cannot hold NUL bytes: python copies the first bytes.
   execute_process(COMMAND python3 -c "import sys; open(sys.argv[2], 'wb').write(open(sys.argv[1], 'rb').read(int(sys.argv[3])))"
                           "${CONTENT}/${FROM}" "${content}/${BREAK}" "${KEEP}"

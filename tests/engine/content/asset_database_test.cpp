@@ -130,7 +130,7 @@ TEST_F(AssetDatabaseTest, ErrorsNameThePathAndTheProblem) {
                 AllOf(HasSubstr("Asset 'none.json'"), HasSubstr("file not found")));
     EXPECT_THAT(LoadError<Face>(database, "folder.json"), HasSubstr("not a file"));
     EXPECT_THAT(LoadError<Face>(database, "broken.json"),
-                AllOf(HasSubstr("Asset 'broken.json'"), HasSubstr("unparsable JSON")));
+                AllOf(HasSubstr("Asset 'broken.json'"), HasSubstr("not valid JSON")));
     EXPECT_THAT(
         LoadError<Pack>(database, "typed.json"),
         AllOf(HasSubstr("Asset 'typed.json'"), HasSubstr("/levels/1/id"), HasSubstr("the string \"two\"")));
@@ -174,9 +174,10 @@ TEST_F(AssetDatabaseTest, UnknownMembersAreLoggedAsWarnings) {
 
     const auto warnings = _sink->Find(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_THAT(warnings[0].message, AllOf(HasSubstr("Asset 'pack.json'"), HasSubstr("/levels/0/titel"),
-                                           HasSubstr("content_test::Level")));
-    EXPECT_THAT(warnings[1].message, AllOf(HasSubstr("/extra"), HasSubstr("content_test::Pack")));
+    EXPECT_EQ(
+        warnings[0].message,
+        "Asset 'pack.json': /levels/0/titel: unknown member \"titel\" (did you mean \"title\"?), ignored");
+    EXPECT_EQ(warnings[1].message, "Asset 'pack.json': /extra: unknown member \"extra\", ignored");
 }
 
 TEST_F(AssetDatabaseTest, CollectProblemsReportsEveryProblemWithoutLoading) {
@@ -198,7 +199,7 @@ TEST_F(AssetDatabaseTest, CollectProblemsReportsEveryProblemWithoutLoading) {
                 testing::ElementsAre(
                     HasSubstr("/levels/0/id: expected an integer"),
                     HasSubstr("/levels/0/title: expected a string, found the number 2"),
-                    HasSubstr("/levels/1/colour: unknown member of content_test::Level"),
+                    HasSubstr("/levels/1/colour: unknown member \"colour\""),
                     HasSubstr("/levels/0/face: in 'faces/bad.json': /clip: expected a string"),
                     AllOf(HasSubstr("/levels/1/face: in 'faces/gone.json'"), HasSubstr("file not found")),
                     HasSubstr("/levels/1/icon: picture 'pictures/gone.png' not found")));

@@ -150,14 +150,14 @@ std::string WithThirdChapter(const std::string& chapter) {
 TEST(JsonRecord, ErrorsNameThePointerAndWhatWasExpectedAndFound) {
     const std::vector<ErrorCase> cases = {
         {"string for int", R"({"id":"x"})", "/id",
-         "expected an integer from -2147483648 to 2147483647, found the string \"x\""},
+         "expected an integer, up to about 2.1 billion either side of 0, found the string \"x\""},
         {"fraction for int", R"({"id":2.5})", "/id", "found the number 2.5"},
         {"int32 overflow", R"({"id":2147483648})", "/id", "found the number 2147483648"},
         {"int32 underflow", R"({"id":-2147483649})", "/id", "found the number -2147483649"},
         {"missing required", R"({"title":"t"})", "/id", "missing required member, expected an integer"},
         {"null for string", R"({"id":1,"title":null})", "/title", "expected a string, found null"},
         {"float range", R"({"id":1,"points":[1,1e39]})", "/points/1",
-         "expected a number in the 32-bit float range"},
+         "expected a number, at most about 3.4e38 either side of 0"},
         {"non-array", R"({"id":1,"points":{"a":1}})", "/points", "expected an array, found an object"},
         {"enum range", R"({"id":1,"mood":256})", "/mood",
          "expected an integer from 0 to 255, found the number 256"},
@@ -212,11 +212,12 @@ TEST(JsonRecord, CollectingModeGathersEveryProblem) {
         {"id":3}
     ]})");
     const std::vector<JsonProblem> expected = {
-        {"/episodes/0/id", "expected an integer from -2147483648 to 2147483647, found the string \"one\""},
+        {"/episodes/0/id",
+         "expected an integer, up to about 2.1 billion either side of 0, found the string \"one\""},
         {"/episodes/0/chapters/0/points/1",
-         "expected a number in the 32-bit float range, found the string \"x\""},
+         "expected a number, at most about 3.4e38 either side of 0, found the string \"x\""},
         {"/episodes/0/chapters/1/id",
-         "missing required member, expected an integer from -2147483648 to 2147483647"},
+         "missing required member, expected an integer, up to about 2.1 billion either side of 0"},
         {"/episodes/1/locked", "expected a boolean, found the number 1"},
     };
     EXPECT_EQ(CollectProblems<Catalogue>(document), expected);

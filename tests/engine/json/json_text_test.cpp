@@ -50,7 +50,7 @@ TEST(JsonText, UnparsableTextThrowsJsonError) {
         FAIL() << "no error";
     } catch (const JsonError& e) {
         EXPECT_EQ(e.Pointer(), "");
-        EXPECT_NE(std::string(e.what()).find("unparsable JSON text"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos) << e.what();
     }
 }
 

@@ -53,8 +53,7 @@ TEST(GesturePatterns, ReadsThePatternsAndNamesTheFirstProblemByPointer) {
         {R"({"patterns": [{"id": "a", "samples": [[[[0, 0], [1]]]]}]})",
          "/patterns/0/samples/0/0/1: expected a point [x, y] of two finite numbers, found an array"},
         {R"({"patterns": [{"id": "a", "samples": [[[[0, 0], [1, 1e999]]]]}]})",
-         "(root): unparsable JSON text at byte 57 (in /patterns/0/samples/0/0/1/0): "
-         "[json.exception.out_of_range.406] number overflow parsing '1e999'"},
+         "(root): not valid JSON byte 57 (in /patterns/0/samples/0/0/1/0): number overflow parsing '1e999'"},
         {R"({"patterns": [{"id": "a", "samples": [[[[0, 0], [1, "2"]]]]}]})",
          "/patterns/0/samples/0/0/1/1: expected a finite number, found the string \"2\""},
     };

@@ -52,6 +52,8 @@ const MediaSamples& MediaSamples::Get() {
                           "-movflags +faststart");
         made.picture = Make(folder, "picture.png", "-f lavfi -i color=c=teal:s=8x8 -frames:v 1");
         made.sound = Make(folder, "sound.ogg", "-f lavfi -i sine=frequency=440:duration=0.1 -c:a libvorbis");
+        made.soundOnlyVideo =
+            Make(folder, "sound.mp4", "-f lavfi -i sine=frequency=440:duration=0.2 -c:a aac");
         return made;
     }();
     return samples;
@@ -73,16 +75,17 @@ ContentFixture::ContentFixture() {
          {{"episodeTitle", "Episode 1 · Test Garden"},
           {"id", 1},
           {"faceVideos", "episodes/ep1/face.json"},
-          {"chapters", ordered_json::array({{{"id", 1},
-                                             {"backVideoPath", "ep1/chapter-1.mp4"},
-                                             {"points", ordered_json::array({Point(1, 300, 700, 1, 11),
-                                                                             Point(2, 700, 1200, 2, 12)})}},
-                                            {{"id", 2},
-                                             {"backVideoPath", "ep1/chapter-2.mp4"},
-                                             {"points", ordered_json::array({Point(1, 540, 960, 2, 21)})}},
-                                            {{"id", 3},
-                                             {"backVideoPath", "ep1/chapter-3.mp4"},
-                                             {"points", ordered_json::array({Point(1, 540, 960, 1, 31)})}}})},
+          {"chapters",
+           ordered_json::array({{{"id", 1},
+                                 {"backVideoPath", "ep1/chapter-1.mp4"},
+                                 {"points", ordered_json::array({Point(1, 0.28f, 0.36f, 1, 11),
+                                                                 Point(2, 0.65f, 0.625f, 2, 12)})}},
+                                {{"id", 2},
+                                 {"backVideoPath", "ep1/chapter-2.mp4"},
+                                 {"points", ordered_json::array({Point(1, 0.5f, 0.5f, 2, 21)})}},
+                                {{"id", 3},
+                                 {"backVideoPath", "ep1/chapter-3.mp4"},
+                                 {"points", ordered_json::array({Point(1, 0.5f, 0.5f, 1, 31)})}}})},
           {"collections",
            ordered_json::array(
                {{{"id", 11}, {"items", ordered_json::array({Reward(1, 1, "pictures/ep1/photo-1.png")})}},

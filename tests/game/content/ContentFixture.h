@@ -13,13 +13,14 @@ namespace content_test {
 using TempFolder = engine::test::TempFolder;
 
 // Small media files that play: a two-picture H.264 video (its header first), a PNG picture and an
-// OGG sound, made once per test program with the ffmpeg tool.
+// OGG sound, and an MP4 of sound alone, made once per test program with the ffmpeg tool.
 struct MediaSamples {
     static const MediaSamples& Get();
 
     std::string video;
     std::string picture;
     std::string sound;
+    std::string soundOnlyVideo;  // an MP4 with a sound track and no picture
 };
 
 // A small sound content folder: one episode of three chapters (two points, then one, then one),

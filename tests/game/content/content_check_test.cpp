@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -28,7 +30,7 @@ using testing::Not;
 using testing::StartsWith;
 
 const std::string Episode = "episodes/ep1/episode.json: ";
-const std::string Int32 = "an integer from -2147483648 to 2147483647";
+const std::string Int32 = "an integer, up to about 2.1 billion either side of 0";
 
 std::vector<std::string> Described(const std::vector<ContentProblem>& problems) {
     std::vector<std::string> lines;
@@ -71,7 +73,16 @@ TEST(ContentCheckTest, EachFaultGivesExactlyItsProblem) {
          Episode + "/episodeData/girlAreas: expected an array, found an object"},
         {"unknown member",
          [](ContentFixture& c) { c.Episode()["chapters"][0]["points"][0]["colour"] = "red"; },
-         Episode + "/episodeData/chapters/0/points/0/colour: unknown member of game::ChapterPoint, ignored"},
+         Episode + "/episodeData/chapters/0/points/0/colour: unknown member \"colour\""},
+        {"misspelt member",
+         [](ContentFixture& c) { c.Episode()["chapters"][0]["points"][0]["collectionId"] = 11; },
+         Episode +
+             "/episodeData/chapters/0/points/0/collectionId: unknown member \"collectionId\" (did you mean "
+             "\"collectionsId\"?)"},
+        {"misspelt member, letter case aside",
+         [](ContentFixture& c) { c.Episode()["girlAreas"][0]["ShowFace"] = true; },
+         Episode +
+             "/episodeData/girlAreas/0/ShowFace: unknown member \"ShowFace\" (did you mean \"showFace\"?)"},
         {"chapter id gap",
          [](ContentFixture& c) {
              c.Episode()["chapters"][1]["id"] = 3;
@@ -108,10 +119,21 @@ TEST(ContentCheckTest, EachFaultGivesExactlyItsProblem) {
              " /episodeData/chapters/0/points/0: the gallery and the game's saved last win could not tell "
              "them "
              "apart (keep chapter and point ids to one digit)"},
-        {"point off the canvas",
-         [](ContentFixture& c) { c.Episode()["chapters"][0]["points"][0]["screenPos"]["x"] = 1200.5; },
-         Episode + "/episodeData/chapters/0/points/0/screenPos: must lie on the 1080 x 1920 canvas; found "
-                   "(1200.5, 700)"},
+        {"point off the screen",
+         [](ContentFixture& c) { c.Episode()["chapters"][0]["points"][0]["screenPos"]["x"] = -0.1; },
+         Episode + "/episodeData/chapters/0/points/0/screenPos: x and y are fractions of the chapter screen, "
+                   "each from 0 to 1 ((0.5, 0.5) is its centre); found (-0.1, 0.36)"},
+        {"point in canvas units",
+         [](ContentFixture& c) {
+             c.Episode()["chapters"][0]["points"][0]["screenPos"] = {{"x", 300}, {"y", 700}};
+         },
+         Episode + "/episodeData/chapters/0/points/0/screenPos: x and y are fractions of the chapter screen, "
+                   "each from 0 to 1 ((0.5, 0.5) is its centre); found (300, 700); if that is a place on the "
+                   "1080 x 1920 canvas, write (0.2778, 0.3646)"},
+        {"point below the canvas",
+         [](ContentFixture& c) { c.Episode()["chapters"][0]["points"][0]["screenPos"]["y"] = 2000; },
+         Episode + "/episodeData/chapters/0/points/0/screenPos: x and y are fractions of the chapter screen, "
+                   "each from 0 to 1 ((0.5, 0.5) is its centre); found (0.28, 2000)"},
         {"reward item of no kind",
          [](ContentFixture& c) { c.Episode()["collections"][1]["items"][1]["itemType"] = 0; },
          Episode + "/episodeData/collections/1/items/1/itemType: itemType must be 1 (Photo), 2 (Video) or 3 "
@@ -289,6 +311,7 @@ TEST(ContentCheck, TheGameplayMusicListsNameATrackForEveryEpisode) {
     content.files["episodes/ep2/episode.json"] = content.files["episodes/ep1/episode.json"];
     content.files["episodes/ep2/episode.json"]["episodeData"]["id"] = 2;
     content.files["episodes/episodes.json"]["episodeAssets"].push_back("episodes/ep2/episode.json");
+    content.files["lobby/lobby.json"]["audioKeys"] = {"Episode1", "Episode2"};
     content.files["gameplay/tap.json"]["audioKeys"] = {"Episode1Gameplay"};
     content.Gestures()["audioKeys"] = {"Episode1Gameplay"};
     const std::string missing =
@@ -300,6 +323,70 @@ TEST(ContentCheck, TheGameplayMusicListsNameATrackForEveryEpisode) {
     content.files["gameplay/tap.json"]["audioKeys"].push_back("Episode2Gameplay");
     content.Gestures()["audioKeys"] = nlohmann::ordered_json::array();  // none: the chapter's music plays on
     for (const std::string& problem : Check(content)) EXPECT_THAT(problem, Not(HasSubstr("has no music")));
+}
+
+// What a second episode's author may leave out: each gap the game would play through in silence or
+// on a black screen is named, and every one of them in the same run.
+TEST(ContentCheck, ASecondEpisodeLeftHalfWiredIsNamedInFull) {
+    struct Case {
+        const char* name;
+        std::function<void(ContentFixture&)> fault;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"an open card for an episode nobody lists",
+         [](ContentFixture& c) {
+             c.files["lobby/lobby.json"]["items"][1] = {{"EpisodeId", 3}};
+         },
+         {"lobby/lobby.json: /items/1/EpisodeId: the card opens episode 3, which no listed episode is (the "
+          "episodes are 1, 2); Play would show an empty chapter"}},
+        {"chapter music for the first episode only",
+         [](ContentFixture& c) { c.files["lobby/lobby.json"]["audioKeys"] = {"Episode1"}; },
+         {"lobby/lobby.json: /audioKeys: episode 2 has no music: entry 2 of the list is its track, and it "
+          "has 1"}},
+        {"no chapter music at all",
+         [](ContentFixture& c) {
+             c.files["lobby/lobby.json"]["audioKeys"] = nlohmann::ordered_json::array();
+         },
+         {"lobby/lobby.json: /audioKeys: episode 1 has no music: entry 1 of the list is its track, and it "
+          "has 0",
+          "lobby/lobby.json: /audioKeys: episode 2 has no music: entry 2 of the list is its track, and it "
+          "has 0"}},
+        {"no clip set for any of its areas",
+         [](ContentFixture& c) {
+             auto& areas = c.Gestures()["videoAreas"];
+             areas.erase(areas.begin() + 2, areas.end());
+         },
+         {"gameplay/gesture.json: /videoAreas: episode 2 area 1 has no clip set for the split-video scene",
+          "gameplay/gesture.json: /videoAreas: episode 2 area 2 has no clip set for the split-video scene"}},
+    };
+    for (const Case& c : cases) {
+        ContentFixture content;
+        content.files["episodes/ep2/episode.json"] = content.files["episodes/ep1/episode.json"];
+        content.files["episodes/ep2/episode.json"]["episodeData"]["id"] = 2;
+        content.files["episodes/episodes.json"]["episodeAssets"].push_back("episodes/ep2/episode.json");
+        // Its gallery has only open items, so no unlock id needs renumbering.
+        nlohmann::ordered_json gallery = content.files["episodes/ep1/gallery.json"];
+        for (auto* list : {&gallery["Images"], &gallery["Videos"]})
+            for (auto& item : *list) item["ID"] = 0;
+        gallery["startVideo"]["ID"] = 0;
+        gallery["episodeVideo"]["ID"] = 0;
+        content.files["episodes/ep2/gallery.json"] = gallery;
+        content.files["lobby/collection.json"]["allEpisodes"].push_back("episodes/ep2/gallery.json");
+        content.files["lobby/lobby.json"]["items"][1] = {{"EpisodeId", 2}};
+        content.files["lobby/lobby.json"]["audioKeys"] = {"Episode1", "Episode2"};
+        for (int area = 1; area <= 2; ++area) {
+            nlohmann::ordered_json entry = content.Gestures()["videoAreas"][area - 1];
+            entry["episode"] = 2;
+            content.Gestures()["videoAreas"].push_back(entry);
+        }
+        ASSERT_THAT(Check(content, ContentChecker::MediaCheck::Presence), IsEmpty())
+            << "the sound two-episode content";
+        c.fault(content);
+        EXPECT_THAT(Check(content, ContentChecker::MediaCheck::Presence),
+                    testing::ElementsAreArray(c.expected))
+            << c.name;
+    }
 }
 
 TEST(ContentCheck, NamesTheFileAndMemberOfEachGestureSceneFault) {
@@ -447,7 +534,7 @@ TEST(ContentCheck, NamesTheMemberOfEachGesturePatternFault) {
           Gestures + "/patterns/0/samples/1/1: a stroke needs at least one point"}},
         {"unknown member",
          [&](ContentFixture& c) { patterns(c)[0]["name"] = "vee"; },
-         {Gestures + "/patterns/0/name: unknown member of engine::GesturePattern, ignored"}},
+         {Gestures + "/patterns/0/name: unknown member \"name\""}},
     };
     for (const Case& c : cases) {
         ContentFixture content;
@@ -537,6 +624,67 @@ TEST(ContentCheckTest, MediaThatCannotBePlayedIsNamedWithItsReason) {
             EXPECT_THAT(quick, IsEmpty());
         }
     }
+}
+
+// The start and a reload decode the media that changed since the last good check, so a clip that cannot
+// play is named before a player meets a black chapter; a file as it was when it last played is not
+// decoded again.
+TEST(ContentCheckTest, TheStartDecodesTheMediaThatChangedSinceTheLastGoodCheck) {
+    const content_test::MediaSamples& samples = content_test::MediaSamples::Get();
+    const std::string clip = "StreamingAssets/ep1/chapter-2.mp4";
+    const std::string at =
+        Episode + "/episodeData/chapters/1/backVideoPath: video cannot be played: " + clip + ": ";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a text file", "these are notes, not a clip\n", ""},
+        {"a truncated clip", Before(samples.video, "mdat", 1) + "mdat", "it holds no picture"},
+        {"sound alone", samples.soundOnlyVideo, "it holds no video stream"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        ContentFixture().Write(folder);
+        MediaStamps stamps;
+        ASSERT_THAT(DescribedStartProblems(folder.Path(), stamps), IsEmpty());
+        const MediaStamps good = stamps;
+        EXPECT_GT(good.Size(), 10u) << "every media file that played is kept";
+
+        folder.Write(clip, c.bytes);
+        const auto problems = DescribedStartProblems(folder.Path(), stamps);
+        ASSERT_EQ(problems.size(), 1u) << testing::PrintToString(problems);
+        EXPECT_THAT(problems[0], StartsWith(at + c.reason));
+        EXPECT_GT(problems[0].size(), at.size()) << "no reason given";
+        EXPECT_EQ(stamps.Size(), good.Size()) << "a check with problems leaves the last good one";
+
+        // Given as it was when it played (its size and write time), the file is not decoded.
+        MediaStamps claimed = good;
+        claimed.Note(clip, *MediaStamps::Of(folder.Path() / clip));
+        EXPECT_THAT(DescribedStartProblems(folder.Path(), claimed), IsEmpty());
+    }
+}
+
+// The record of a good check is kept in the data folder, for the folder it was made of.
+TEST(ContentCheckTest, TheLastGoodCheckIsKeptForItsOwnContentFolder) {
+    TempFolder folder;
+    ContentFixture().Write(folder);
+    MediaStamps stamps;
+    ASSERT_THAT(DescribedStartProblems(folder.Path(), stamps), IsEmpty());
+    const std::filesystem::path file = folder.Path() / "data" / MediaStamps::FileName;
+    std::filesystem::create_directories(file.parent_path());
+    std::string error;
+    ASSERT_TRUE(stamps.Save(file, folder.Path(), error)) << error;
+
+    EXPECT_EQ(MediaStamps::Load(file, folder.Path() / "." / "").Size(), stamps.Size());
+    EXPECT_EQ(MediaStamps::Load(file, folder.Path() / "other").Size(), 0u);
+    for (const std::string text : {"", "{\"content\": 3}", "[1, 2]", "{\"files\": {\"a.png\": [1]}}"}) {
+        std::ofstream(file) << text;
+        EXPECT_EQ(MediaStamps::Load(file, folder.Path()).Size(), 0u) << text;
+    }
+    EXPECT_EQ(MediaStamps::Load(folder.Path() / "none.json", folder.Path()).Size(), 0u);
 }
 
 // Sounds are decoded by the mixer the game runs when one is open; the check must not close it.
@@ -634,7 +782,7 @@ TEST(ContentCheckTest, RepeatedMembersAndDeepNestingAreNamed) {
         ElementsAre(
             Episode + "/episodeData/chapters/0/id: duplicate member \"id\"; the first one is kept",
             "audio/sounds.json: nested deeper than 64 levels of objects and arrays (in /pad" + tooDeep + ")",
-            "audio/sounds.json: /pad: unknown member of game::SoundTable, ignored"));
+            "audio/sounds.json: /pad: unknown member \"pad\""));
 }
 
 TEST(ContentCheckTest, FilesThatCannotBeReadBecomeProblems) {
@@ -657,7 +805,8 @@ TEST(ContentCheckTest, FilesThatCannotBeReadBecomeProblems) {
     folder.Write("audio/sounds.json", "[1, 2]");
     const auto problems = Described(CheckContent(folder.Path()));
     ASSERT_EQ(problems.size(), 2u) << testing::PrintToString(problems);
-    EXPECT_THAT(problems[0], StartsWith("episodes/ep1/episode.json: unparsable JSON text at byte "));
+    EXPECT_THAT(problems[0], StartsWith("episodes/ep1/episode.json: not valid JSON at line 1, column 26, "
+                                        "byte 26 (in /episodeData/id): "));
     EXPECT_EQ(problems[1], "audio/sounds.json: expected an object, found an array");
 }
 

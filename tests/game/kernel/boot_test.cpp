@@ -78,7 +78,7 @@ public:
         engine::test::WriteLevelWav(dir / "audio/sfx/tap.wav", 0.1);
     }
     static std::string Episode() {
-        return R"({"episodeData":{"episodeTitle":"One","id":1,"chapters":[{"id":1,"backVideoPath":"ep1/bg.mp4","points":[{"id":1,"screenPos":{"x":300,"y":900},"girlAreaId":1,"collectionsId":1}]}],"collections":[{"id":1,"items":[]}],"girlAreas":[{"name":"Hand","id":1,"pathIdleVideo":"a.mp4","pathSmileVideo":"b.mp4","pathFinalVideo":"c.mp4","icon":"","showFace":false}]}})";
+        return R"({"episodeData":{"episodeTitle":"One","id":1,"chapters":[{"id":1,"backVideoPath":"ep1/bg.mp4","points":[{"id":1,"screenPos":{"x":0.28,"y":0.47},"girlAreaId":1,"collectionsId":1}]}],"collections":[{"id":1,"items":[]}],"girlAreas":[{"name":"Hand","id":1,"pathIdleVideo":"a.mp4","pathSmileVideo":"b.mp4","pathFinalVideo":"c.mp4","icon":"","showFace":false}]}})";
     }
     const engine::test::TempFolder folder{"boot"};
     const std::filesystem::path& dir = folder.Path();

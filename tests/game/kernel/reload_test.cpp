@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/views/ViewManager.h"
 #include "engine/widgets/Button.h"
+#include "game/Content/ContentChecker.h"
 #include "game/DataStorage/PlayerProgress.h"
 #include "game/Kernel/Game.h"
 #include "game/Kernel/Services/PersistantProgress/IPersistantProgressService.h"
@@ -71,6 +73,10 @@ protected:
         reloader = &engine.ProjectScene().CreateObject("ContentReloader").AddComponent<ContentReloader>();
         reloader->SetLauncher(launcher);
         reloader->forgetMedia = [this] { runtime.GetRenderer().ClearPictureCache(); };
+        // As the game's start does: what it found playable is not decoded again by a reload.
+        MediaStamps stamps;
+        ASSERT_THAT(DescribedStartProblems(content.dir, stamps), testing::IsEmpty());
+        reloader->SetMediaStamps(std::move(stamps));
         Frames(40);
     }
     void Frames(int n) {
@@ -152,15 +158,15 @@ TEST_F(Reload, AnAuthoredChangeReachesTheLiveProgressKeepingWhatWasWon) {
     OpenChapter();
     Progress().GetEpisodeById(1).chapters[0].points[1].completed = true;
     std::string episode = content.Read("episodes/ep1/episode.json");
-    const std::string before = R"("screenPos": {"x": 270, "y": 1545})";
+    const std::string before = R"("screenPos": {"x": 0.25, "y": 0.8047})";
     ASSERT_NE(episode.find(before), std::string::npos) << "the shipped first point moved; update the test";
-    episode.replace(episode.find(before), before.size(), R"("screenPos": {"x": 500, "y": 1545})");
+    episode.replace(episode.find(before), before.size(), R"("screenPos": {"x": 0.5, "y": 0.8047})");
     content.Write("episodes/ep1/episode.json", episode);
 
     ASSERT_TRUE(reloader->Reload());
     Frames(40);
     const ChapterData& chapter = Progress().GetEpisodeById(1).chapters[0];
-    EXPECT_FLOAT_EQ(chapter.points[0].screenPos.x, 500);
+    EXPECT_FLOAT_EQ(chapter.points[0].screenPos.x, 0.5f);
     EXPECT_TRUE(chapter.points[1].completed) << "the won area was lost";
 }
 
@@ -185,6 +191,27 @@ TEST_F(Reload, ContentThatFailsTheCheckIsNotTakenUntilItIsFixed) {
 
 // Heard from the file notifications, and again by walking the folder as where they cannot be had.
 class Watching : public Reload, public ::testing::WithParamInterface<bool> {};
+
+// A clip replaced by a file that is no clip is decoded by the reload and refused, naming it.
+TEST_F(Reload, AChangedClipThatCannotPlayIsRefused) {
+    OpenChapter();
+    const fs::path clip = content.dir / "StreamingAssets/ep1/chapter-2.mp4";
+    const fs::path real = fs::read_symlink(clip);
+    fs::remove(clip);  // the link, not the shipped clip
+    content.Write("StreamingAssets/ep1/chapter-2.mp4", "not a clip\n");
+
+    EXPECT_FALSE(reloader->Reload());
+    EXPECT_FALSE(
+        sink->Find(engine::LogLevel::Error,
+                   "Content not reloaded: episodes/ep1/episode.json: /episodeData/chapters/1/backVideoPath: "
+                   "video cannot be played: StreamingAssets/ep1/chapter-2.mp4: ")
+            .empty());
+    EXPECT_EQ(reloader->ReloadCount(), 0);
+
+    fs::remove(clip);
+    fs::create_symlink(real, clip);
+    EXPECT_TRUE(reloader->Reload());
+}
 
 TEST_P(Watching, ReloadsOnceAChangeHasSettled) {
     reloader->pollOnly = GetParam();

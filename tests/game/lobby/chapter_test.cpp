@@ -46,9 +46,9 @@ TEST_F(Chapter, ShowsTheOpenPointsAndAStripWithTheWonOnesMarked) {
     EXPECT_FALSE(cover->blocksRaycasts);
 }
 
-TEST_F(Chapter, APointSitsWhereItsCanvasPositionFallsInTheContainerNamedByItsId) {
+TEST_F(Chapter, APointSitsAtItsFractionOfTheContainerNamedByItsId) {
     game::ChapterPoint& point = progress->GetEpisodeById(1).GetChapter().points[0];
-    point.screenPos = {270, 1440};  // authored in canvas units, 1080 x 1920
+    point.screenPos = {0.25f, 0.75f};
     StartAsChapter();
     engine::GameObject& first = chapterView->PointViews().at(0)->gameObject();
     EXPECT_EQ(first.Name(), "ChapterPoint_" + std::to_string(point.id));

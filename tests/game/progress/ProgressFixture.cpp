@@ -45,11 +45,12 @@ game::EpisodeData MakeEpisode(int id, int chapters, int points) {
         chapter.backVideoPath = MediaPath("video", ep, "back", std::to_string(c), ".mp4");
         for (int p = 1; p <= points; ++p) {
             const int collection = 100 * c + p;
-            chapter.points.push_back({p,
-                                      {0.1f * static_cast<float>(p), 1920.0f / 3.0f - static_cast<float>(c)},
-                                      p,
-                                      collection,
-                                      false});
+            chapter.points.push_back(
+                {p,
+                 {0.1f * static_cast<float>(p), 1.0f / 3.0f - 0.01f * static_cast<float>(c)},
+                 p,
+                 collection,
+                 false});
             const std::string item = std::to_string(collection);
             episode.collections.push_back({collection,
                                            {{1,

@@ -236,6 +236,51 @@ TEST_F(SaveLoadTest, DocumentHoldsEveryMemberInFieldOrder) {
         R"("pathFinalVideo":"video/final.mp4","icon":"pictures/area2.png","showFace":true}]}]})");
 }
 
+// Progress saved when positions were canvas units: read as the fractions they stood for, with every flag
+// and count as saved; a progress in fractions is read as it is, whatever few of its points lie at 1.
+TEST_F(SaveLoadTest, PositionsSavedInCanvasUnitsAreReadAsFractions) {
+    PlayerProgress& live = *_holder.Progress();
+    live.lastGameInfo = {2, 1, 2};
+    live.CompleteCurrentArea(_store);
+    live.episodes[0]->completedChaptersCount = 1;
+    live.episodes[0]->completed = true;
+    live.episodes[1]->chapters[0].points[0].screenPos = {1.0f, 1.0f};
+    _service.SaveProgress();
+    const std::string fractions = _store.GetString("Progress");
+    ASSERT_EQ(DataExtensions::ToJson(*_service.LoadProgress()), fractions) << "fractions are kept";
+
+    for (const auto& episode : live.episodes)
+        for (ChapterData& chapter : episode->chapters)
+            for (ChapterPoint& point : chapter.points)
+                point.screenPos = {point.screenPos.x * 1080.0f, point.screenPos.y * 1920.0f};
+    _service.SaveProgress();
+    const std::shared_ptr<PlayerProgress> loaded = _service.LoadProgress();
+
+    ASSERT_NE(loaded, nullptr);
+    const PlayerProgress expected = DataExtensions::ToDeserialized<PlayerProgress>(fractions);
+    ASSERT_EQ(loaded->episodes.size(), expected.episodes.size());
+    for (std::size_t e = 0; e < expected.episodes.size(); ++e) {
+        const EpisodeData& want = *expected.episodes[e];
+        const EpisodeData& got = *loaded->episodes[e];
+        EXPECT_EQ(got.completed, want.completed);
+        EXPECT_EQ(got.completedChaptersCount, want.completedChaptersCount);
+        ASSERT_EQ(got.chapters.size(), want.chapters.size());
+        for (std::size_t c = 0; c < want.chapters.size(); ++c) {
+            EXPECT_EQ(got.chapters[c].completedAreasCount, want.chapters[c].completedAreasCount);
+            ASSERT_EQ(got.chapters[c].points.size(), want.chapters[c].points.size());
+            for (std::size_t p = 0; p < want.chapters[c].points.size(); ++p) {
+                const ChapterPoint& a = got.chapters[c].points[p];
+                const ChapterPoint& b = want.chapters[c].points[p];
+                EXPECT_EQ(a.completed, b.completed);
+                EXPECT_NEAR(a.screenPos.x, b.screenPos.x, 1e-6f) << e << "/" << c << "/" << p;
+                EXPECT_NEAR(a.screenPos.y, b.screenPos.y, 1e-6f) << e << "/" << c << "/" << p;
+            }
+        }
+    }
+    EXPECT_TRUE(loaded->episodes[1]->chapters[0].points[1].completed) << "the won point (id 2)";
+    EXPECT_EQ(loaded->lastGameInfo.areaId, 2);
+}
+
 TEST_F(SaveLoadTest, LoadGivesANewTreeWithTheSameValuesAndTheSameAssets) {
     PlayerProgress& live = *_holder.Progress();
     live.lastGameInfo = {2, 2, 1};
@@ -259,7 +304,7 @@ TEST_F(SaveLoadTest, LoadGivesANewTreeWithTheSameValuesAndTheSameAssets) {
     EXPECT_EQ(loaded->GetEpisodeFaceVideoAsset(), live.GetEpisodeFaceVideoAsset());
     EXPECT_TRUE(loaded->episodes[1]->chapters[0].points[0].completed);
     EXPECT_EQ(loaded->episodes[1]->chapters[0].points[0].screenPos,
-              (ScreenPosition{0.1f, 1920.0f / 3.0f - 1.0f}));
+              (ScreenPosition{0.1f, 1.0f / 3.0f - 0.01f}));
 
     // A later run, with a database of its own, gets that run's asset.
     engine::AssetDatabase laterAssets(_content.Path(), _log);
@@ -309,7 +354,7 @@ TEST_F(SaveLoadTest, AnUnreadableDocumentIsKeptInAFileAndReported) {
     const std::string deep = R"({"progressVersion":1,"pad":)" + std::string(50000, '[') +
                              std::string(50000, ']') + R"(,"lastGameInfo":{},"episodes":[]})";
     const std::vector<Case> cases{
-        {R"({"progressVersion":1,"episodes":[{"id":1},)", "unparsable JSON text at byte"},
+        {R"({"progressVersion":1,"episodes":[{"id":1},)", "not valid JSON at line 1, column 43, byte 43"},
         {R"({"progressVersion":1,"lastGameInfo":{},"episodes":[{"id":1},{"id":"two"}]})",
          "/episodes/1/id: expected an integer"},
         // Not the shape of a progress: loading it as an empty one would let the next save erase it.
@@ -437,7 +482,7 @@ TEST_F(SaveLoadTest, AnUnreadableDocumentInAnInMemoryStoreIsOnlyReported) {
 
     EXPECT_THAT(_sink->Find(engine::LogLevel::Error),
                 ElementsAre(testing::Field(&engine::LogEntry::message,
-                                           AllOf(HasSubstr("unparsable JSON"), HasSubstr("in memory")))));
+                                           AllOf(HasSubstr("not valid JSON"), HasSubstr("in memory")))));
     EXPECT_TRUE(UnreadableFiles().empty());
 }
 

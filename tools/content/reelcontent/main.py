@@ -23,6 +23,7 @@ from .paint import mix, rgb
 
 UI_ACCENT = "#E85D8A"
 CANVAS_SCALE = 1080 / 720
+CANVAS_WIDTH, CANVAS_HEIGHT = 1080, 1920
 POINT_TOLERANCE = 45
 
 
@@ -169,10 +170,17 @@ def check_points(content):
                     continue
                 x, y = where[part]
                 pos = point.get("screenPos", {})
-                dx, dy = pos.get("x", 0) - x, pos.get("y", 0) - y
+                # Positions are fractions of the screen; the art and the tolerance are in canvas units.
+                dx, dy = pos.get("x", 0) * CANVAS_WIDTH - x, pos.get("y", 0) * CANVAS_HEIGHT - y
                 if dx * dx + dy * dy > POINT_TOLERANCE ** 2:
-                    problems.append(f"{path}: {field}.screenPos: the {part} is drawn at ({x}, {y}), the point is at ({pos.get('x')}, {pos.get('y')})")
+                    fx, fy = screen_fraction(x, y)
+                    problems.append(f"{path}: {field}.screenPos: the {part} is drawn at ({fx}, {fy}), the point is at ({pos.get('x')}, {pos.get('y')})")
     return problems
+
+
+def screen_fraction(x, y):
+    """A place on the canvas as the fractions of the chapter screen the episode files hold."""
+    return round(x / CANVAS_WIDTH, 4), round(y / CANVAS_HEIGHT, 4)
 
 
 def place_points(content):
@@ -191,7 +199,8 @@ def place_points(content):
         if len(found) != len(places):
             raise DescriptionError(f"{path}: expected {len(places)} screenPos fields in the chapters, found {len(found)}")
         for match, (x, y) in reversed(list(zip(found, places))):
-            text = text[:match.start()] + f'"screenPos": {{"x": {x}, "y": {y}}}' + text[match.end():]
+            fx, fy = screen_fraction(x, y)
+            text = text[:match.start()] + f'"screenPos": {{"x": {fx}, "y": {fy}}}' + text[match.end():]
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
         changed.append(path)

@@ -121,7 +121,7 @@ class PointsTest(unittest.TestCase):
                 with open(src, encoding="utf-8") as f:
                     data = json.load(f)
                 if d["episode"] == 2:
-                    data["episodeData"]["chapters"][1]["points"][0]["screenPos"] = {"x": 10, "y": 10}
+                    data["episodeData"]["chapters"][1]["points"][0]["screenPos"] = {"x": 0.01, "y": 0.01}
                 with open(os.path.join(dst, "episode.json"), "w", encoding="utf-8") as f:
                     json.dump(data, f)
             problems = main.check_points(folder)

@@ -13,6 +13,7 @@
 #include "engine/json/JsonText.h"
 #include "engine/json/JsonWalker.h"
 #include "game/DataStorage/DataExtensions.h"
+#include "game/DataStorage/PositionUpgrade.h"
 
 namespace game {
 
@@ -100,6 +101,10 @@ std::shared_ptr<PlayerProgress> SaveLoadToPreferencesService::LoadProgress() {
         return nullptr;
     }
     ResolveReferences(*progress);
+    if (const std::size_t converted = ConvertCanvasPositions(*progress); converted > 0)
+        _log.Info("The stored progress (key '" + std::string(_progressKey) + "') placed its " +
+                  std::to_string(converted) +
+                  " area points in canvas units: they are now fractions of the chapter screen");
     return progress;
 }
 

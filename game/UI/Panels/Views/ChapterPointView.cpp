@@ -18,11 +18,10 @@ void ChapterPointView::Setup(std::int32_t pointId, engine::Vec2 anchorPos,
     _id = pointId;
     AuthoredLink(_imgIcon, *this, "_imgIcon").sprite = girlAreaData.icon.path;
     _selfRT = &gameObject();
-    // Named for scripts; placed where the art shows the area (authored in canvas units).
+    // Named for scripts; placed where the art shows the area.
     _selfRT->SetName("ChapterPoint_" + std::to_string(pointId));
-    const engine::Vec2 anchor{anchorPos.x / CanvasWidth, anchorPos.y / CanvasHeight};
-    _selfRT->Rect().anchorMin = anchor;
-    _selfRT->Rect().anchorMax = anchor;
+    _selfRT->Rect().anchorMin = anchorPos;
+    _selfRT->Rect().anchorMax = anchorPos;
     if (pointCompleted) AuthoredLink(_btnUse, *this, "_btnUse").interactable = false;
     if (IsActiveAndEnabled()) Hook();
 }

@@ -20,10 +20,6 @@ struct GirlAreaVideoData;
 // One tappable area point of the chapter screen; its id is the area started when it is pressed.
 class ChapterPointView : public engine::Component {
 public:
-    // Points are authored on the reference canvas.
-    static constexpr float CanvasWidth = 1080.0f;
-    static constexpr float CanvasHeight = 1920.0f;
-
     // Authored.
     engine::Link<engine::Button> _btnUse;
     engine::Link<engine::Image> _imgIcon;
