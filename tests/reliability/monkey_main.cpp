@@ -18,6 +18,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/Scenes/GameScenes.h"
@@ -192,6 +193,69 @@ std::vector<std::string> Unseen(const reliability::MonkeyFigures& figures,
 
 namespace {
 
+// What the run takes from the content, read once.
+struct RunContent {
+    std::string lobbyScene;
+    std::string authoredGameplay;
+    std::vector<std::string> gameplayScenes;
+    engine::GesturePatterns patterns;
+};
+
+// What a run has done so far, over its starts of the game.
+struct RunState {
+    explicit RunState(std::uint64_t seed) : random(seed) {}
+
+    reliability::SeededRandom random;
+    reliability::MonkeyFigures figures;
+    std::map<std::string, std::int64_t> warnings;
+    std::int64_t checks = 0;
+    std::int64_t starts = 0;
+    std::int64_t done = 0;  // actions played
+    std::string played;     // every action so far, as a script
+    std::optional<Failure> failure;
+};
+
+// One start of the game on the run's data folder, with the next gameplay scene: a segment of actions,
+// or fewer when the run ends or fails first.
+void PlayStart(const Options& options, const RunContent& content, const std::filesystem::path& data,
+               const std::filesystem::path& recordings, RunState& run) {
+    const std::string& scene =
+        content.gameplayScenes[static_cast<std::size_t>(run.starts) % content.gameplayScenes.size()];
+    ++run.starts;
+    run.played += "# game start " + std::to_string(run.starts) + ", gameplay scene '" + scene + "'\n";
+    reliability::GameDisplay display = options.display;
+    if (options.record) display.recordFile = recordings / ("start-" + std::to_string(run.starts) + ".mp4");
+    const std::int64_t framesBefore = run.figures.frames;
+    reliability::GameUnderTest game(options.content, data, scene == content.authoredGameplay ? "" : scene,
+                                    display);
+    reliability::GameChecks checker(game, content.lobbyScene, scene);
+    reliability::Monkey monkey(game, run.random, content.patterns, run.figures);
+    // The start itself must hold too: the first frames, before any input.
+    game.Run("frames 30", "monkey start");
+    run.figures.frames += 30;
+    if (std::optional<std::string> problem = checker.Run()) run.failure = Failure{run.done, *problem};
+    for (std::int64_t inSegment = 0;
+         !run.failure && inSegment < options.segment && run.done < options.actions; ++inSegment, ++run.done) {
+        const reliability::MonkeyAction action = monkey.Next();
+        run.played +=
+            "# action " + std::to_string(run.done + 1) + ": " + action.kind + "\n" + action.lines + "\n";
+        std::optional<std::string> problem = monkey.Play(action);
+        if (!problem) problem = checker.Run();
+        if (problem) run.failure = Failure{run.done + 1, *problem};
+    }
+    if (!run.failure && options.record) {
+        std::optional<std::string> problem =
+            FinishRecording(game, display.recordFile, run.figures.frames - framesBefore);
+        if (!problem) problem = checker.Run();
+        if (problem) run.failure = Failure{run.done, *problem};
+        // Checked, it is only taking room (a start's recording runs to megabytes).
+        std::error_code ignored;
+        std::filesystem::remove(display.recordFile, ignored);
+    }
+    run.checks += checker.Passed();
+    for (const auto& [kind, count] : checker.Warnings()) run.warnings[kind] += count;
+}
+
 int RunMonkey(int argc, char** argv) {
     Options options;
     try {
@@ -202,69 +266,29 @@ int RunMonkey(int argc, char** argv) {
     }
     const auto started = std::chrono::steady_clock::now();
     try {
-        const auto [lobbyScene, authoredGameplay] = AuthoredScenes(options.content);
-        const std::vector<std::string> gameplayScenes = GameplayScenes(authoredGameplay);
-        const engine::GesturePatterns patterns =
+        RunContent content;
+        std::tie(content.lobbyScene, content.authoredGameplay) = AuthoredScenes(options.content);
+        content.gameplayScenes = GameplayScenes(content.authoredGameplay);
+        content.patterns =
             engine::GesturePatterns::Load(options.content / engine::GesturePatterns::DefaultFile);
         const engine::test::TempFolder data("monkey");
         const engine::test::TempFolder recordings("monkey-recordings");
-        reliability::SeededRandom random(options.seed);
-        reliability::MonkeyFigures figures;
-        std::map<std::string, std::int64_t> warnings;
-        std::int64_t checks = 0;
-        std::int64_t starts = 0;
-        std::string played;  // every action so far, as a script
-        std::optional<Failure> failure;
-
-        for (std::int64_t done = 0; done < options.actions && !failure; ++starts) {
-            const std::string& scene =
-                gameplayScenes[static_cast<std::size_t>(starts) % gameplayScenes.size()];
-            played += "# game start " + std::to_string(starts + 1) + ", gameplay scene '" + scene + "'\n";
-            reliability::GameDisplay display = options.display;
-            if (options.record)
-                display.recordFile = recordings.Path() / ("start-" + std::to_string(starts + 1) + ".mp4");
-            const std::int64_t framesBefore = figures.frames;
-            reliability::GameUnderTest game(options.content, data.Path(),
-                                            scene == authoredGameplay ? "" : scene, display);
-            reliability::GameChecks checker(game, lobbyScene, scene);
-            reliability::Monkey monkey(game, random, patterns, figures);
-            // The start itself must hold too: the first frames, before any input.
-            game.Run("frames 30", "monkey start");
-            figures.frames += 30;
-            if (std::optional<std::string> problem = checker.Run()) failure = Failure{done, *problem};
-            for (std::int64_t inSegment = 0;
-                 !failure && inSegment < options.segment && done < options.actions; ++inSegment, ++done) {
-                const reliability::MonkeyAction action = monkey.Next();
-                played +=
-                    "# action " + std::to_string(done + 1) + ": " + action.kind + "\n" + action.lines + "\n";
-                std::optional<std::string> problem = monkey.Play(action);
-                if (!problem) problem = checker.Run();
-                if (problem) failure = Failure{done + 1, *problem};
-            }
-            if (!failure && options.record) {
-                std::optional<std::string> problem =
-                    FinishRecording(game, display.recordFile, figures.frames - framesBefore);
-                if (!problem) problem = checker.Run();
-                if (problem) failure = Failure{done, *problem};
-                // Checked, it is only taking room (a start's recording runs to megabytes).
-                std::error_code ignored;
-                std::filesystem::remove(display.recordFile, ignored);
-            }
-            checks += checker.Passed();
-            for (const auto& [kind, count] : checker.Warnings()) warnings[kind] += count;
-        }
+        RunState run(options.seed);
+        while (run.done < options.actions && !run.failure)
+            PlayStart(options, content, data.Path(), recordings.Path(), run);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        PrintFigures(figures, checks, starts, warnings, seconds);
-        if (failure) {
-            std::cout << "\nmonkey: FAILED at action " << failure->action << " of seed " << options.seed
-                      << ": " << failure->problem << "\nthe actions that lead there:\n"
-                      << played << "\nreplay: monkey --seed " << options.seed << " --actions "
-                      << failure->action << " --segment " << options.segment << ReplayDisplay(options)
+        PrintFigures(run.figures, run.checks, run.starts, run.warnings, seconds);
+        if (run.failure) {
+            std::cout << "\nmonkey: FAILED at action " << run.failure->action << " of seed " << options.seed
+                      << ": " << run.failure->problem << "\nthe actions that lead there:\n"
+                      << run.played << "\nreplay: monkey --seed " << options.seed << " --actions "
+                      << run.failure->action << " --segment " << options.segment << ReplayDisplay(options)
                       << '\n';
             return 1;
         }
-        const std::vector<std::string> unseen = Unseen(figures, gameplayScenes, lobbyScene);
+        const std::vector<std::string> unseen =
+            Unseen(run.figures, content.gameplayScenes, content.lobbyScene);
         if (!unseen.empty() && options.actions >= 1000) {
             std::cout << "monkey: FAILED: seed " << options.seed << " never reached";
             for (const std::string& what : unseen) std::cout << ' ' << what;
@@ -278,6 +302,7 @@ int RunMonkey(int argc, char** argv) {
         return 1;
     }
 }
+
 }  // namespace
 
 int main(int argc, char** argv) {
