@@ -74,7 +74,8 @@ MonkeyAction Monkey::Next() {
         if (std::optional<MonkeyAction> action = Persist()) return *action;
         _persist = 0;
     }
-    // Headless, no number is drawn for it: a seed plays the same actions as before windows were played.
+    // Only a windowed run draws a number for a resize, so the actions a seed plays headless do not hang on
+    // it.
     MonkeyAction action = _game.Display().windowed && _random.Chance(kResizeChance) ? Resize() : Scripted();
     action.lines += "\nframes " + std::to_string(_random.Int(1, 12));
     return action;
