@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/LoadedLibraries.h"
 
 namespace engine {
 
@@ -89,6 +90,8 @@ Platform::Platform(Engine& engine, PlatformConfig config) : _engine(engine), _co
 }
 
 Platform::~Platform() {
+    // What SDL loaded for the window goes with it below (see KeepLoadedLibrariesToTheEnd).
+    if (_window) KeepLoadedLibrariesToTheEnd();
     _renderer.reset();
     _offscreen.reset();
     _window.reset();

@@ -2,7 +2,8 @@
 // dummy driver and a software renderer on an offscreen surface, pumps window events into the engine
 // (quit, focus) and raises pointer and key events; RunFrames runs the frame loop at the display's pace
 // or, headless, as fast as the work allows. It starts only the SDL subsystems it needs and stops only
-// those, so other runs and the audio output are left alone.
+// those, so other runs and the audio output are left alone. In the address sanitizer builds the window
+// keeps what SDL loaded for it loaded to the end (LoadedLibraries.h), for the leak check at exit.
 // Configured by PlatformConfig (headless, window size, title). Depends on core and SDL2.
 
 #pragma once

@@ -1,8 +1,9 @@
 #include "tests/reliability/GameUnderTest.h"
 
-#include <SDL_keycode.h>
+#include <SDL.h>
 
 #include <optional>
+#include <stdexcept>
 
 #include "engine/automation/Script.h"
 #include "engine/core/Engine.h"
@@ -31,18 +32,28 @@ void CollectActive(engine::GameObject& object, std::string_view name, bool prefi
 
 engine::ApplicationConfig GameUnderTest::Config(const std::filesystem::path& contentDir,
                                                 const std::filesystem::path& dataDir,
+                                                const GameDisplay& display,
                                                 const std::shared_ptr<engine::MemoryLogSink>& log) {
-    // A small offscreen output: the canvas and its hit-testing are the same at any size, and drawing costs
-    // less.
-    engine::ApplicationConfig config = engine::test::HeadlessConfig(contentDir, 360, 640);
+    // A small output by default: the canvas and its hit-testing are the same at any size, and drawing
+    // costs less.
+    engine::ApplicationConfig config = engine::ApplicationConfig::For(contentDir, !display.windowed);
+    config.engine = engine::test::QuietConfig();
+    config.runtime.platform.windowWidth = display.width;
+    config.runtime.platform.windowHeight = display.height;
     config.engine.dataDir = dataDir;
     config.engine.logSinks.push_back(log);
+    if (!display.recordFile.empty()) {
+        engine::RecordingConfig recording;
+        recording.file = display.recordFile;
+        config.RecordTo(std::move(recording));
+    }
     return config;
 }
 
 GameUnderTest::GameUnderTest(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
-                             const std::string& gameScene, float frameSeconds)
-    : _application(Config(contentDir, dataDir, _log)),
+                             const std::string& gameScene, const GameDisplay& display, float frameSeconds)
+    : _display(display),
+      _application(Config(contentDir, dataDir, display, _log)),
       _launcher(_application.GetEngine(), contentDir),
       _runner(_application.GetRuntime(), {frameSeconds, -1}) {
     _launcher.SetGameSceneOverride(gameScene);
@@ -68,6 +79,12 @@ GameUnderTest::GameUnderTest(const std::filesystem::path& contentDir, const std:
 }
 
 GameUnderTest::~GameUnderTest() = default;
+
+void GameUnderTest::ResizeWindow(int width, int height) {
+    SDL_Window* window = Runtime().GetPlatform().Window();
+    if (window == nullptr) throw std::logic_error("a headless game has no window to resize");
+    SDL_SetWindowSize(window, width, height);
+}
 
 std::vector<engine::GameObject*> GameUnderTest::FindActive(std::string_view name, bool prefix) {
     std::vector<engine::GameObject*> found;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/math/ReferenceCanvas.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerHandlers.h"
@@ -73,6 +74,14 @@ MonkeyAction Monkey::Next() {
         if (std::optional<MonkeyAction> action = Persist()) return *action;
         _persist = 0;
     }
+    // Only a windowed run draws a number for a resize, so the actions a seed plays headless do not hang on
+    // it.
+    MonkeyAction action = _game.Display().windowed && _random.Chance(kResizeChance) ? Resize() : Scripted();
+    action.lines += "\nframes " + std::to_string(_random.Int(1, 12));
+    return action;
+}
+
+MonkeyAction Monkey::Scripted() {
     MonkeyAction action;
     const auto roll = _random.Int(0, 99);
     if (roll < 38) {
@@ -99,16 +108,33 @@ MonkeyAction Monkey::Next() {
     } else {
         action = {"reload", "reload"};
     }
-    action.lines += "\nframes " + std::to_string(_random.Int(1, 12));
     return action;
+}
+
+MonkeyAction Monkey::Resize() {
+    const WindowSize size{static_cast<int>(_random.Int(kMinSide, kMaxSide)),
+                          static_cast<int>(_random.Int(kMinSide, kMaxSide))};
+    return {"resize",
+            "# the window resized to " + std::to_string(size.width) + "x" + std::to_string(size.height),
+            size};
+}
+
+std::optional<std::string> Monkey::CheckWindowSize(const WindowSize& asked) const {
+    const engine::Vec2 drawn = _game.Runtime().GetRenderer().OutputSize();
+    if (static_cast<int>(drawn.x) == asked.width && static_cast<int>(drawn.y) == asked.height)
+        return std::nullopt;
+    return "the window resized to " + std::to_string(asked.width) + "x" + std::to_string(asked.height) +
+           " draws at " + Number(drawn.x) + "x" + Number(drawn.y);
 }
 
 std::optional<std::string> Monkey::Play(const MonkeyAction& action) {
     ++_figures.actions[action.kind];
+    if (action.resize) _game.ResizeWindow(action.resize->width, action.resize->height);
     const engine::ScriptResult result = _game.Run(action.lines, "monkey " + action.kind);
     _figures.frames += result.frames;
     Record();
     if (!result.ok) return result.Describe();
+    if (action.resize) return CheckWindowSize(*action.resize);
     return std::nullopt;
 }
 
