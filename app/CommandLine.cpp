@@ -147,6 +147,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.pretty = true;
         } else if (a == "--yes") {
             o.yes = true;
+        } else if (a == "--list-media") {
+            o.listMedia = true;
         } else if (a == "--window") {
             std::tie(o.windowWidth, o.windowHeight) = WindowSize(Value(args, i));
         } else if (a == "--fixed-dt") {

@@ -20,9 +20,10 @@ struct Options {
     std::filesystem::path contentDir;    // empty: looked up by LookUpContent
     std::filesystem::path dataDir;       // resolved by DefaultDataDir when not given
     bool headless = false;
-    bool watch = false;   // reload the content when a file under it changes
-    bool pretty = false;  // prefs dump: the progress document indented
-    bool yes = false;     // prefs reset: no question asked
+    bool watch = false;      // reload the content when a file under it changes
+    bool pretty = false;     // prefs dump: the progress document indented
+    bool yes = false;        // prefs reset: no question asked
+    bool listMedia = false;  // check-content: list the media the content names
     int windowWidth = 540;
     int windowHeight = 960;
     float fixedDeltaTime = 1.0f / 60.0f;

@@ -15,7 +15,7 @@ constexpr std::array kCommands{
                "[--frames N] [--screenshot-dir DIR] [--log FILE] [--watch] [--game-scene NAME] "
                "[--record FILE.mp4 [--record-size WxH]]",
                "plays the game: in a window, where the mouse is the finger, or with --headless without one"},
-    CommandRow{"check-content", "[--content DIR]",
+    CommandRow{"check-content", "[--content DIR] [--list-media]",
                "checks every file of the content folder, every member and reference, and decodes every "
                "video, picture and sound; the content guide (docs/content.md, installed as "
                "/usr/share/doc/reelplay/content.md) documents the files"},
@@ -44,7 +44,9 @@ constexpr std::array kOptions{
               "~/.local/share/reelplay)"},
     OptionRow{"--headless", "", "runs without a window or sound, at a fixed frame time, as fast as it can"},
     OptionRow{"--window", "WxH", "the window's size, 64 to 8192 pixels a side (default: 540x960)"},
-    OptionRow{"--script", "FILE", "plays an automation script, one command a line (the README, installed in /usr/share/doc/reelplay, lists them)"},
+    OptionRow{"--script", "FILE",
+              "plays an automation script, one command a line (the README, installed in "
+              "/usr/share/doc/reelplay, lists them)"},
     OptionRow{"--fixed-dt", "S", "the frame time of a headless run in seconds (default: 1/60)"},
     OptionRow{"--frames", "N", "stops after N frames"},
     OptionRow{"--screenshot-dir", "DIR",
@@ -57,7 +59,11 @@ constexpr std::array kOptions{
               "\"Gameplay Gesture SplitVideo\""},
     OptionRow{"--record", "FILE.mp4", "records what the run shows, with its sound, as an MP4 file"},
     OptionRow{"--record-size", "WxH", "the recording's picture size, even sides (default: the window's)"},
-    OptionRow{"--patterns", "FILE", "the gesture patterns file (default: the content's gestures/patterns.json)"},
+    OptionRow{"--patterns", "FILE",
+              "the gesture patterns file (default: the content's gestures/patterns.json)"},
+    OptionRow{"--list-media", "",
+              "check-content: prints the media files the content names (content paths, one a line) in "
+              "place of its verdict, when there is no problem"},
     OptionRow{"--pretty", "", "prefs dump: prints the progress document indented"},
     OptionRow{"--yes", "", "prefs reset: resets without asking"},
     OptionRow{"--help", "", "prints this help (-h does too)"},
@@ -132,7 +138,8 @@ std::vector<std::string> Groups(std::string_view text) {
             groups.back() += " " + word;
         else
             groups.push_back(word);
-        depth += static_cast<int>(std::count(word.begin(), word.end(), '[') - std::count(word.begin(), word.end(), ']'));
+        depth += static_cast<int>(std::count(word.begin(), word.end(), '[') -
+                                  std::count(word.begin(), word.end(), ']'));
     }
     return groups;
 }
@@ -166,14 +173,15 @@ std::span<const OptionRow> OptionTable() {
 
 const OptionRow* FindOption(std::string_view name) {
     if (name == "-h") name = "--help";
-    const auto* found =
-        std::find_if(kOptions.begin(), kOptions.end(), [name](const OptionRow& row) { return row.name == name; });
+    const auto* found = std::find_if(kOptions.begin(), kOptions.end(),
+                                     [name](const OptionRow& row) { return row.name == name; });
     return found == kOptions.end() ? nullptr : &*found;
 }
 
 std::string Usage() {
     std::ostringstream out;
-    for (std::size_t i = 0; i < kCommands.size(); ++i) Synopsis(out, i == 0 ? "Usage: " : "  or:  ", kCommands[i]);
+    for (std::size_t i = 0; i < kCommands.size(); ++i)
+        Synopsis(out, i == 0 ? "Usage: " : "  or:  ", kCommands[i]);
     return out.str();
 }
 
@@ -185,7 +193,8 @@ std::string Help() {
         << "videos in a gallery.\n"
         << "\nCommands:\n";
     for (const CommandRow& row : kCommands)
-        Wrapped(out, "  " + (row.name.empty() ? std::string("(no command)") : std::string(row.name)), row.text);
+        Wrapped(out, "  " + (row.name.empty() ? std::string("(no command)") : std::string(row.name)),
+                row.text);
     out << "\nOptions:\n";
     for (const OptionRow& row : kOptions) {
         std::string term = "  " + std::string(row.name);

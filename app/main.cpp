@@ -212,7 +212,7 @@ int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& con
     return WithSavedStore(engine, WithRecording(application, exitCode(true)));
 }
 
-int RunCheckContent(const reelplay::ContentLookup& content) {
+int RunCheckContent(const reelplay::ContentLookup& content, bool listMedia) {
     if (!content.Found()) {
         for (const std::string& problem : content.Problems()) std::cout << problem << '\n';
         std::cerr << "no content folder in the " << content.looked.size()
@@ -220,8 +220,13 @@ int RunCheckContent(const reelplay::ContentLookup& content) {
         return 1;
     }
     const std::filesystem::path& folder = content.folder;
-    const std::vector<game::ContentProblem> problems = game::ContentChecker(folder).Run();
+    game::ContentChecker checker(folder);
+    const std::vector<game::ContentProblem> problems = checker.Run();
     for (const game::ContentProblem& problem : problems) std::cout << game::Describe(problem) << '\n';
+    if (problems.empty() && listMedia) {
+        for (const std::string& file : checker.NamedMedia()) std::cout << file << '\n';
+        return 0;
+    }
     if (problems.empty()) {
         std::cout << "content at '" << folder.string() << "' has no problems\n";
         return 0;
@@ -265,7 +270,7 @@ int main(int argc, char** argv) {
             options.contentDir = content.Found() ? content.folder : content.looked.front();
         if (options.command == "prefs") return RunPrefs(options);
         if (options.command == "play") return reelplay::RunPlay(options, std::cout, std::cerr);
-        if (options.command == "check-content") return RunCheckContent(content);
+        if (options.command == "check-content") return RunCheckContent(content, options.listMedia);
         if (options.command == "gesture-check")
             return reelplay::RunGestureCheck(options, std::cout, std::cerr);
         if (options.command == "gesture-record") return reelplay::RunGestureRecord(options, std::cerr);

@@ -27,9 +27,15 @@ bool DrawsNowhere(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
 }
 
+// A video driver asked for by name (SDL_VIDEODRIVER, or the hint set in the program) is taken as it is.
+bool DriverAsked() {
+    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return driver != nullptr && *driver != '\0';
+}
+
 // Before SDL starts: without a display variable, and no driver asked for by name, there is no window.
 void RequireDisplay() {
-    if (!Set("SDL_VIDEODRIVER") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
+    if (!DriverAsked() && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
         throw NoDisplay(
             "there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
 }
@@ -71,7 +77,7 @@ Platform::Platform(Engine& engine, PlatformConfig config) : _engine(engine), _co
         throw NoDisplay(reason);
     }
     if (const char* driver = SDL_GetCurrentVideoDriver();
-        !_config.headless && !Set("SDL_VIDEODRIVER") && driver != nullptr && DrawsNowhere(driver)) {
+        !_config.headless && !DriverAsked() && driver != nullptr && DrawsNowhere(driver)) {
         SDL_QuitSubSystem(kSubsystems);
         throw NoDisplay(std::string("there is no display to open the window on (SDL found only its '") +
                         driver + "' video driver)");

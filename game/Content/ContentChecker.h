@@ -55,6 +55,8 @@ public:
 
     // Every problem, in the order the files are reached; empty when the content is sound.
     std::vector<ContentProblem> Run();
+    // The media files (content paths) the files the last run read name, whether or not they are there.
+    const std::set<std::string>& NamedMedia() const { return _namedMedia; }
 
 private:
     struct EpisodeId {
@@ -182,6 +184,7 @@ private:
     std::map<std::pair<MediaKind, std::string>, std::optional<std::string>> _probed;
     std::vector<ContentProblem> _problems;
     std::set<std::string> _checked;
+    std::set<std::string> _namedMedia;
     std::vector<EpisodeId> _episodeIds;
     std::map<std::int32_t, std::set<std::int32_t>> _unlockIds;
     bool _galleryIdsKnown = false;

@@ -15,8 +15,8 @@ TEST(PlayGrid, ShowsThePicturesLargestOnThePortraitCanvas) {
     };
     for (const Case& c : {
              Case{1, Portrait, {1, 1}},
-             Case{2, Portrait, {2, 1}},   // side by side: stacked, each would be half as high
-             Case{3, Portrait, {2, 2}},   // 540 wide each, not 360 in a row of three
+             Case{2, Portrait, {2, 1}},  // side by side: stacked, each would be half as high
+             Case{3, Portrait, {2, 2}},  // 540 wide each, not 360 in a row of three
              Case{4, Portrait, {2, 2}},
              Case{2, Landscape, {1, 2}},  // landscape clips stack
              Case{4, Landscape, {1, 4}},

@@ -41,7 +41,8 @@ protected:
     std::vector<fs::path> Kept() const {
         std::vector<fs::path> kept;
         for (const auto& entry : fs::directory_iterator(dataDir))
-            if (entry.path().filename().string().starts_with("prefs.sqlite3.reset-")) kept.push_back(entry.path());
+            if (entry.path().filename().string().starts_with("prefs.sqlite3.reset-"))
+                kept.push_back(entry.path());
         return kept;
     }
 
