@@ -126,6 +126,28 @@ bool RecordOption(const std::vector<std::string>& args, std::size_t& i, Options&
     return true;
 }
 
+// The options that take no value; false when `a` is none of them.
+bool FlagOption(const std::string& a, Options& o) {
+    if (a == "--headless") {
+        o.headless = true;
+    } else if (a == "--watch") {
+        o.watch = true;
+    } else if (a == "--pretty") {
+        o.pretty = true;
+    } else if (a == "--yes") {
+        o.yes = true;
+    } else if (a == "--list-media") {
+        o.listMedia = true;
+    } else if (a == "--help" || a == "-h") {
+        o.command = "help";
+    } else if (a == "--version") {
+        o.command = "version";
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
@@ -139,16 +161,6 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.contentDir = Named(a, Value(args, i), "a folder name");
         } else if (a == "--data-dir") {
             o.dataDir = Value(args, i);
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--watch") {
-            o.watch = true;
-        } else if (a == "--pretty") {
-            o.pretty = true;
-        } else if (a == "--yes") {
-            o.yes = true;
-        } else if (a == "--list-media") {
-            o.listMedia = true;
         } else if (a == "--window") {
             std::tie(o.windowWidth, o.windowHeight) = WindowSize(Value(args, i));
         } else if (a == "--fixed-dt") {
@@ -165,11 +177,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.logFile = Value(args, i);
         } else if (a == "--patterns") {
             o.patternsFile = Named(a, Value(args, i), "a file name");
-        } else if (RecordOption(args, i, o)) {
-        } else if (a == "--help" || a == "-h") {
-            o.command = "help";
-        } else if (a == "--version") {
-            o.command = "version";
+        } else if (RecordOption(args, i, o) || FlagOption(a, o)) {
         } else if (a.starts_with("-")) {
             throw std::logic_error("the option " + a + " has a row in the help but is not read");
         } else if (o.command.empty()) {

@@ -62,7 +62,8 @@ void LayOut(std::vector<Tile>& tiles, float aspect) {
     const float height = kCanvasHeight / static_cast<float>(grid.rows);
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const float x = width * static_cast<float>(i % grid.columns);
-        const float y = height * static_cast<float>(i / grid.columns);
+        const std::size_t row = i / grid.columns;
+        const float y = height * static_cast<float>(row);
         PlaceAt(*tiles[i].video, x, y, width, height - kLabelHeight);
         PlaceAt(*tiles[i].label, x, y + height - kLabelHeight, width, kLabelHeight);
     }

@@ -43,6 +43,17 @@ std::uintmax_t SizeOf(const std::filesystem::path& file) {
     return error ? 0 : size;
 }
 
+// `name` is that of a folder the files of `main` were being moved into, for either reason.
+bool IsPartial(const std::filesystem::path& main, const std::string& name) {
+    for (const StoreFiles::Aside why : {StoreFiles::Aside::Unreadable, StoreFiles::Aside::Reset}) {
+        const std::string prefix = main.filename().string() + AsideWord(why);
+        if (name.size() > prefix.size() + PartialSuffix.size() && name.starts_with(prefix) &&
+            name.ends_with(PartialSuffix))
+            return true;
+    }
+    return false;
+}
+
 void Step(const std::function<void()>& afterStep) {
     if (afterStep) afterStep();
 }
@@ -140,20 +151,11 @@ std::filesystem::path StoreFiles::MoveAside(Aside why, const std::function<void(
 }
 
 std::vector<std::filesystem::path> StoreFiles::FinishInterruptedMoves() const {
-    const auto isPartial = [this](const std::string& name) {
-        for (const Aside why : {Aside::Unreadable, Aside::Reset}) {
-            const std::string prefix = _main.filename().string() + AsideWord(why);
-            if (name.size() > prefix.size() + PartialSuffix.size() && name.starts_with(prefix) &&
-                name.ends_with(PartialSuffix))
-                return true;
-        }
-        return false;
-    };
     std::vector<std::filesystem::path> partials;
     std::error_code error;
     for (std::filesystem::directory_iterator it(Folder(), error), end; !error && it != end;
          it.increment(error)) {
-        if (isPartial(it->path().filename().string()) && it->is_directory(error))
+        if (IsPartial(_main, it->path().filename().string()) && it->is_directory(error))
             partials.push_back(it->path());
     }
     std::sort(partials.begin(), partials.end());
