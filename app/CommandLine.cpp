@@ -172,20 +172,41 @@ bool FootageOption(const std::vector<std::string>& args, std::size_t& i, Options
     return true;
 }
 
+// The options that take no value; false when `a` is none of them.
+bool FlagOption(const std::string& a, Options& o) {
+    if (a == "--headless") {
+        o.headless = true;
+    } else if (a == "--watch") {
+        o.watch = true;
+    } else if (a == "--pretty") {
+        o.pretty = true;
+    } else if (a == "--yes") {
+        o.yes = true;
+    } else if (a == "--list-media") {
+        o.listMedia = true;
+    } else if (a == "--help" || a == "-h") {
+        o.command = "help";
+    } else if (a == "--version") {
+        o.command = "version";
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // Every option is a row of the help's table: one it does not list is unknown.
+        if (a.starts_with("-") && FindOption(a) == nullptr)
+            throw std::invalid_argument("unknown option " + a);
         if (a == "--content") {
             o.contentDir = Named(a, Value(args, i), "a folder name");
         } else if (a == "--data-dir") {
             o.dataDir = Value(args, i);
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--watch") {
-            o.watch = true;
         } else if (a == "--window") {
             std::tie(o.windowWidth, o.windowHeight) = WindowSize(Value(args, i));
         } else if (a == "--fixed-dt") {
@@ -206,13 +227,9 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.threshold = Threshold(Value(args, i));
         } else if (a == "--per-label") {
             o.perLabel = PerLabel(Value(args, i));
-        } else if (RecordOption(args, i, o) || FootageOption(args, i, o)) {
-        } else if (a == "--help" || a == "-h") {
-            o.command = "help";
-        } else if (a == "--version") {
-            o.command = "version";
-        } else if (a.starts_with("--")) {
-            throw std::invalid_argument("unknown option " + a);
+        } else if (RecordOption(args, i, o) || FootageOption(args, i, o) || FlagOption(a, o)) {
+        } else if (a.starts_with("-")) {
+            throw std::logic_error("the option " + a + " has a row in the help but is not read");
         } else if (o.command.empty()) {
             o.command = a;
         } else {
@@ -237,27 +254,6 @@ std::optional<std::string> DataDirFallbackNotice() {
         if (const char* value = std::getenv(name); value && *value) return std::nullopt;
     return "neither XDG_DATA_HOME nor HOME is set, so the progress is kept in '" + DefaultDataDir().string() +
            "', in the folder the game was started from; --data-dir DIR keeps it elsewhere";
-}
-
-std::string Usage() {
-    return "usage: reelplay [--content DIR] [--data-dir DIR] [--headless] [--window WxH] [--script FILE]\n"
-           "                [--fixed-dt S] [--frames N] [--screenshot-dir DIR] [--log FILE] [--watch]\n"
-           "                [--record FILE.mp4 [--record-size WxH]]\n"
-           "                [--game-scene NAME]   (the gameplay scene for this run, in place of the "
-           "settings' one)\n"
-           "       reelplay --version\n"
-           "       reelplay prefs dump [--data-dir DIR]\n"
-           "       reelplay check-content [--content DIR]   (the files it checks: docs/content.md)\n"
-           "       reelplay play FILE [FILE...] [--content DIR] [--headless --frames N]\n"
-           "       reelplay gesture-check FILE [--threshold T] [--patterns FILE | --content DIR]\n"
-           "       reelplay gesture-learn FILE [--per-label N] [--patterns FILE | --content DIR]\n"
-           "       reelplay gesture-record PATTERN-ID [--patterns FILE | --content DIR] [--headless --script "
-           "FILE]\n"
-           "       reelplay import-clip IN OUT.mp4 [--role idle|smile|laughter|final|chapter|preview] "
-           "[--from S] "
-           "[--to S]\n"
-           "       reelplay find-loop IN [--write OUT.mp4] [--min-seconds S] [--smile SMILE [--write-smile "
-           "OUT.mp4]]\n";
 }
 
 }  // namespace reelplay

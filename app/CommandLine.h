@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Help.h"
+
 namespace reelplay {
 
 // Bounds of --window: smaller is unusable, and larger would need a gigabyte for the offscreen picture.
@@ -18,7 +20,10 @@ struct Options {
     std::filesystem::path contentDir;    // empty: looked up by LookUpContent
     std::filesystem::path dataDir;       // resolved by DefaultDataDir when not given
     bool headless = false;
-    bool watch = false;  // reload the content when a file under it changes
+    bool watch = false;      // reload the content when a file under it changes
+    bool pretty = false;     // prefs dump: the progress document indented
+    bool yes = false;        // prefs reset: no question asked
+    bool listMedia = false;  // check-content: list the media the content names
     int windowWidth = 540;
     int windowHeight = 960;
     float fixedDeltaTime = 1.0f / 60.0f;
@@ -51,7 +56,5 @@ std::filesystem::path DefaultDataDir();
 // Why the default data folder is the working folder's .reelplay (neither XDG_DATA_HOME nor HOME is set),
 // naming it and --data-dir; nullopt when the environment gives the folder.
 std::optional<std::string> DataDirFallbackNotice();
-
-std::string Usage();
 
 }  // namespace reelplay

@@ -1,5 +1,6 @@
 #include "app/Play.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iomanip>
@@ -10,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/media/StreamingPlayer.h"
 #include "engine/runtime/Application.h"
+#include "engine/text/Text.h"
 #include "engine/ui/VideoSurface.h"
 
 namespace reelplay {
@@ -21,7 +23,8 @@ constexpr std::size_t MaxFiles = 4;
 const char* PlayUsage() {
     return "usage: reelplay play FILE [FILE...] [--content DIR] [--window WxH] [--headless --frames N] "
            "[--fixed-dt S]\n"
-           "       up to four files, relative to DIR/StreamingAssets or absolute, side by side and looping\n";
+           "       up to four files, relative to DIR/StreamingAssets or absolute, looping in a labelled "
+           "grid\n";
 }
 
 void Check(const Options& options) {
@@ -32,7 +35,95 @@ void Check(const Options& options) {
         throw std::invalid_argument("play --headless needs --frames N (the videos loop for ever)");
 }
 
+// The reference canvas the preview is laid out on, and each tile's label strip.
+constexpr float kCanvasWidth = 1080;
+constexpr float kCanvasHeight = 1920;
+constexpr float kLabelHeight = 64;
+constexpr float kLabelFontSize = 34;
+// Until the clips say their shape they are taken to be portrait, as the game's are.
+constexpr float kPortraitAspect = 9.0f / 16.0f;
+
+struct Tile {
+    engine::GameObject* video = nullptr;
+    engine::GameObject* label = nullptr;
+    engine::StreamingPlayer* player = nullptr;
+};
+
+void PlaceAt(engine::GameObject& object, float x, float y, float width, float height) {
+    engine::RectTransform& rect = object.Rect();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+    rect.anchoredPosition = {x, y};
+    rect.sizeDelta = {width, height};
+}
+
+void LayOut(std::vector<Tile>& tiles, float aspect) {
+    const PlayGrid grid = ChoosePlayGrid(tiles.size(), kCanvasWidth, kCanvasHeight, aspect, kLabelHeight);
+    const float width = kCanvasWidth / static_cast<float>(grid.columns);
+    const float height = kCanvasHeight / static_cast<float>(grid.rows);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const float x = width * static_cast<float>(i % grid.columns);
+        const std::size_t row = i / grid.columns;
+        const float y = height * static_cast<float>(row);
+        PlaceAt(*tiles[i].video, x, y, width, height - kLabelHeight);
+        PlaceAt(*tiles[i].label, x, y + height - kLabelHeight, width, kLabelHeight);
+    }
+}
+
+// Lays the grid out again once every clip has said its shape (or failed), for the shape they share on
+// average; clips of another shape than portrait then get the grid that suits them.
+class PlayLayout : public engine::Component {
+public:
+    std::vector<Tile> tiles;
+
+    void Update() override {
+        if (_done) return;
+        float aspects = 0;
+        int known = 0;
+        for (const Tile& tile : tiles) {
+            const engine::MediaPlayback& playback = tile.player->Playback();
+            if (playback.GetPhase() == engine::MediaPlayback::Phase::Failed) continue;
+            const engine::MediaInfo& info = playback.Info();
+            if (!playback.IsPrepared() || info.DisplayWidth() <= 0 || info.DisplayHeight() <= 0) return;
+            aspects += static_cast<float>(info.DisplayWidth()) / static_cast<float>(info.DisplayHeight());
+            ++known;
+        }
+        _done = true;
+        if (known > 0) LayOut(tiles, aspects / static_cast<float>(known));
+    }
+
+private:
+    bool _done = false;
+};
+
 }  // namespace
+
+PlayGrid ChoosePlayGrid(std::size_t count, float width, float height, float aspect, float labelHeight) {
+    count = std::max<std::size_t>(count, 1);
+    PlayGrid best;
+    float bestShown = -1;
+    std::size_t bestEmpty = 0;
+    for (std::size_t columns = 1; columns <= count; ++columns) {
+        const std::size_t rows = (count + columns - 1) / columns;
+        const float tileWidth = width / static_cast<float>(columns);
+        const float pictureHeight = std::max(0.0f, height / static_cast<float>(rows) - labelHeight);
+        // The picture's width as shown: it fits the tile both ways.
+        const float shown = std::min(tileWidth, pictureHeight * aspect);
+        const std::size_t empty = columns * rows - count;
+        const bool larger = shown > bestShown + 0.5f;
+        const bool asLarge = shown > bestShown - 0.5f;
+        if (larger || (asLarge && empty < bestEmpty)) {
+            best = {columns, rows};
+            bestShown = shown;
+            bestEmpty = empty;
+        }
+    }
+    return best;
+}
+
+std::string PlayLabel(const std::string& path) {
+    const std::filesystem::path file(path);
+    return file.is_absolute() ? file.filename().string() : path;
+}
 
 PlayReport PlayFiles(const Options& options) {
     Check(options);
@@ -50,20 +141,24 @@ PlayReport PlayFiles(const Options& options) {
     engine.Scenes().Register("Play", [](engine::Scene&) {});
     engine::Scene& scene = engine.Scenes().LoadScene("Play");
     std::vector<engine::StreamingPlayer*> players;
-    const auto count = static_cast<float>(options.arguments.size());
+    auto& layout = scene.CreateObject("Grid").AddComponent<PlayLayout>();
     for (std::size_t i = 0; i < options.arguments.size(); ++i) {
-        engine::GameObject& column = scene.CreateObject("Video " + std::to_string(i + 1));
-        // Equal columns across the canvas, each picture fitted into its own.
-        column.Rect().anchorMin = {static_cast<float>(i) / count, 0};
-        column.Rect().anchorMax = {static_cast<float>(i + 1) / count, 1};
-        column.Rect().sizeDelta = {0, 0};
-        auto& surface = column.AddComponent<engine::VideoSurface>();
-        auto& player = column.AddComponent<engine::StreamingPlayer>();
+        Tile tile;
+        tile.video = &scene.CreateObject("Video " + std::to_string(i + 1));
+        auto& surface = tile.video->AddComponent<engine::VideoSurface>();
+        auto& player = tile.video->AddComponent<engine::StreamingPlayer>();
         player.SetTargetSurface(&surface);
         player.SetLooping(true);
         player.OpenMedia(options.arguments[i], true);
+        tile.player = &player;
+        tile.label = &scene.CreateObject("Label " + std::to_string(i + 1));
+        auto& label = tile.label->AddComponent<engine::Text>(PlayLabel(options.arguments[i]), kLabelFontSize);
+        label.color = engine::Color::White();
+        label.alignment = engine::TextAlignment::MiddleCenter;
+        layout.tiles.push_back(tile);
         players.push_back(&player);
     }
+    LayOut(layout.tiles, kPortraitAspect);
 
     PlayReport report;
     const auto start = std::chrono::steady_clock::now();

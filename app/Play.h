@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -26,10 +27,25 @@ struct PlayReport {
     double FramesPerSecond() const { return wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0; }
 };
 
-// Plays up to four files side by side, looping, in the engine's streaming player: in a window until
-// it closes (or --frames N), or headless for --frames N frames at the fixed frame time. Paths are
-// relative to the content folder's StreamingAssets or absolute. Throws std::invalid_argument for a
-// wrong number of files or a headless run without --frames.
+// How `count` tiles are laid out: columns and rows.
+struct PlayGrid {
+    std::size_t columns = 1;
+    std::size_t rows = 1;
+    bool operator==(const PlayGrid&) const = default;
+};
+
+// The grid in which `count` pictures of width / height `aspect` are shown largest in an area of
+// `width` x `height`, each tile giving `labelHeight` of its height to its label; of grids that show them
+// equally large, the one with the fewest empty tiles.
+PlayGrid ChoosePlayGrid(std::size_t count, float width, float height, float aspect, float labelHeight);
+
+// The label of a played file: the path as given, or the file's name for an absolute path.
+std::string PlayLabel(const std::string& path);
+
+// Plays up to four files in a grid that fills the window (ChoosePlayGrid), each labelled, looping, in the
+// engine's streaming player: in a window until it closes (or --frames N), or headless for --frames N frames
+// at the fixed frame time. Paths are relative to the content folder's StreamingAssets or absolute. Throws
+// std::invalid_argument for a wrong number of files or a headless run without --frames.
 PlayReport PlayFiles(const Options& options);
 
 // The `play` command: plays, then prints one line per file and the run's frame rate to `out`.

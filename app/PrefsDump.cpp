@@ -1,6 +1,8 @@
 #include "app/PrefsDump.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -35,13 +37,22 @@ std::string Escaped(const std::string& text) {
     return out;
 }
 
+// The value indented when it is a JSON object or array; nothing otherwise.
+std::optional<std::string> Indented(const std::string& value) {
+    const auto first = value.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || (value[first] != '{' && value[first] != '[')) return std::nullopt;
+    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(value, nullptr, false);
+    if (document.is_discarded()) return std::nullopt;
+    return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace
 
 std::filesystem::path PreferenceFile(const std::filesystem::path& dataDir) {
     return dataDir / "prefs.sqlite3";
 }
 
-int DumpPreferences(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
+int DumpPreferences(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err, bool pretty) {
     const std::filesystem::path file = PreferenceFile(dataDir);
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
@@ -68,8 +79,11 @@ int DumpPreferences(const std::filesystem::path& dataDir, std::ostream& out, std
         const engine::PreferenceStore store(file, log, engine::PreferenceStore::Access::ReadOnly);
         for (const auto& entry : sink->Entries())
             if (entry.level != engine::LogLevel::Info) err << "reelplay: " << entry.message << "\n";
-        for (const auto& entry : store.Entries())
-            out << Escaped(entry.key) << '\t' << entry.type << '\t' << Escaped(entry.value) << '\n';
+        for (const auto& entry : store.Entries()) {
+            const std::optional<std::string> indented = pretty ? Indented(entry.value) : std::nullopt;
+            out << Escaped(entry.key) << '\t' << entry.type << '\t' << indented.value_or(Escaped(entry.value))
+                << '\n';
+        }
         return 0;
     } catch (const std::exception& e) {
         err << "reelplay: " << e.what() << "\n";

@@ -19,11 +19,13 @@
 #include "app/GestureRecord.h"
 #include "app/Play.h"
 #include "app/PrefsDump.h"
+#include "app/PrefsReset.h"
 #include "app/SignalWatch.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptError.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/StoreLock.h"
 #include "engine/runtime/Application.h"
@@ -218,14 +220,15 @@ int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& con
     run.frames = options.frames;
     std::int64_t frames = runtime.Run(run);
     if (const std::optional<std::string> why = signals.Describe()) {
-        engine.GetLog().Error("the run was " + *why + " after " + std::to_string(frames) + " frames");
+        // Stopping is what the signal asks for: worth a line, not an error.
+        engine.GetLog().Info("the run was " + *why + " after " + std::to_string(frames) + " frames");
         return signals.ExitCode();
     }
     engine.GetLog().Info("stopped after " + std::to_string(frames) + " frames");
     return WithSavedStore(engine, WithRecording(application, exitCode(true)));
 }
 
-int RunCheckContent(const reelplay::ContentLookup& content) {
+int RunCheckContent(const reelplay::ContentLookup& content, bool listMedia) {
     if (!content.Found()) {
         for (const std::string& problem : content.Problems()) std::cout << problem << '\n';
         std::cerr << "no content folder in the " << content.looked.size()
@@ -233,8 +236,13 @@ int RunCheckContent(const reelplay::ContentLookup& content) {
         return 1;
     }
     const std::filesystem::path& folder = content.folder;
-    const std::vector<game::ContentProblem> problems = game::ContentChecker(folder).Run();
+    game::ContentChecker checker(folder);
+    const std::vector<game::ContentProblem> problems = checker.Run();
     for (const game::ContentProblem& problem : problems) std::cout << game::Describe(problem) << '\n';
+    if (problems.empty() && listMedia) {
+        for (const std::string& file : checker.NamedMedia()) std::cout << file << '\n';
+        return 0;
+    }
     // Warnings do not fail the check: the clips play, only at a cost or with a visible wrap.
     for (const game::ContentProblem& warning : game::ClipWarnings(folder))
         std::cout << "warning: " << game::Describe(warning) << '\n';
@@ -248,14 +256,16 @@ int RunCheckContent(const reelplay::ContentLookup& content) {
 }
 
 int RunPrefs(const reelplay::Options& options) {
-    if (options.arguments.size() != 1 || options.arguments[0] != "dump") {
-        std::string given;
-        for (const auto& a : options.arguments) given += " " + a;
-        std::fprintf(stderr, "reelplay: unknown prefs command 'prefs%s'\n%s", given.c_str(),
-                     reelplay::Usage().c_str());
-        return 2;
-    }
-    return reelplay::DumpPreferences(DataDir(options), std::cout, std::cerr);
+    const std::string sub = options.arguments.size() == 1 ? options.arguments[0] : std::string();
+    if (sub == "dump")
+        return reelplay::DumpPreferences(DataDir(options), std::cout, std::cerr, options.pretty);
+    if (sub == "reset")
+        return reelplay::ResetPreferences(DataDir(options), !options.yes, std::cin, std::cout, std::cerr);
+    std::string given;
+    for (const auto& a : options.arguments) given += " " + a;
+    std::fprintf(stderr, "reelplay: unknown prefs command 'prefs%s'\n%s", given.c_str(),
+                 reelplay::Usage().c_str());
+    return 2;
 }
 
 }  // namespace
@@ -265,7 +275,7 @@ int main(int argc, char** argv) {
         reelplay::Options options =
             reelplay::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         if (options.command == "help") {
-            std::fputs(reelplay::Usage().c_str(), stdout);
+            std::fputs(reelplay::Help().c_str(), stdout);
             return 0;
         }
         if (options.command == "version") {
@@ -279,7 +289,7 @@ int main(int argc, char** argv) {
             options.contentDir = content.Found() ? content.folder : content.looked.front();
         if (options.command == "prefs") return RunPrefs(options);
         if (options.command == "play") return reelplay::RunPlay(options, std::cout, std::cerr);
-        if (options.command == "check-content") return RunCheckContent(content);
+        if (options.command == "check-content") return RunCheckContent(content, options.listMedia);
         if (options.command == "gesture-check")
             return reelplay::RunGestureCheck(options, std::cout, std::cerr);
         if (options.command == "gesture-record") return reelplay::RunGestureRecord(options, std::cerr);
@@ -298,6 +308,14 @@ int main(int argc, char** argv) {
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "reelplay: %s\n%s", e.what(), reelplay::Usage().c_str());
         return 2;
+    } catch (const engine::NoDisplay& e) {
+        std::fprintf(
+            stderr,
+            "reelplay: %s.\n"
+            "reelplay: start it from a desktop session, or run it without a window with --headless,\n"
+            "          e.g. reelplay --headless --frames 600, or --headless --script FILE\n",
+            e.what());
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "reelplay: %s\n", e.what());
         return 1;

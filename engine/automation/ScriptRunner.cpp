@@ -110,7 +110,11 @@ ScriptResult ScriptRunner::Run(const Script& script) {
         ScriptResult result =
             ScriptResult::Failure(script.Source(), command.line, command.text + ": " + problem);
         result.frames = _frames;
-        _engine.GetLog().Error(result.Describe());
+        // A run stopped by a signal did as it was asked: the line it stopped at is information.
+        if (_stop == Stop::Interrupted)
+            _engine.GetLog().Info(result.Describe());
+        else
+            _engine.GetLog().Error(result.Describe());
         return result;
     };
     for (const ScriptCommand& command : script.Commands()) {

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/LoadedLibraries.h"
@@ -14,6 +16,30 @@ namespace {
 
 // Counted by SDL per start, so one platform ending leaves the others (and the audio output) running.
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+bool Set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// SDL falls back to these where it finds no display: their window is shown nowhere, and the frame loop
+// then runs flat out for no one.
+bool DrawsNowhere(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// A video driver asked for by name (SDL_VIDEODRIVER, or the hint set in the program) is taken as it is.
+bool DriverAsked() {
+    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return driver != nullptr && *driver != '\0';
+}
+
+// Before SDL starts: without a display variable, and no driver asked for by name, there is no window.
+void RequireDisplay() {
+    if (!DriverAsked() && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
+        throw NoDisplay(
+            "there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+}
 
 }  // namespace
 
@@ -45,8 +71,18 @@ Platform::Platform(Engine& engine, PlatformConfig config) : _engine(engine), _co
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-    if (SDL_InitSubSystem(kSubsystems) != 0)
-        throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    if (!_config.headless) RequireDisplay();
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
+        const std::string reason = std::string("cannot start SDL video: ") + SDL_GetError();
+        if (_config.headless) throw std::runtime_error(reason);
+        throw NoDisplay(reason);
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !_config.headless && !DriverAsked() && driver != nullptr && DrawsNowhere(driver)) {
+        SDL_QuitSubSystem(kSubsystems);
+        throw NoDisplay(std::string("there is no display to open the window on (SDL found only its '") +
+                        driver + "' video driver)");
+    }
     if (_config.headless) {
         _offscreen.reset(SDL_CreateRGBSurfaceWithFormat(0, _config.windowWidth, _config.windowHeight, 32,
                                                         SDL_PIXELFORMAT_ARGB8888));
@@ -66,7 +102,7 @@ Platform::Platform(Engine& engine, PlatformConfig config) : _engine(engine), _co
     if (!_window) {
         std::string reason = SDL_GetError();
         SDL_QuitSubSystem(kSubsystems);
-        throw std::runtime_error("cannot open the game window: " + reason);
+        throw NoDisplay("cannot open the game window: " + reason);
     }
     SetWindowIcon();
     _renderer.reset(

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/events/Event.h"
@@ -25,6 +26,12 @@ union SDL_Event;
 namespace engine {
 
 class Engine;
+
+// A window was asked for where there is no display to show it on. The message says why.
+class NoDisplay : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 struct PlatformConfig {
     bool headless = false;
@@ -49,7 +56,10 @@ struct PlatformPointer {
 // turns window events into engine calls (quit, focus) and raises pointer and key events.
 class Platform {
 public:
-    // Throws std::runtime_error with SDL's reason when video cannot start.
+    // Throws std::runtime_error with SDL's reason when video cannot start, and NoDisplay when a window
+    // is asked for and there is no display: neither DISPLAY nor WAYLAND_DISPLAY is set (unless
+    // SDL_VIDEODRIVER names a driver), SDL could start only a driver that draws nowhere, or the window
+    // cannot be opened.
     Platform(Engine& engine, PlatformConfig config);
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;

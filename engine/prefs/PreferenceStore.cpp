@@ -151,7 +151,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, Log& log, Access ac
 void PreferenceStore::OpenWritable() {
     const StoreFiles files(_path);
     for (const auto& folder : files.FinishInterruptedMoves()) {
-        _log.Warning("finished moving the unreadable preference files of '" + _path.string() + "' into '" +
+        _log.Warning("finished moving the preference files of '" + _path.string() + "' into '" +
                      folder.string() + "': an earlier run stopped while it moved them");
     }
     if (files.HasOrphanedLog()) {

@@ -17,6 +17,11 @@ namespace {
 
 constexpr std::string_view PartialSuffix = ".partial";
 
+// The word after the file's name in the name of a folder it was moved aside into.
+std::string AsideWord(StoreFiles::Aside why) {
+    return why == StoreFiles::Aside::Reset ? ".reset-" : ".corrupt-";
+}
+
 std::string UtcStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -36,6 +41,17 @@ std::uintmax_t SizeOf(const std::filesystem::path& file) {
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);
     return error ? 0 : size;
+}
+
+// `name` is that of a folder the files of `main` were being moved into, for either reason.
+bool IsPartial(const std::filesystem::path& main, const std::string& name) {
+    for (const StoreFiles::Aside why : {StoreFiles::Aside::Unreadable, StoreFiles::Aside::Reset}) {
+        const std::string prefix = main.filename().string() + AsideWord(why);
+        if (name.size() > prefix.size() + PartialSuffix.size() && name.starts_with(prefix) &&
+            name.ends_with(PartialSuffix))
+            return true;
+    }
+    return false;
 }
 
 void Step(const std::function<void()>& afterStep) {
@@ -84,8 +100,8 @@ std::filesystem::path StoreFiles::FreeName(const std::string& base) const {
     }
 }
 
-std::filesystem::path StoreFiles::MoveAside(const std::function<void()>& afterStep) const {
-    const std::string base = _main.filename().string() + ".corrupt-" + UtcStamp();
+std::filesystem::path StoreFiles::MoveAside(Aside why, const std::function<void()>& afterStep) const {
+    const std::string base = _main.filename().string() + AsideWord(why) + UtcStamp();
     std::filesystem::path target;
     std::filesystem::path partial;
     for (int attempt = 0;; ++attempt) {
@@ -135,14 +151,11 @@ std::filesystem::path StoreFiles::MoveAside(const std::function<void()>& afterSt
 }
 
 std::vector<std::filesystem::path> StoreFiles::FinishInterruptedMoves() const {
-    const std::string prefix = _main.filename().string() + ".corrupt-";
     std::vector<std::filesystem::path> partials;
     std::error_code error;
     for (std::filesystem::directory_iterator it(Folder(), error), end; !error && it != end;
          it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() > prefix.size() + PartialSuffix.size() && name.starts_with(prefix) &&
-            name.ends_with(PartialSuffix) && it->is_directory(error))
+        if (IsPartial(_main, it->path().filename().string()) && it->is_directory(error))
             partials.push_back(it->path());
     }
     std::sort(partials.begin(), partials.end());

@@ -11,10 +11,11 @@ namespace engine {
 // The files of one SQLite store: the main file and the -wal and -shm files SQLite keeps beside it.
 //
 // A set that cannot be read is moved aside as a unit, into a folder of its own beside it named
-// <file>.corrupt-<UTC stamp>[-N]. The folder is made under a ".partial" name, the files go in (the
-// write-ahead log first, the main file last), and a rename gives it its name. A move that a kill cut
-// short is completed by FinishInterruptedMoves() before SQLite opens the file again, so no file of the
-// set is left where SQLite would open it without its companions, or drop a write-ahead log.
+// <file>.corrupt-<UTC stamp>[-N] (<file>.reset-... when the player starts over). The folder is made under a
+// ".partial" name, the files go in (the write-ahead log first, the main file last), and a rename gives it its
+// name. A move that a kill cut short is completed by FinishInterruptedMoves() before SQLite opens the file
+// again, so no file of the set is left where SQLite would open it without its companions, or drop a
+// write-ahead log.
 class StoreFiles {
 public:
     struct AccessProblem {
@@ -35,10 +36,16 @@ public:
     // The folder when no file can be made in it, else the first existing file that cannot be written.
     std::optional<AccessProblem> FirstUnwritable() const;
 
+    // Why a set is moved aside; it names the folder.
+    enum class Aside { Unreadable, Reset };
+
     // Moves every file of the set that exists into a fresh folder and returns that folder. Throws
     // std::runtime_error naming the file when it cannot, after putting back what it had moved.
     // `afterStep` runs after each change on disk (tests stop the process there).
-    std::filesystem::path MoveAside(const std::function<void()>& afterStep = {}) const;
+    std::filesystem::path MoveAside(const std::function<void()>& afterStep = {}) const {
+        return MoveAside(Aside::Unreadable, afterStep);
+    }
+    std::filesystem::path MoveAside(Aside why, const std::function<void()>& afterStep = {}) const;
     // Completes every move aside that was cut short and returns the folders it completed. A move cut
     // short before any file went is undone instead, so the file is judged again.
     std::vector<std::filesystem::path> FinishInterruptedMoves() const;

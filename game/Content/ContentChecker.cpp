@@ -120,6 +120,8 @@ std::vector<ContentProblem> ContentChecker::Walk() {
     _unlockIds.clear();
     _areaIds.clear();
     _areaCodePoints.clear();
+    _probed.clear();
+    _namedMedia.clear();
     std::error_code error;
     if (!std::filesystem::is_directory(_contentDir, error)) {
         Add(_contentDir.string(), "", "content folder not found");
@@ -617,6 +619,7 @@ std::optional<std::string> ContentChecker::Normal(const std::string& file, const
 
 void ContentChecker::CheckMedia(const std::string& file, const std::string& pointer, MediaKind kind,
                                 const std::string& normal) {
+    _namedMedia.insert(normal);
     const auto [name, verb] = KindName(kind);
     const std::string what(name);
     const std::filesystem::path full = _contentDir / normal;

@@ -60,6 +60,8 @@ public:
     std::vector<ContentProblem> Run();
     // After Run: every media file found playable (decoded, or unchanged since `known`), with its stamp.
     const MediaStamps& Playable() const { return _playable; }
+    // The media files (content paths) the files the last run read name, whether or not they are there.
+    const std::set<std::string>& NamedMedia() const { return _namedMedia; }
 
 private:
     struct EpisodeId {
@@ -200,6 +202,7 @@ private:
     std::vector<std::pair<MediaKind, std::string>> _gathered;
     std::vector<ContentProblem> _problems;
     std::set<std::string> _checked;
+    std::set<std::string> _namedMedia;
     std::vector<EpisodeId> _episodeIds;
     std::map<std::int32_t, std::set<std::int32_t>> _unlockIds;
     bool _galleryIdsKnown = false;

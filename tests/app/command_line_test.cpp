@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string_view>
+
 #include "app/CommandLine.h"
 
 namespace reelplay {
@@ -101,12 +106,58 @@ TEST(CommandLine, WindowLimitsAreAccepted) {
     EXPECT_EQ(o.windowHeight, 8192);
 }
 
-TEST(CommandLine, UsageNamesEveryOptionAndCommand) {
-    for (const char* word :
-         {"--content", "--data-dir", "--headless", "--window", "--script", "--fixed-dt", "--frames",
-          "--screenshot-dir", "--log", "--version", "--game-scene", "prefs dump", "import-clip", "--role",
-          "find-loop", "--write", "--smile", "--min-seconds"})
-        EXPECT_NE(Usage().find(word), std::string::npos) << word;
+// The help's table is what the parser knows: every row is read (with a value of its kind), and an
+// option without a row is unknown.
+TEST(CommandLine, EveryOptionOfTheHelpIsReadAndNoOther) {
+    const std::map<std::string_view, std::string> values = {
+        {"DIR", "d"},     {"FILE", "f.txt"},        {"WxH", "640x960"},    {"S", "0.5"},
+        {"N", "3"},       {"NAME", "Gameplay Tap"}, {"FILE.mp4", "r.mp4"}, {"T", "0.7"},
+        {"ROLE", "idle"}, {"OUT.mp4", "o.mp4"},     {"SMILE", "s.mp4"}};
+    for (const OptionRow& row : OptionTable()) {
+        std::vector<std::string> args = {std::string(row.name)};
+        if (!row.value.empty()) {
+            ASSERT_TRUE(values.contains(row.value)) << row.name << " takes " << row.value;
+            args.push_back(values.at(row.value));
+        }
+        if (row.name == "--record-size") args.insert(args.end(), {"--record", "r.mp4"});
+        EXPECT_NO_THROW(ParseCommandLine(args)) << row.name;
+        EXPECT_NE(Help().find(std::string(row.name)), std::string::npos) << row.name;
+    }
+    for (const CommandRow& row : CommandTable())
+        EXPECT_NE(Usage().find("reelplay " + std::string(row.name)), std::string::npos) << row.name;
+    EXPECT_THROW(ParseCommandLine({"-x"}), std::invalid_argument);
+    EXPECT_EQ(FindOption("-h"), FindOption("--help"));
+    EXPECT_EQ(FindOption("--nothing"), nullptr);
+}
+
+TEST(CommandLine, HelpLinesFitEightyColumns) {
+    std::istringstream lines(Help());
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+}
+
+// tools/update-readme-help writes the help into the README; a change to the table without it fails here.
+TEST(CommandLine, TheReadmeHoldsTheHelp) {
+    std::ifstream in(std::string(REELPLAY_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(in) << "cannot read the README";
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string readme = text.str();
+    const std::string begin = "<!-- reelplay --help: tools/update-readme-help writes this block -->\n```\n";
+    const auto start = readme.find(begin);
+    const auto end = readme.find("```\n<!-- end of reelplay --help -->");
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(readme.substr(start + begin.size(), end - start - begin.size()), Help())
+        << "run tools/update-readme-help after changing the help";
+}
+
+TEST(CommandLine, ReadsTheFlagsOfThePrefsCommands) {
+    const Options dump = ParseCommandLine({"prefs", "dump", "--pretty"});
+    EXPECT_TRUE(dump.pretty);
+    EXPECT_FALSE(dump.yes);
+    const Options reset = ParseCommandLine({"prefs", "reset", "--yes"});
+    EXPECT_TRUE(reset.yes);
+    EXPECT_EQ(reset.arguments, std::vector<std::string>{"reset"});
 }
 
 TEST(CommandLine, DataDirFollowsXdg) {

@@ -5,6 +5,7 @@
 #   STDERR                              a regular expression stderr must match
 #   STDOUT_FILE                         stdout must equal this file; otherwise it must be empty
 #   FILES, NO_FILES                     PNG files (relative to WORK_DIR) that must or must not exist
+#   UNSET_ENV                           environment variables the run goes without
 #   THEN, THEN_STDOUT                   arguments of a second run on the same data folder, which must exit 0,
 #                                       and a regular expression its stdout must match
 foreach(var REELPLAY WORK_DIR EXIT)
@@ -16,6 +17,10 @@ endforeach()
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 set(ENV{SDL_AUDIODRIVER} dummy)
+string(REPLACE "|" ";" unset "${UNSET_ENV}")
+foreach(variable IN LISTS unset)
+  unset(ENV{${variable}})
+endforeach()
 
 if(PREFS)
   string(REPLACE "|" ";" prefs "${PREFS}")

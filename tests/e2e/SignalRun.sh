@@ -25,3 +25,7 @@ fi
 if grep -q " done after " stderr.txt; then
   echo "a stopped run says it is done:"; cat stderr.txt; exit 1
 fi
+# Stopping is what the signal asks for: the stop is information, not an error.
+if grep -E "^\[(error|exception)\].*stopped by" stderr.txt; then
+  echo "the stop is logged as an error:"; cat stderr.txt; exit 1
+fi

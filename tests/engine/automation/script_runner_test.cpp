@@ -473,7 +473,9 @@ TEST_F(Runner, AnOutsideStopFailsTheLineThatRanEvenTheLast) {
     stopAtFrame(0);
     result = Run("expect-pref Missing 1\n");
     EXPECT_EQ(result.Describe(), "t.txt:1: expect-pref Missing 1: stopped by SIGTERM before this line ran");
-    EXPECT_EQ(log->Find(LogLevel::Error, "stopped by SIGTERM").size(), 2u);
+    // Stopping is what the signal asked for: each stop is logged as information, never as an error.
+    EXPECT_EQ(log->Find(LogLevel::Info, "stopped by SIGTERM").size(), 2u);
+    EXPECT_TRUE(log->Find(LogLevel::Error, "stopped by SIGTERM").empty());
 }
 
 TEST_F(Runner, ADragTooLongForTheFrameTimeFailsInsteadOfOverflowing) {

@@ -111,7 +111,8 @@ std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder)
 std::vector<std::filesystem::path> MovedAside(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> moved;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+        const std::string name = entry.path().filename().string();
+        if (name.find(".corrupt-") != std::string::npos || name.find(".reset-") != std::string::npos)
             moved.push_back(entry.path());
     }
     std::sort(moved.begin(), moved.end());
@@ -649,61 +650,65 @@ TEST_F(PreferenceStoreTest, AStoreThatCannotBeWrittenIsReadAndSavesNothing) {
     }
 }
 
-// Kills the move aside after each of its steps: whatever was done, the next open finishes the move,
-// and the moved set still holds every row of the main file and of its write-ahead log.
+// Kills the move aside (of an unreadable store, and of one the player resets) after each of its steps:
+// whatever was done, the next open finishes the move, and the moved set still holds every row of the
+// main file and of its write-ahead log.
 TEST_F(PreferenceStoreTest, AKillDuringTheMoveAsideLosesNoRow) {
     constexpr int Steps = 5;  // folder made, -wal, -shm and main file moved, folder named
-    for (int kill = 1; kill <= Steps + 1; ++kill) {
-        SCOPED_TRACE("killed after step " + std::to_string(kill));
-        std::filesystem::remove_all(_dir);
-        std::filesystem::create_directories(_dir);
-        _sink->Clear();
-        MakeStoreWithLog(_file, 10);
-        ASSERT_TRUE(std::filesystem::exists(_file.string() + "-wal"));
+    const std::pair<StoreFiles::Aside, std::string> kinds[] = {{StoreFiles::Aside::Unreadable, "corrupt"},
+                                                               {StoreFiles::Aside::Reset, "reset"}};
+    for (const auto& [why, word] : kinds)
+        for (int kill = 1; kill <= Steps + 1; ++kill) {
+            SCOPED_TRACE(word + ", killed after step " + std::to_string(kill));
+            std::filesystem::remove_all(_dir);
+            std::filesystem::create_directories(_dir);
+            _sink->Clear();
+            MakeStoreWithLog(_file, 10);
+            ASSERT_TRUE(std::filesystem::exists(_file.string() + "-wal"));
 
-        const pid_t child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            int step = 0;
-            try {
-                StoreFiles(_file).MoveAside([&] {
-                    if (++step == kill) raise(SIGKILL);
-                });
-            } catch (...) {
-                _exit(3);
+            const pid_t child = fork();
+            ASSERT_NE(child, -1);
+            if (child == 0) {
+                int step = 0;
+                try {
+                    StoreFiles(_file).MoveAside(why, [&] {
+                        if (++step == kill) raise(SIGKILL);
+                    });
+                } catch (...) {
+                    _exit(3);
+                }
+                _exit(0);
             }
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        if (kill <= Steps) {
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
-        } else {
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-        }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            if (kill <= Steps) {
+                ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+            } else {
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+            }
 
-        PreferenceStore store(_file, _log);
-        const auto moved = MovedAside(_dir);
-        if (kill == 1) {
-            // Nothing had gone yet: the file is judged again, and this one is sound.
-            EXPECT_TRUE(moved.empty());
-            EXPECT_EQ(store.Entries().size(), 10u);
-            EXPECT_TRUE(_sink->Entries().empty());
-            continue;
+            PreferenceStore store(_file, _log);
+            const auto moved = MovedAside(_dir);
+            if (kill == 1) {
+                // Nothing had gone yet: the file is judged again, and this one is sound.
+                EXPECT_TRUE(moved.empty());
+                EXPECT_EQ(store.Entries().size(), 10u);
+                EXPECT_TRUE(_sink->Entries().empty());
+                continue;
+            }
+            ASSERT_EQ(moved.size(), 1u);
+            EXPECT_TRUE(std::regex_match(moved[0].filename().string(),
+                                         std::regex(R"(prefs\.db\.)" + word + R"(-\d{8}T\d{6}Z)")))
+                << moved[0];
+            EXPECT_EQ(RawDatabase(moved[0] / "prefs.db").CountRows(), 10);
+            EXPECT_TRUE(store.Entries().empty());
+            if (kill < Steps) {
+                const auto warnings = Logged(LogLevel::Warning);
+                ASSERT_EQ(warnings.size(), 1u);
+                EXPECT_THAT(warnings[0].message, HasSubstr("finished moving"));
+                EXPECT_THAT(warnings[0].message, HasSubstr(moved[0].string()));
+            }
         }
-        ASSERT_EQ(moved.size(), 1u);
-        EXPECT_TRUE(
-            std::regex_match(moved[0].filename().string(), std::regex(R"(prefs\.db\.corrupt-\d{8}T\d{6}Z)")))
-            << moved[0];
-        EXPECT_EQ(RawDatabase(moved[0] / "prefs.db").CountRows(), 10);
-        EXPECT_TRUE(store.Entries().empty());
-        if (kill < Steps) {
-            const auto warnings = Logged(LogLevel::Warning);
-            ASSERT_EQ(warnings.size(), 1u);
-            EXPECT_THAT(warnings[0].message, HasSubstr("finished moving"));
-            EXPECT_THAT(warnings[0].message, HasSubstr(moved[0].string()));
-        }
-    }
 }
 
 // SQLite deletes a write-ahead log whose main file is missing or empty, as a move aside that was cut

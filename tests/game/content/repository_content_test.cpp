@@ -195,5 +195,22 @@ TEST(RepositoryContentTest, TheDemoContentHasNoProblems) {
     EXPECT_THAT(problems, testing::IsEmpty());
 }
 
+// The package installs the media the check names (with the interface art the scenes draw): they are
+// exactly the media files the JSON names, so none is left out and none that nothing plays goes in.
+TEST(RepositoryContentTest, TheCheckNamesEveryMediaFileTheJsonNames) {
+    std::set<std::string> named;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Content)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::pair<std::string, std::string>> found;
+        CollectMedia(nlohmann::ordered_json::parse(text), entry.path().string(), found);
+        for (const auto& pair : found) named.insert(pair.second);
+    }
+    ContentChecker checker(Content, ContentChecker::MediaCheck::Presence);
+    checker.Run();
+    EXPECT_EQ(checker.NamedMedia(), named);
+}
+
 }  // namespace
 }  // namespace game
