@@ -1,5 +1,7 @@
 #include "game/DataStorage/PositionUpgrade.h"
 
+#include <algorithm>
+
 #include "game/DataStorage/PlayerProgress.h"
 
 namespace game {
@@ -25,8 +27,11 @@ std::size_t ConvertCanvasPositions(PlayerProgress& progress) {
     });
     if (!inCanvasUnits) return 0;
     std::size_t converted = 0;
+    // A point off the canvas lands on its edge: left above 1, it would be taken for canvas units again
+    // at the next read and shrunk once more every start.
     ForEachPoint(progress, [&](ChapterPoint& point) {
-        point.screenPos = point.screenPos.FromCanvasUnits();
+        const ScreenPosition fraction = point.screenPos.FromCanvasUnits();
+        point.screenPos = {std::min(fraction.x, 1.0f), std::min(fraction.y, 1.0f)};
         ++converted;
     });
     return converted;

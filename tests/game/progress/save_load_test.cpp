@@ -279,6 +279,17 @@ TEST_F(SaveLoadTest, PositionsSavedInCanvasUnitsAreReadAsFractions) {
     }
     EXPECT_TRUE(loaded->episodes[1]->chapters[0].points[1].completed) << "the won point (id 2)";
     EXPECT_EQ(loaded->lastGameInfo.areaId, 2);
+
+    // A point beyond the canvas is converted once, onto its edge, and not again at every later read.
+    live.episodes[0]->chapters[0].points[2].screenPos = {540.0f, 801542.0f};
+    _service.SaveProgress();
+    const std::shared_ptr<PlayerProgress> once = _service.LoadProgress();
+    ASSERT_NE(once, nullptr);
+    EXPECT_FLOAT_EQ(once->episodes[0]->chapters[0].points[2].screenPos.x, 0.5f);
+    EXPECT_FLOAT_EQ(once->episodes[0]->chapters[0].points[2].screenPos.y, 1.0f);
+    const std::string converted = DataExtensions::ToJson(*once);
+    _store.SetString("Progress", converted);
+    EXPECT_EQ(DataExtensions::ToJson(*_service.LoadProgress()), converted);
 }
 
 TEST_F(SaveLoadTest, LoadGivesANewTreeWithTheSameValuesAndTheSameAssets) {
