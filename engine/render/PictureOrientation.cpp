@@ -83,10 +83,12 @@ PictureOrientation ReadPictureOrientation(std::span<const std::uint8_t> bytes) {
             continue;
         }
         const std::size_t length = std::size_t{bytes[at + 2]} << 8 | bytes[at + 3];
-        if (length < 2 || length > bytes.size() - at - 2) return {1, "a segment runs past the end of the file"};
+        if (length < 2 || length > bytes.size() - at - 2)
+            return {1, "a segment runs past the end of the file"};
         const std::span<const std::uint8_t> body = bytes.subspan(at + 4, length - 2);
         static constexpr std::uint8_t kExif[] = {'E', 'x', 'i', 'f', 0, 0};
-        if (marker == 0xE1 && body.size() >= sizeof kExif && std::memcmp(body.data(), kExif, sizeof kExif) == 0)
+        if (marker == 0xE1 && body.size() >= sizeof kExif &&
+            std::memcmp(body.data(), kExif, sizeof kExif) == 0)
             return FromTiff(body.subspan(sizeof kExif));
         at += 2 + length;
     }
@@ -107,13 +109,20 @@ SDL_Surface* Upright(SDL_Surface& stored, int tag) {
     // For each shown pixel, the stored one it comes from.
     const auto from = [tag, w, h](int x, int y) -> std::pair<int, int> {
         switch (tag) {
-            case 2: return {w - 1 - x, y};
-            case 3: return {w - 1 - x, h - 1 - y};
-            case 4: return {x, h - 1 - y};
-            case 5: return {y, x};
-            case 6: return {y, h - 1 - x};
-            case 7: return {w - 1 - y, h - 1 - x};
-            default: return {w - 1 - y, x};  // 8
+            case 2:
+                return {w - 1 - x, y};
+            case 3:
+                return {w - 1 - x, h - 1 - y};
+            case 4:
+                return {x, h - 1 - y};
+            case 5:
+                return {y, x};
+            case 6:
+                return {y, h - 1 - x};
+            case 7:
+                return {w - 1 - y, h - 1 - x};
+            default:
+                return {w - 1 - y, x};  // 8
         }
     };
     const auto* in = static_cast<const std::uint8_t*>(source->pixels);

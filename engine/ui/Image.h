@@ -12,13 +12,17 @@ struct Picture;
 enum class FillMethod { Horizontal, Vertical };
 enum class FillOrigin { Start, End };  // left/top or right/bottom
 
+// How a picture meets a rectangle of another shape: stretched to it (UI art made for any size), whole
+// inside it with the rest left empty, or covering it, cropped about its centre (photos in frames).
+enum class ImageFit { Stretch, Contain, Cover };
+
 // A picture from a content path, tinted, optionally filled only in part. Without a picture it draws
 // its colour as a solid block.
 //
 // A sliced picture (any border above 0) keeps its edges: the corners are drawn at their pixel size times
 // borderScale in canvas units, the edges stretch along one axis and the middle along both, so panels and
 // buttons of any size keep their rounded corners. A rectangle smaller than two borders shrinks them in
-// proportion. preserveAspect does not apply to it; the fill amount clips it.
+// proportion. The fit does not apply to it; the fill amount clips it.
 class Image : public Graphic {
 public:
     // Picture pixels at each edge that are not stretched.
@@ -36,7 +40,7 @@ public:
     bool filled = false;
     FillMethod fillMethod = FillMethod::Horizontal;
     FillOrigin fillOrigin = FillOrigin::Start;
-    bool preserveAspect = false;
+    ImageFit fit = ImageFit::Stretch;
 
     float FillAmount() const { return _fillAmount; }
     // Clamped to 0..1.

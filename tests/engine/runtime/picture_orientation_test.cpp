@@ -58,7 +58,8 @@ Bytes ExifSegment(std::uint16_t tag, std::uint16_t type, std::uint16_t value, bo
 Bytes Jpeg(const Bytes& segments) {
     Bytes file{0xFF, 0xD8};
     file.insert(file.end(), segments.begin(), segments.end());
-    for (int b : {0xFF, 0xDA, 0x00, 0x02, 0x12, 0x34, 0xFF, 0xD9}) file.push_back(static_cast<std::uint8_t>(b));
+    for (int b : {0xFF, 0xDA, 0x00, 0x02, 0x12, 0x34, 0xFF, 0xD9})
+        file.push_back(static_cast<std::uint8_t>(b));
     return file;
 }
 
@@ -114,7 +115,9 @@ TEST(PictureOrientations, EachTagTurnsAndMirrorsThePixelsUpright) {
     SurfacePtr stored(SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32));
     ASSERT_TRUE(stored);
     for (int i = 0; i < 6; ++i) {
-        auto* pixel = static_cast<std::uint8_t*>(stored->pixels) + (i / 3) * stored->pitch + (i % 3) * 4;
+        auto* pixel = static_cast<std::uint8_t*>(stored->pixels) +
+                      static_cast<std::ptrdiff_t>(i / 3) * stored->pitch +
+                      static_cast<std::ptrdiff_t>(i % 3) * 4;
         pixel[0] = static_cast<std::uint8_t>(i);
         pixel[3] = 255;
     }
@@ -135,7 +138,9 @@ TEST(PictureOrientations, EachTagTurnsAndMirrorsThePixelsUpright) {
         std::vector<int> shown;
         for (int y = 0; y < upright->h; ++y)
             for (int x = 0; x < upright->w; ++x)
-                shown.push_back(static_cast<std::uint8_t*>(upright->pixels)[y * upright->pitch + x * 4]);
+                shown.push_back(static_cast<std::uint8_t*>(
+                    upright
+                        ->pixels)[static_cast<std::ptrdiff_t>(y) * upright->pitch + std::ptrdiff_t{4} * x]);
         EXPECT_EQ(shown, c.shown) << "orientation " << c.tag;
     }
 }

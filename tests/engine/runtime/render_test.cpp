@@ -356,6 +356,54 @@ int ThreadsNamed(const std::string& prefix) {
     return count;
 }
 
+TEST_F(Rendering, APictureMeetsAFrameOfAnotherShapeByItsFit) {
+    // Tall and wide pictures with red bands at both ends of their long side and green between.
+    std::filesystem::create_directories(folder.Path() / "pictures");
+    for (const bool tall : {true, false}) {
+        SurfacePtr art(
+            SDL_CreateRGBSurfaceWithFormat(0, tall ? 60 : 80, tall ? 80 : 60, 32, SDL_PIXELFORMAT_RGBA32));
+        ASSERT_TRUE(art);
+        SDL_FillRect(art.get(), nullptr, SDL_MapRGBA(art->format, 255, 0, 0, 255));
+        SDL_Rect middle = tall ? SDL_Rect{0, 10, 60, 60} : SDL_Rect{10, 0, 60, 60};
+        SDL_FillRect(art.get(), &middle, SDL_MapRGBA(art->format, 0, 255, 0, 255));
+        const std::string name = tall ? "pictures/tall.png" : "pictures/wide.png";
+        ASSERT_EQ(IMG_SavePNG(art.get(), (folder.Path() / name).string().c_str()), 0);
+    }
+    const Color red = Color::Hex(0xff0000), green = Color::Hex(0x00ff00), blue = Color::Hex(0x0000ff);
+    Panel(nullptr, "Back", {0, 0, 1080, 1920}, blue);
+    Image& image = *Panel(nullptr, "Frame", {0, 0, 320, 320}, Color::White()).GetComponent<Image>();
+    const struct {
+        const char* picture;
+        ImageFit fit;
+        float fill;
+        std::vector<std::pair<Vec2, Color>> expected;
+    } cases[] = {
+        // Stretched, the bands are squashed into the frame.
+        {"pictures/tall.png", ImageFit::Stretch, 1, {{{160, 16}, red}, {{16, 160}, green}}},
+        // Whole, with the frame's sides left empty.
+        {"pictures/tall.png", ImageFit::Contain, 1, {{{160, 16}, red}, {{16, 160}, blue}}},
+        // Covering, cropped to the middle of the long side.
+        {"pictures/tall.png",
+         ImageFit::Cover,
+         1,
+         {{{160, 8}, green}, {{8, 160}, green}, {{160, 312}, green}}},
+        {"pictures/wide.png",
+         ImageFit::Cover,
+         1,
+         {{{8, 160}, green}, {{312, 160}, green}, {{160, 8}, green}}},
+        // A part filled shows that part of the cropped picture.
+        {"pictures/wide.png", ImageFit::Cover, 0.5f, {{{150, 160}, green}, {{240, 160}, blue}}},
+    };
+    for (const auto& c : cases) {
+        image.sprite = c.picture;
+        image.fit = c.fit;
+        image.filled = c.fill < 1;
+        image.SetFillAmount(c.fill);
+        SCOPED_TRACE(std::string(c.picture) + " fit " + std::to_string(static_cast<int>(c.fit)));
+        for (const auto& [at, want] : c.expected) ExpectColor(at, want);
+    }
+}
+
 // A photo as a phone stores it: red on the left, blue on the right, with an Exif orientation tag
 // (big-endian, as phones write it) between its start and the rest of the JPEG.
 void WritePhoneJpeg(const std::filesystem::path& file, int orientation) {
