@@ -233,10 +233,11 @@ int RunCheckContent(const reelplay::ContentLookup& content) {
         return 1;
     }
     const std::filesystem::path& folder = content.folder;
-    const std::vector<game::ContentProblem> problems = game::ContentChecker(folder).Run();
+    const game::AdvisedCheck checked = game::CheckContentWithAdvice(folder);
+    const std::vector<game::ContentProblem>& problems = checked.problems;
     for (const game::ContentProblem& problem : problems) std::cout << game::Describe(problem) << '\n';
     // Warnings do not fail the check: the clips play, only at a cost or with a visible wrap.
-    for (const game::ContentProblem& warning : game::ClipWarnings(folder))
+    for (const game::ContentProblem& warning : checked.warnings)
         std::cout << "warning: " << game::Describe(warning) << '\n';
     if (problems.empty()) {
         std::cout << "content at '" << folder.string() << "' has no problems\n";

@@ -26,4 +26,13 @@ std::vector<NamedClip> NamedClips(const std::filesystem::path& contentDir);
 // (naming find-loop). Clips that cannot be opened are left to the check. The clips are read in parallel.
 std::vector<ContentProblem> ClipWarnings(const std::filesystem::path& contentDir);
 
+// The full check of the content (CheckContent) and the clip warnings, each clip opened once: its
+// warnings are read while the check has it open, and only clips the check does not decode are opened
+// again for them.
+struct AdvisedCheck {
+    std::vector<ContentProblem> problems;
+    std::vector<ContentProblem> warnings;
+};
+AdvisedCheck CheckContentWithAdvice(const std::filesystem::path& contentDir);
+
 }  // namespace game
