@@ -110,6 +110,18 @@ TEST(PictureOrientations, ReadFromTheExifSegmentAndDamageGivesAProblemNotACrash)
     }
 }
 
+TEST(PictureOrientations, AFileCutAnywhereGivesTheTagOrNone) {
+    const Bytes whole = Jpeg(ExifSegment(0x0112, 3, 6, false));
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        const PictureOrientation got = ReadPictureOrientation(std::span(whole.data(), size));
+        // Cut inside the segment, the tag is not read; cut after it, it is.
+        EXPECT_EQ(got.tag, size >= 4 + 2 + 6 + 26 ? 6 : 1) << "cut at " << size;
+        if (got.tag == 1 && size >= 6) {
+            EXPECT_NE(got.problem, "") << "cut at " << size;  // a segment's length stands, its body does not
+        }
+    }
+}
+
 TEST(PictureOrientations, EachTagTurnsAndMirrorsThePixelsUpright) {
     // Stored 3 wide and 2 high, pixels numbered in reading order.
     SurfacePtr stored(SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32));
