@@ -4,6 +4,7 @@
 
 #include "engine/render/Color.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ImageFit.h"
 
 namespace engine {
 
@@ -11,10 +12,6 @@ struct Picture;
 
 enum class FillMethod { Horizontal, Vertical };
 enum class FillOrigin { Start, End };  // left/top or right/bottom
-
-// How a picture meets a rectangle of another shape: stretched to it (UI art made for any size), whole
-// inside it with the rest left empty, or covering it, cropped about its centre (photos in frames).
-enum class ImageFit { Stretch, Contain, Cover };
 
 // A picture from a content path, tinted, optionally filled only in part. Without a picture it draws
 // its colour as a solid block.
