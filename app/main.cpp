@@ -236,15 +236,15 @@ int RunCheckContent(const reelplay::ContentLookup& content, bool listMedia) {
         return 1;
     }
     const std::filesystem::path& folder = content.folder;
-    game::ContentChecker checker(folder);
-    const std::vector<game::ContentProblem> problems = checker.Run();
+    const game::AdvisedCheck checked = game::CheckContentWithAdvice(folder);
+    const std::vector<game::ContentProblem>& problems = checked.problems;
     for (const game::ContentProblem& problem : problems) std::cout << game::Describe(problem) << '\n';
     if (problems.empty() && listMedia) {
-        for (const std::string& file : checker.NamedMedia()) std::cout << file << '\n';
+        for (const std::string& file : checked.namedMedia) std::cout << file << '\n';
         return 0;
     }
     // Warnings do not fail the check: the clips play, only at a cost or with a visible wrap.
-    for (const game::ContentProblem& warning : game::ClipWarnings(folder))
+    for (const game::ContentProblem& warning : checked.warnings)
         std::cout << "warning: " << game::Describe(warning) << '\n';
     if (problems.empty()) {
         std::cout << "content at '" << folder.string() << "' has no problems\n";

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/runtime/Application.h"
 #include "engine/views/ViewManager.h"
+#include "game/Content/ClipAdvice.h"
 #include "game/Content/ContentChecker.h"
 #include "game/Scenes/GameLauncher.h"
 #include "tests/support/TempFolder.h"
@@ -31,6 +32,35 @@ void FullContentCheck(benchmark::State& state) {
     state.counters["problems"] = static_cast<double>(problems);
 }
 BENCHMARK(FullContentCheck)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// What `reelplay check-content` runs: the check and the clip warnings, each clip opened once.
+void FullContentCheckWithAdvice(benchmark::State& state) {
+    const std::filesystem::path content = Content();
+    std::size_t warnings = 0;
+    for (auto _ : state) warnings = game::CheckContentWithAdvice(content).warnings.size();
+    state.counters["warnings"] = static_cast<double>(warnings);
+}
+BENCHMARK(FullContentCheckWithAdvice)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The same, the warnings read after the check, opening each clip again: what the above saves.
+void FullContentCheckThenAdvice(benchmark::State& state) {
+    const std::filesystem::path content = Content();
+    std::size_t warnings = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(game::CheckContent(content));
+        warnings = game::ClipWarnings(content).size();
+    }
+    state.counters["warnings"] = static_cast<double>(warnings);
+}
+BENCHMARK(FullContentCheckThenAdvice)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->MeasureProcessCPUTime()

@@ -20,6 +20,10 @@ std::string ClipCost::Describe() const {
 
 ClipCost MeasureClipCost(const std::filesystem::path& file) {
     const MediaFile media(file, false, AVIOInterruptCB{nullptr, nullptr}, [] { return 1; });
+    return MeasureClipCost(media);
+}
+
+ClipCost MeasureClipCost(const MediaFile& media) {
     const MediaInfo& info = media.Info();
     const AVCodecParameters& video = *media.Format().streams[media.VideoIndex()]->codecpar;
     ClipCost cost;

@@ -26,7 +26,11 @@ struct ClipCost {
     std::string Describe() const;
 };
 
+class MediaFile;
+
 // Throws MediaOpenError naming the file when it cannot be played.
 ClipCost MeasureClipCost(const std::filesystem::path& file);
+// The same of a file open already; nothing is read.
+ClipCost MeasureClipCost(const MediaFile& media);
 
 }  // namespace engine

@@ -100,11 +100,13 @@ std::vector<Thumbnail> ReadThumbnails(const std::filesystem::path& file,
     return thumbnails;
 }
 
-ClipEnds ReadClipEnds(const std::filesystem::path& file) {
+namespace {
+
+// The ends from where reading stands, the clip's start.
+ClipEnds ReadEnds(MediaFile& media, const std::filesystem::path& file) {
     // The end is read from the key picture before the clip's last half second; a short clip, or one
     // that cannot seek, is read through.
     constexpr double kEndSeconds = 0.5;
-    MediaFile media = Open(file, 1);
     Shrinker shrinker;
     ClipEnds ends;
     const double rate = media.Info().frameRate;
@@ -134,6 +136,19 @@ ClipEnds ReadClipEnds(const std::filesystem::path& file) {
     }
     ends.last.assign(last.begin(), last.end());
     return ends;
+}
+
+}  // namespace
+
+ClipEnds ReadClipEnds(const std::filesystem::path& file) {
+    MediaFile media = Open(file, 1);
+    return ReadEnds(media, file);
+}
+
+ClipEnds ReadClipEnds(MediaFile& media, const std::filesystem::path& file) {
+    if (media.SeekBefore(0)) return ReadEnds(media, file);
+    MediaFile again = Open(file, 1);
+    return ReadEnds(again, file);
 }
 
 }  // namespace engine

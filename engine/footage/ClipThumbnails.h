@@ -38,5 +38,9 @@ struct ClipEnds {
     std::vector<Thumbnail> last;
 };
 ClipEnds ReadClipEnds(const std::filesystem::path& file);
+// The same of `file` open already, wherever its reading stands: it is read again from its start (and
+// opened again only where it cannot seek).
+class MediaFile;
+ClipEnds ReadClipEnds(MediaFile& media, const std::filesystem::path& file);
 
 }  // namespace engine

@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/math/ReferenceCanvas.h"
+#include "engine/render/PictureOrientation.h"
 #include "engine/render/ScaledPictureCache.h"
 
 namespace engine {
@@ -316,7 +320,7 @@ const Picture& Renderer::LoadPicture(const std::string& contentPath) {
     Picture picture = _placeholder;
     if (contentPath.empty()) {
         _log.Error("A picture was asked for with an empty path");
-    } else if (SurfacePtr surface{IMG_Load(file.string().c_str())}) {
+    } else if (SurfacePtr surface = LoadUpright(file, contentPath)) {
         bool opaque = IsOpaque(*surface);
         if (SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface.get())) {
             picture = {texture, surface->w, surface->h, opaque};
@@ -324,11 +328,33 @@ const Picture& Renderer::LoadPicture(const std::string& contentPath) {
         } else {
             _log.Error("Picture '" + contentPath + "' cannot be made a texture: " + SDL_GetError());
         }
-    } else {
-        _log.Error("Picture '" + contentPath + "' cannot be loaded from '" + file.string() +
-                   "': " + IMG_GetError());
     }
     return _pictures.emplace(contentPath, CachedPicture{picture, _frame}).first->second.picture;
+}
+
+SurfacePtr Renderer::LoadUpright(const std::filesystem::path& file, const std::string& contentPath) {
+    const auto failed = [&](const std::string& why) {
+        _log.Error("Picture '" + contentPath + "' cannot be loaded from '" + file.string() + "': " + why);
+        return SurfacePtr{};
+    };
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return failed("it cannot be opened");
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    if (bytes.empty()) return failed("the file is empty");
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    // The extension is a hint for formats without a signature; the closing flag frees the memory handle.
+    const std::string extension = file.extension().string();
+    SurfacePtr stored{IMG_LoadTyped_RW(memory, 1, extension.empty() ? nullptr : extension.c_str() + 1)};
+    if (!stored) return failed(IMG_GetError());
+    // A phone stores its photos as the sensor saw them and says in the Exif data how to turn them.
+    const PictureOrientation orientation = ReadPictureOrientation(bytes);
+    if (!orientation.problem.empty())
+        _log.Warning("Picture '" + contentPath + "' is shown as stored: " + orientation.problem);
+    if (orientation.tag == 1) return stored;
+    SurfacePtr upright{Upright(*stored, orientation.tag)};
+    if (!upright) return failed(std::string("it cannot be turned upright: ") + SDL_GetError());
+    return upright;
 }
 
 void Renderer::DropUnusedPictures() {

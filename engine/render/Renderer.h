@@ -128,6 +128,8 @@ public:
     Color ReadCanvasPixel(Vec2 canvasPoint) const;
 
 private:
+    // The picture file's surface, turned upright by its Exif orientation; null after logging why not.
+    SurfacePtr LoadUpright(const std::filesystem::path& file, const std::string& contentPath);
     void ApplyClip();
     void Copy(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint, bool blend,
               int rotation = 0);

@@ -6,6 +6,27 @@
 
 namespace engine {
 
+namespace {
+
+// Narrows the target (contain) or the source (cover) so that the picture keeps its proportions.
+void ApplyFit(ImageFit fit, Rect& src, Rect& dst) {
+    if (fit == ImageFit::Stretch || src.width <= 0 || src.height <= 0 || dst.width <= 0 || dst.height <= 0)
+        return;
+    const float aspect = src.width / src.height;
+    if (fit == ImageFit::Contain) {
+        const float w = std::min(dst.width, dst.height * aspect), h = w / aspect;
+        dst = {dst.x + (dst.width - w) / 2, dst.y + (dst.height - h) / 2, w, h};
+    } else if (aspect > dst.width / dst.height) {
+        const float w = src.height * dst.width / dst.height;
+        src = {src.x + (src.width - w) / 2, src.y, w, src.height};
+    } else {
+        const float h = src.width * dst.height / dst.width;
+        src = {src.x, src.y + (src.height - h) / 2, src.width, h};
+    }
+}
+
+}  // namespace
+
 void Image::Draw(Renderer& renderer, const Rect& canvasRect, float alpha) {
     Color tint = color.WithAlpha(color.a * alpha);
     if (tint.a <= 0) return;
@@ -17,11 +38,7 @@ void Image::Draw(Renderer& renderer, const Rect& canvasRect, float alpha) {
     }
     Rect src{0, 0, picture ? static_cast<float>(picture->width) : 0,
              picture ? static_cast<float>(picture->height) : 0};
-    if (picture && preserveAspect && picture->width > 0 && picture->height > 0) {
-        float aspect = static_cast<float>(picture->width) / static_cast<float>(picture->height);
-        float w = std::min(dst.width, dst.height * aspect), h = w / aspect;
-        dst = {dst.x + (dst.width - w) / 2, dst.y + (dst.height - h) / 2, w, h};
-    }
+    if (picture) ApplyFit(fit, src, dst);
     if (filled) {
         float f = _fillAmount;
         if (f <= 0) return;

@@ -4,6 +4,7 @@
 
 #include "engine/render/Color.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ImageFit.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ enum class FillOrigin { Start, End };  // left/top or right/bottom
 // A sliced picture (any border above 0) keeps its edges: the corners are drawn at their pixel size times
 // borderScale in canvas units, the edges stretch along one axis and the middle along both, so panels and
 // buttons of any size keep their rounded corners. A rectangle smaller than two borders shrinks them in
-// proportion. preserveAspect does not apply to it; the fill amount clips it.
+// proportion. The fit does not apply to it; the fill amount clips it.
 class Image : public Graphic {
 public:
     // Picture pixels at each edge that are not stretched.
@@ -36,7 +37,7 @@ public:
     bool filled = false;
     FillMethod fillMethod = FillMethod::Horizontal;
     FillOrigin fillOrigin = FillOrigin::Start;
-    bool preserveAspect = false;
+    ImageFit fit = ImageFit::Stretch;
 
     float FillAmount() const { return _fillAmount; }
     // Clamped to 0..1.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -17,6 +18,8 @@
 #include "engine/footage/ClipCost.h"
 #include "engine/footage/ClipThumbnails.h"
 #include "engine/footage/LoopSearch.h"
+#include "engine/media/MediaFile.h"
+#include "game/Content/ContentChecker.h"
 
 namespace game {
 
@@ -106,9 +109,14 @@ std::string Shell(const std::filesystem::path& path) {
     return quoted + "'";
 }
 
-std::optional<std::string> CostWarning(const std::filesystem::path& contentDir, const NamedClip& clip) {
-    const std::filesystem::path file = contentDir / "StreamingAssets" / clip.video;
-    const engine::ClipCost cost = engine::MeasureClipCost(file);
+std::filesystem::path FileOf(const std::filesystem::path& contentDir, const NamedClip& clip) {
+    return contentDir / ContentChecker::StreamingAssetsFolder / clip.video;
+}
+
+std::optional<std::string> CostWarning(const std::filesystem::path& contentDir, const NamedClip& clip,
+                                       const engine::MediaFile& media) {
+    const std::filesystem::path file = FileOf(contentDir, clip);
+    const engine::ClipCost cost = engine::MeasureClipCost(media);
     if (!cost.FarAbove()) return std::nullopt;
     std::filesystem::path made = file;
     made.replace_filename(file.stem().string() + "-game.mp4");
@@ -121,10 +129,11 @@ std::optional<std::string> CostWarning(const std::filesystem::path& contentDir, 
            "` makes one that plays cheaply, to name here instead";
 }
 
-std::optional<std::string> LoopWarning(const std::filesystem::path& contentDir, const NamedClip& clip) {
+std::optional<std::string> LoopWarning(const std::filesystem::path& contentDir, const NamedClip& clip,
+                                       engine::MediaFile& media) {
     if (!clip.loops) return std::nullopt;
-    const std::filesystem::path file = contentDir / "StreamingAssets" / clip.video;
-    const engine::ClipEnds ends = engine::ReadClipEnds(file);
+    const std::filesystem::path file = FileOf(contentDir, clip);
+    const engine::ClipEnds ends = engine::ReadClipEnds(media, file);
     if (ends.first.empty() || ends.last.empty()) return std::nullopt;
     const double jump = engine::Difference(ends.last.back(), ends.first.front());
     double step = 0;
@@ -135,6 +144,50 @@ std::optional<std::string> LoopWarning(const std::filesystem::path& contentDir, 
            Fixed(jump, 1) + " grey levels, where it moves " + Fixed(step, 1) +
            " from one picture to the next: the wrap shows; `reelplay find-loop " + Shell(file) +
            " --write OUT.mp4` finds the stretch of it that loops best";
+}
+
+// The warnings of a clip open already; none when it cannot be read (the check names a clip that cannot
+// play).
+std::vector<ContentProblem> AdviceOn(const std::filesystem::path& contentDir, const NamedClip& clip,
+                                     engine::MediaFile& media) {
+    std::vector<ContentProblem> found;
+    try {
+        // The cost reads nothing; the loop's ends are read after it.
+        for (const auto& warning :
+             {CostWarning(contentDir, clip, media), LoopWarning(contentDir, clip, media)})
+            if (warning) found.push_back({clip.file, clip.pointer, *warning});
+    } catch (const std::exception&) {
+        found.clear();
+    }
+    return found;
+}
+
+std::vector<ContentProblem> AdviceOn(const std::filesystem::path& contentDir, const NamedClip& clip) {
+    try {
+        engine::MediaFile media(FileOf(contentDir, clip), false, AVIOInterruptCB{nullptr, nullptr},
+                                [] { return 1; });
+        return AdviceOn(contentDir, clip, media);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// Calls `work` with each index below `count`, on a few threads.
+void InParallel(std::size_t count, const std::function<void(std::size_t)>& work) {
+    std::atomic<std::size_t> next{0};
+    const auto worker = [&] {
+        for (std::size_t i = next++; i < count; i = next++) work(i);
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 1U, 8U);
+    std::vector<std::jthread> pool;
+    for (unsigned t = 1; t < threads && t < count; ++t) pool.emplace_back(worker);
+    worker();
+}
+
+std::vector<ContentProblem> Joined(std::vector<std::vector<ContentProblem>>& found) {
+    std::vector<ContentProblem> warnings;
+    for (auto& each : found) warnings.insert(warnings.end(), each.begin(), each.end());
+    return warnings;
 }
 
 }  // namespace
@@ -161,27 +214,34 @@ std::vector<NamedClip> NamedClips(const std::filesystem::path& contentDir) {
 std::vector<ContentProblem> ClipWarnings(const std::filesystem::path& contentDir) {
     const std::vector<NamedClip> clips = NamedClips(contentDir);
     std::vector<std::vector<ContentProblem>> found(clips.size());
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < clips.size(); i = next++) {
-            const NamedClip& clip = clips[i];
-            try {
-                for (const auto& warning : {CostWarning(contentDir, clip), LoopWarning(contentDir, clip)})
-                    if (warning) found[i].push_back({clip.file, clip.pointer, *warning});
-            } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): the check names a clip that
-                                               // cannot play
-            }
-        }
-    };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 1U, 8U);
-    {
-        std::vector<std::jthread> pool;
-        for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-        work();
-    }
-    std::vector<ContentProblem> warnings;
-    for (auto& each : found) warnings.insert(warnings.end(), each.begin(), each.end());
-    return warnings;
+    InParallel(clips.size(), [&](std::size_t i) { found[i] = AdviceOn(contentDir, clips[i]); });
+    return Joined(found);
+}
+
+AdvisedCheck CheckContentWithAdvice(const std::filesystem::path& contentDir) {
+    const std::vector<NamedClip> clips = NamedClips(contentDir);
+    std::map<std::string, std::size_t> byPath;
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        byPath.emplace(std::string(ContentChecker::StreamingAssetsFolder) + "/" + clips[i].video, i);
+    std::vector<std::vector<ContentProblem>> found(clips.size());
+    // Each clip's slots are written by the one thread that has its file open.
+    std::vector<char> read(clips.size(), 0);
+    ContentChecker checker(contentDir);
+    checker.AlsoReadVideos([&](const std::string& path, engine::MediaFile& media) {
+        const auto clip = byPath.find(path);
+        if (clip == byPath.end()) return;
+        found[clip->second] = AdviceOn(contentDir, clips[clip->second], media);
+        read[clip->second] = 1;
+    });
+    AdvisedCheck result;
+    result.problems = checker.Run();
+    result.namedMedia = checker.NamedMedia();
+    std::vector<std::size_t> rest;
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        if (read[i] == 0) rest.push_back(i);
+    InParallel(rest.size(), [&](std::size_t k) { found[rest[k]] = AdviceOn(contentDir, clips[rest[k]]); });
+    result.warnings = Joined(found);
+    return result;
 }
 
 }  // namespace game

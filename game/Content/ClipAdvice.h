@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,15 @@ std::vector<NamedClip> NamedClips(const std::filesystem::path& contentDir);
 // the import-clip command that makes one), and a loop whose last picture jumps visibly from its first
 // (naming find-loop). Clips that cannot be opened are left to the check. The clips are read in parallel.
 std::vector<ContentProblem> ClipWarnings(const std::filesystem::path& contentDir);
+
+// The full check of the content (CheckContent) and the clip warnings, each clip opened once: its
+// warnings are read while the check has it open, and only clips the check does not decode are opened
+// again for them.
+struct AdvisedCheck {
+    std::vector<ContentProblem> problems;
+    std::vector<ContentProblem> warnings;
+    std::set<std::string> namedMedia;  // as ContentChecker::NamedMedia
+};
+AdvisedCheck CheckContentWithAdvice(const std::filesystem::path& contentDir);
 
 }  // namespace game

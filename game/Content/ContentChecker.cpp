@@ -660,13 +660,20 @@ std::optional<std::string> ContentChecker::Probe(MediaKind kind, const std::file
     if (!_probe) _probe = std::make_unique<MediaProbe>();
     switch (kind) {
         case MediaKind::Video:
-            return _probe->Video(full);
+            return _probe->Video(full, ReaderOf(full));
         case MediaKind::Picture:
             return MediaProbe::Picture(full);
         case MediaKind::Sound:
             return _probe->Sound(full);
     }
     return std::nullopt;
+}
+
+MediaProbe::VideoReader ContentChecker::ReaderOf(const std::filesystem::path& full) const {
+    if (!_videoReader) return {};
+    return [this, path = full.lexically_relative(_contentDir).generic_string()](engine::MediaFile& media) {
+        _videoReader(path, media);
+    };
 }
 
 void ContentChecker::ProbeGathered() {
@@ -684,7 +691,8 @@ void ContentChecker::ProbeGathered() {
     auto work = [&] {
         for (std::size_t i = next++; i < files.size(); i = next++)
             if (files[i].first == MediaKind::Video)
-                reasons[i] = MediaProbe::VideoOnAnyThread(_contentDir / files[i].second);
+                reasons[i] = MediaProbe::VideoOnAnyThread(_contentDir / files[i].second,
+                                                          ReaderOf(_contentDir / files[i].second));
     };
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, kProbeThreads);
     std::vector<std::jthread> workers;

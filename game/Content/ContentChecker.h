@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -58,6 +59,12 @@ public:
 
     // Every problem, in the order the files are reached; empty when the content is sound.
     std::vector<ContentProblem> Run();
+    // Hands each video that plays, while the check has it open, to `reader` with its path under the content
+    // folder, so that what else is read of it opens it no second time. Called on the probing threads,
+    // several at once but each file on one; it must not throw.
+    using VideoReader = std::function<void(const std::string& contentPath, engine::MediaFile& media)>;
+    void AlsoReadVideos(VideoReader reader) { _videoReader = std::move(reader); }
+
     // After Run: every media file found playable (decoded, or unchanged since `known`), with its stamp.
     const MediaStamps& Playable() const { return _playable; }
     // The media files (content paths) the files the last run read name, whether or not they are there.
@@ -179,6 +186,7 @@ private:
     std::optional<std::string> Probe(MediaKind kind, const std::filesystem::path& full);
     // Decodes the media the gathering walk noted, several files at once, into _probed.
     void ProbeGathered();
+    MediaProbe::VideoReader ReaderOf(const std::filesystem::path& full) const;
     // One walk over the content, reporting (or, while _gathering, only noting the media to decode).
     std::vector<ContentProblem> Walk();
 
@@ -197,6 +205,7 @@ private:
     MediaStamps _known;
     MediaStamps _playable;
     std::unique_ptr<MediaProbe> _probe;
+    VideoReader _videoReader;
     std::map<std::pair<MediaKind, std::string>, std::optional<std::string>> _probed;
     bool _gathering = false;
     std::vector<std::pair<MediaKind, std::string>> _gathered;

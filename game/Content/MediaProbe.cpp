@@ -85,12 +85,15 @@ std::optional<std::string> DecodeFirstPicture(engine::MediaFile& media) {
 MediaProbe::MediaProbe() = default;
 MediaProbe::~MediaProbe() = default;
 
-std::optional<std::string> MediaProbe::VideoOnAnyThread(const std::filesystem::path& file) {
+std::optional<std::string> MediaProbe::VideoOnAnyThread(const std::filesystem::path& file,
+                                                        const VideoReader& then) {
     try {
         // The player's decoder on one thread: frame threads would make the first picture wait for a whole
         // batch of them, and start a thread a core for each file.
         engine::MediaFile media(file, false, AVIOInterruptCB{nullptr, nullptr}, [] { return 1; });
-        return DecodeFirstPicture(media);
+        std::optional<std::string> reason = DecodeFirstPicture(media);
+        if (!reason && then) then(media);
+        return reason;
     } catch (const engine::MediaOpenError& e) {
         return Reason(e.what(), file);
     } catch (const std::exception& e) {

@@ -2,13 +2,15 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace engine {
 class AudioDevice;
-}
+class MediaFile;
+}  // namespace engine
 
 namespace game {
 
@@ -19,18 +21,24 @@ namespace game {
 // the probe's lifetime. Main thread only, but for the calls below that say otherwise.
 class MediaProbe {
 public:
+    using VideoReader = std::function<void(engine::MediaFile&)>;
+
     MediaProbe();
     ~MediaProbe();
     MediaProbe(const MediaProbe&) = delete;
     MediaProbe& operator=(const MediaProbe&) = delete;
 
     // Each gives nothing when the file can be played, otherwise why it cannot.
-    std::optional<std::string> Video(const std::filesystem::path& file) { return VideoOnAnyThread(file); }
+    std::optional<std::string> Video(const std::filesystem::path& file, const VideoReader& then = {}) {
+        return VideoOnAnyThread(file, then);
+    }
     static std::optional<std::string> Picture(const std::filesystem::path& file);
     std::optional<std::string> Sound(const std::filesystem::path& file);
 
-    // Videos may also be probed on other threads, several at once.
-    static std::optional<std::string> VideoOnAnyThread(const std::filesystem::path& file);
+    // Videos may also be probed on other threads, several at once. `then`, when given, reads more of a
+    // video that plays while it is open, so that it is not opened again for that; it must not throw.
+    static std::optional<std::string> VideoOnAnyThread(const std::filesystem::path& file,
+                                                       const VideoReader& then = {});
 
 private:
     // How much of a sound file is decoded to prove it plays: the headers and a second or two of sound.

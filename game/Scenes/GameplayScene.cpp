@@ -170,7 +170,9 @@ void BuildWinPopup(GameObject& canvas, Parts& parts) {
         "WinItem", [](engine::Scene& scene, GameObject* parent) -> WinPopupCollectionItem& {
             GameObject& object = parent ? parent->CreateChild("WinItem") : scene.CreateObject("WinItem");
             auto& item = object.AddComponent<WinPopupCollectionItem>();
-            item._contentImage = object.AddComponent<engine::Image>();
+            auto& picture = object.AddComponent<engine::Image>();
+            picture.fit = engine::ImageFit::Cover;
+            item._contentImage = picture;
             GameObject& type = object.CreateChild("Type");
             type.Rect().anchorMin = type.Rect().anchorMax = {1, 1};
             type.Rect().pivot = {0.75f, 0.75f};

@@ -51,7 +51,7 @@ engine::Template<ChapterPointView> PointTemplate(const LobbyPointStyle& style, c
             engine::GameObject& icon = point.CreateChild("Icon");
             icon.Rect().SetSize({style.iconSize, style.iconSize});
             auto& iconImage = icon.AddComponent<engine::Image>();
-            iconImage.preserveAspect = true;
+            iconImage.fit = engine::ImageFit::Cover;
             iconImage.raycastTarget = false;
             view._imgIcon = iconImage;
             auto& breathe = point.AddComponent<ScaleRectTransform>();

@@ -73,6 +73,13 @@ engine::Image& Graphic(engine::GameObject& parent, const std::string& name, cons
     return image;
 }
 
+// A content picture in a frame of its own shape: it covers the frame, cropped about its centre.
+engine::Image& Photo(engine::GameObject& parent, const std::string& name, engine::Rect rect) {
+    engine::Image& image = Graphic(parent, name, "", rect);
+    image.fit = engine::ImageFit::Cover;
+    return image;
+}
+
 // The dim layer and padlock over a locked tile. It takes the tile's touches: its own button, which does
 // nothing, is the nearest one to a finger on it.
 engine::GameObject& LockOverlay(engine::GameObject& tile) {
@@ -103,7 +110,7 @@ engine::Template<CollectionImageButton> PhotoTemplate() {
     return {"Photo", [](engine::Scene& scene, engine::GameObject* parent) -> CollectionImageButton& {
                 return Tile<CollectionImageButton>(
                     scene, parent, "Photo", [](engine::GameObject& tile, CollectionImageButton& button) {
-                        button.previewImage = Graphic(tile, "Preview", "", {0, 0, kTile, kTile});
+                        button.previewImage = Photo(tile, "Preview", {0, 0, kTile, kTile});
                     });
             }};
 }
@@ -115,7 +122,7 @@ engine::Template<CollectionVideoButton> VideoTemplate() {
                         // The 9:16 preview, cut to the tile's square about its upper middle.
                         engine::GameObject& clip = SceneKit::Place(tile, "Clip", {0, 0, kTile, kTile});
                         clip.AddComponent<engine::RectMask>();
-                        video.previewImage = Graphic(clip, "Preview", "", {0, -100, kTile, kTile * 16 / 9});
+                        video.previewImage = Photo(clip, "Preview", {0, -100, kTile, kTile * 16 / 9});
                     });
                 engine::GameObject& tile = button.gameObject();
                 button.toolImage = Graphic(tile, "Tool", "", {20, kTile - 20 - 72, 72, 72});
@@ -251,7 +258,7 @@ void Tabs(engine::GameObject& view, CollectionMediator& mediator) {
 void Header(engine::GameObject& view, CollectionMediator& mediator) {
     SceneKit::Label(view, "Header", "Gallery", {0, 60, 1080, 120}, 56, true);
     // The portrait under a round frame that hides its corners.
-    mediator.avatar = Graphic(view, "Avatar", "", {kLeft + 6, 222, 248, 248});
+    mediator.avatar = Photo(view, "Avatar", {kLeft + 6, 222, 248, 248});
     Graphic(view, "AvatarFrame", "pictures/ui/avatar-frame.png", {kLeft, 216, 260, 260});
     engine::Text& name =
         SceneKit::Label(view, "GalleryName", "", {kLeft + 300, 236, kWidth - 300, 80}, 56, true);

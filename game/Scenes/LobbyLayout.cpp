@@ -1,7 +1,12 @@
 #include "game/Scenes/LobbyLayout.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/json/JsonText.h"
 
 namespace game {
 
@@ -20,3 +25,32 @@ std::optional<engine::Color> ParseColour(std::string_view text) {
 }
 
 }  // namespace game
+
+namespace {
+
+constexpr std::array<std::pair<const char*, engine::ImageFit>, 3> kFits = {{
+    {"cover", engine::ImageFit::Cover},
+    {"contain", engine::ImageFit::Contain},
+    {"stretch", engine::ImageFit::Stretch},
+}};
+
+}  // namespace
+
+std::string engine::json::Traits<engine::ImageFit>::Expected() {
+    return R"("cover", "contain" or "stretch")";
+}
+
+void engine::json::Traits<engine::ImageFit>::Write(nlohmann::ordered_json& out, const engine::ImageFit& fit) {
+    for (const auto& [name, value] : kFits)
+        if (value == fit) out = name;
+}
+
+void engine::json::Traits<engine::ImageFit>::Read(const nlohmann::ordered_json& in, engine::ImageFit& fit) {
+    if (in.is_string())
+        for (const auto& [name, value] : kFits)
+            if (in.get_ref<const std::string&>() == name) {
+                fit = value;
+                return;
+            }
+    throw std::invalid_argument("expected " + Expected() + ", found " + DescribeJsonValue(in));
+}

@@ -8,6 +8,7 @@
 #include "engine/content/SpriteRef.h"
 #include "engine/json/Json.h"
 #include "engine/render/Color.h"
+#include "engine/ui/ImageFit.h"
 #include "game/Kernel/Services/AudioKey.h"
 #include "game/UI/Scroll/EpisodeItemModel.h"
 
@@ -29,6 +30,8 @@ struct LobbyCardStyle {
     std::string lockedNameColor = "#A89BB8";
     std::string normalInfoColor = "#A89BB8";
     std::string lockedInfoColor = "#6E6878";
+    // How the card's picture meets its square box.
+    engine::ImageFit pictureFit = engine::ImageFit::Cover;
 
     template <class V>
     void Fields(V& v) {
@@ -45,6 +48,7 @@ struct LobbyCardStyle {
         v("lockedNameColor", lockedNameColor);
         v("normalInfoColor", normalInfoColor);
         v("lockedInfoColor", lockedInfoColor);
+        v("pictureFit", pictureFit);
     }
 };
 
@@ -127,3 +131,11 @@ struct LobbyLayout {
 std::optional<engine::Color> ParseColour(std::string_view text);
 
 }  // namespace game
+
+// Layouts name a picture's fit: "cover", "contain" or "stretch".
+template <>
+struct engine::json::Traits<engine::ImageFit> {
+    static std::string Expected();
+    static void Write(nlohmann::ordered_json& out, const engine::ImageFit& fit);
+    static void Read(const nlohmann::ordered_json& in, engine::ImageFit& fit);
+};

@@ -60,7 +60,7 @@ EpisodeCardView& Card(engine::GameObject& box, const LobbyCardStyle& style) {
     picture.Rect().anchoredPosition = {0, margin + style.centeredSize / 2};
     picture.Rect().SetSize({style.normalSize, style.normalSize});
     auto& image = picture.AddComponent<engine::Image>();
-    image.preserveAspect = true;
+    image.fit = style.pictureFit;
     image.raycastTarget = false;
     view._imgGirl = image;
     view._girlRT = picture;

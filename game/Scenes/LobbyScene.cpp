@@ -48,7 +48,7 @@ void BuildMediaViewer(engine::GameObject& canvas, Parts& parts) {
     engine::GameObject& shown = picture.CreateChild("Image");
     shown.Rect().anchorMin = shown.Rect().anchorMax = shown.Rect().pivot = {0.5f, 0.5f};
     auto& image = shown.AddComponent<engine::Image>();
-    image.preserveAspect = true;
+    image.fit = engine::ImageFit::Contain;
     screen.imageCont = &picture;
     screen.previeImage = &image;
     engine::Button& close =

@@ -9,6 +9,8 @@
 #include "engine/footage/ClipImport.h"
 #include "engine/footage/ClipThumbnails.h"
 #include "engine/footage/LoopSearch.h"
+#include "engine/media/FfmpegHandles.h"
+#include "engine/media/MediaFile.h"
 #include "tests/support/RecordingProbe.h"
 #include "tests/support/TempFolder.h"
 
@@ -348,14 +350,25 @@ TEST(FindEntry, TakesThePictureClosestToTheTargetFromTheEarliestTime) {
 
 TEST(ClipThumbnails, TheEndsReadBySeekingAreTheClipsOwn) {
     const std::vector<Thumbnail> all = ReadThumbnails(Clip("breath.mp4"));
-    const ClipEnds ends = ReadClipEnds(Clip("breath.mp4"));
-    ASSERT_EQ(ends.first.size(), 2U);
-    ASSERT_EQ(ends.last.size(), 2U);
-    EXPECT_EQ(ends.first[0].grey, all[0].grey);
-    EXPECT_EQ(ends.first[1].grey, all[1].grey);
-    EXPECT_EQ(ends.last[0].grey, all[all.size() - 2].grey);
-    EXPECT_EQ(ends.last[1].grey, all.back().grey);
-    EXPECT_NEAR(ends.last[1].seconds, all.back().seconds, 1e-6);
+    // Opened here, or open already with some of it read (as the content check leaves a clip).
+    MediaFile opened(Clip("breath.mp4"), false, AVIOInterruptCB{nullptr, nullptr}, [] { return 1; });
+    PacketPtr packet = MakePacket();
+    FramePtr picture = MakeFrame();
+    while (avcodec_receive_frame(&opened.Video(), picture.get()) != 0) {
+        ASSERT_GE(av_read_frame(&opened.Format(), packet.get()), 0);
+        if (packet->stream_index == opened.VideoIndex()) avcodec_send_packet(&opened.Video(), packet.get());
+        av_packet_unref(packet.get());
+    }
+    for (const ClipEnds& ends :
+         {ReadClipEnds(Clip("breath.mp4")), ReadClipEnds(opened, Clip("breath.mp4"))}) {
+        ASSERT_EQ(ends.first.size(), 2U);
+        ASSERT_EQ(ends.last.size(), 2U);
+        EXPECT_EQ(ends.first[0].grey, all[0].grey);
+        EXPECT_EQ(ends.first[1].grey, all[1].grey);
+        EXPECT_EQ(ends.last[0].grey, all[all.size() - 2].grey);
+        EXPECT_EQ(ends.last[1].grey, all.back().grey);
+        EXPECT_NEAR(ends.last[1].seconds, all.back().seconds, 1e-6);
+    }
 }
 
 TEST(ClipCost, WeighsAPhoneClipAgainstTheGamesOwn) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -353,6 +354,123 @@ int ThreadsNamed(const std::string& prefix) {
         if (name.rfind(prefix, 0) == 0) ++count;
     }
     return count;
+}
+
+TEST_F(Rendering, APictureMeetsAFrameOfAnotherShapeByItsFit) {
+    // Tall and wide pictures with red bands at both ends of their long side and green between.
+    std::filesystem::create_directories(folder.Path() / "pictures");
+    for (const bool tall : {true, false}) {
+        SurfacePtr art(
+            SDL_CreateRGBSurfaceWithFormat(0, tall ? 60 : 80, tall ? 80 : 60, 32, SDL_PIXELFORMAT_RGBA32));
+        ASSERT_TRUE(art);
+        SDL_FillRect(art.get(), nullptr, SDL_MapRGBA(art->format, 255, 0, 0, 255));
+        SDL_Rect middle = tall ? SDL_Rect{0, 10, 60, 60} : SDL_Rect{10, 0, 60, 60};
+        SDL_FillRect(art.get(), &middle, SDL_MapRGBA(art->format, 0, 255, 0, 255));
+        const std::string name = tall ? "pictures/tall.png" : "pictures/wide.png";
+        ASSERT_EQ(IMG_SavePNG(art.get(), (folder.Path() / name).string().c_str()), 0);
+    }
+    const Color red = Color::Hex(0xff0000), green = Color::Hex(0x00ff00), blue = Color::Hex(0x0000ff);
+    Panel(nullptr, "Back", {0, 0, 1080, 1920}, blue);
+    Image& image = *Panel(nullptr, "Frame", {0, 0, 320, 320}, Color::White()).GetComponent<Image>();
+    const struct {
+        const char* picture;
+        ImageFit fit;
+        float fill;
+        std::vector<std::pair<Vec2, Color>> expected;
+    } cases[] = {
+        // Stretched, the bands are squashed into the frame.
+        {"pictures/tall.png", ImageFit::Stretch, 1, {{{160, 16}, red}, {{16, 160}, green}}},
+        // Whole, with the frame's sides left empty.
+        {"pictures/tall.png", ImageFit::Contain, 1, {{{160, 16}, red}, {{16, 160}, blue}}},
+        // Covering, cropped to the middle of the long side.
+        {"pictures/tall.png",
+         ImageFit::Cover,
+         1,
+         {{{160, 8}, green}, {{8, 160}, green}, {{160, 312}, green}}},
+        {"pictures/wide.png",
+         ImageFit::Cover,
+         1,
+         {{{8, 160}, green}, {{312, 160}, green}, {{160, 8}, green}}},
+        // A part filled shows that part of the cropped picture.
+        {"pictures/wide.png", ImageFit::Cover, 0.5f, {{{150, 160}, green}, {{240, 160}, blue}}},
+    };
+    for (const auto& c : cases) {
+        image.sprite = c.picture;
+        image.fit = c.fit;
+        image.filled = c.fill < 1;
+        image.SetFillAmount(c.fill);
+        SCOPED_TRACE(std::string(c.picture) + " fit " + std::to_string(static_cast<int>(c.fit)));
+        for (const auto& [at, want] : c.expected) ExpectColor(at, want);
+    }
+}
+
+// A photo as a phone stores it: red on the left, blue on the right, with an Exif orientation tag
+// (big-endian, as phones write it) between its start and the rest of the JPEG.
+void WritePhoneJpeg(const std::filesystem::path& file, int orientation) {
+    SurfacePtr art(SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_TRUE(art);
+    SDL_Rect left{0, 0, 32, 32}, right{32, 0, 32, 32};
+    SDL_FillRect(art.get(), &left, SDL_MapRGBA(art->format, 255, 0, 0, 255));
+    SDL_FillRect(art.get(), &right, SDL_MapRGBA(art->format, 0, 0, 255, 255));
+    const std::filesystem::path plain = file.string() + ".plain";
+    ASSERT_EQ(IMG_SaveJPG(art.get(), plain.string().c_str(), 95), 0) << IMG_GetError();
+    std::ifstream in(plain, std::ios::binary);
+    const std::string jpeg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(jpeg.size(), 2u);
+    const char tiff[] = {'M',  'M',  0, 42, 0, 0, 0, 8,  // header, first directory at 8
+                         0,    1,                        // one field
+                         0x01, 0x12, 0, 3,  0, 0, 0, 1, 0, static_cast<char>(orientation),
+                         0,    0,    0, 0,  0, 0};  // no next directory
+    const std::string exif = std::string("Exif\0\0", 6) + std::string(tiff, sizeof tiff);
+    const std::size_t length = exif.size() + 2;
+    std::string segment = {'\xFF', '\xE1', static_cast<char>(length >> 8), static_cast<char>(length & 0xFF)};
+    std::ofstream(file, std::ios::binary) << jpeg.substr(0, 2) << segment << exif << jpeg.substr(2);
+}
+
+TEST_F(Rendering, PhonePhotosAreShownUprightByTheirOrientationTag) {
+    std::filesystem::create_directories(folder.Path() / "pictures");
+    const Color red = Color::Hex(0xff0000), blue = Color::Hex(0x0000ff);
+    const struct {
+        int orientation;
+        int width;
+        int height;
+        Vec2 first;   // a point showing `red`
+        Vec2 second;  // one showing `blue`
+    } cases[] = {
+        {1, 64, 32, {80, 160}, {240, 160}},  // as stored
+        {3, 64, 32, {240, 160}, {80, 160}},  // upside down
+        {6, 32, 64, {160, 80}, {160, 240}},  // turned a quarter clockwise: the left side on top
+        {8, 32, 64, {160, 240}, {160, 80}},  // anticlockwise: the left side at the bottom
+    };
+    Renderer& renderer = runtime.GetRenderer();
+    Image& photo = *Panel(nullptr, "Photo", {0, 0, 320, 320}, Color::White()).GetComponent<Image>();
+    for (const auto& c : cases) {
+        const std::string path = "pictures/photo" + std::to_string(c.orientation) + ".jpg";
+        WritePhoneJpeg(folder.Path() / path, c.orientation);
+        photo.sprite = path;
+        runtime.Ui().DrawFrame();
+        const Picture& picture = renderer.LoadPicture(path);
+        ASSERT_FALSE(renderer.IsPlaceholder(picture)) << path;
+        EXPECT_EQ(picture.width, c.width) << path;
+        EXPECT_EQ(picture.height, c.height) << path;
+        for (const auto& [at, want] : {std::pair{c.first, red}, std::pair{c.second, blue}}) {
+            const Color got = renderer.ReadCanvasPixel(at);
+            EXPECT_NEAR(got.r, want.r, 0.1) << path << " at " << at.x << "," << at.y;
+            EXPECT_NEAR(got.b, want.b, 0.1) << path << " at " << at.x << "," << at.y;
+        }
+    }
+}
+
+TEST_F(Rendering, APhotoWithDamagedExifIsShownAsStoredWithAWarning) {
+    std::filesystem::create_directories(folder.Path() / "pictures");
+    WritePhoneJpeg(folder.Path() / "pictures/odd.jpg", 9);
+    engine.GetLog().AddSink(sink);
+    const Picture& picture = runtime.GetRenderer().LoadPicture("pictures/odd.jpg");
+    EXPECT_FALSE(runtime.GetRenderer().IsPlaceholder(picture));
+    EXPECT_EQ(picture.width, 64);
+    const auto warnings = sink->Find(LogLevel::Warning, "pictures/odd.jpg");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].message.find("orientation is 9"), std::string::npos) << warnings[0].message;
 }
 
 TEST(Applications, AHeadlessRunOpensNoAudioOutputAndNoAudioThread) {

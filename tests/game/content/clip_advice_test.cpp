@@ -66,17 +66,8 @@ TEST(ClipAdvice, NamesEachVideoByTheMemberThatNamesItWithItsRole) {
     }
 }
 
-TEST(ClipAdvice, WarnsOfCostlyClipsAndJumpingLoopsWithoutRefusingThem) {
-    const TempFolder folder("advice");
-    ContentFixture content;
-    content.media["StreamingAssets/ep1/area-1-idle.mp4"] = Clips::Get().heavy;
-    content.media["StreamingAssets/ep1/chapter-2.mp4"] = Clips::Get().fading;
-    // Played once, a final video may end anywhere.
-    content.media["StreamingAssets/ep1/area-2-final.mp4"] = Clips::Get().fading;
-    content.Write(folder);
-
-    EXPECT_TRUE(CheckContent(folder.Path()).empty()) << "warnings are not problems";
-    const std::vector<ContentProblem> warnings = ClipWarnings(folder.Path());
+// The warnings of the fixture below: the costly idle clip and the chapter loop that jumps.
+void ExpectTheWarnings(const TempFolder& folder, const std::vector<ContentProblem>& warnings) {
     ASSERT_EQ(warnings.size(), 2U);  // in the order the file names them
     const std::string clip = (folder.Path() / "StreamingAssets/ep1/area-1-idle.mp4").string();
     EXPECT_EQ(warnings[1].file, "episodes/ep1/episode.json");
@@ -88,6 +79,36 @@ TEST(ClipAdvice, WarnsOfCostlyClipsAndJumpingLoopsWithoutRefusingThem) {
     EXPECT_EQ(warnings[0].pointer, "/episodeData/chapters/1/backVideoPath");
     EXPECT_THAT(warnings[0].message,
                 AllOf(HasSubstr("'ep1/chapter-2.mp4' jumps"), HasSubstr("reelplay find-loop")));
+}
+
+TEST(ClipAdvice, WarnsOfCostlyClipsAndJumpingLoopsWithoutRefusingThem) {
+    const TempFolder folder("advice");
+    ContentFixture content;
+    content.media["StreamingAssets/ep1/area-1-idle.mp4"] = Clips::Get().heavy;
+    content.media["StreamingAssets/ep1/chapter-2.mp4"] = Clips::Get().fading;
+    // Played once, a final video may end anywhere.
+    content.media["StreamingAssets/ep1/area-2-final.mp4"] = Clips::Get().fading;
+    content.Write(folder);
+
+    EXPECT_TRUE(CheckContent(folder.Path()).empty()) << "warnings are not problems";
+    // On their own, and read while the check has each clip open, as check-content reads them.
+    const AdvisedCheck advised = CheckContentWithAdvice(folder.Path());
+    EXPECT_TRUE(advised.problems.empty());
+    for (const std::vector<ContentProblem>& warnings : {ClipWarnings(folder.Path()), advised.warnings}) {
+        ExpectTheWarnings(folder, warnings);
+    }
+}
+
+TEST(ClipAdvice, AClipTheCheckRefusesGetsAProblemAndNoWarning) {
+    const TempFolder folder("advice-refused");
+    ContentFixture content;
+    content.media["StreamingAssets/ep1/area-1-idle.mp4"] = Clips::Get().heavy.substr(0, 600);
+    content.Write(folder);
+    const AdvisedCheck advised = CheckContentWithAdvice(folder.Path());
+    std::vector<std::string> pointers;
+    for (const ContentProblem& problem : advised.problems) pointers.push_back(problem.pointer);
+    EXPECT_THAT(pointers, ::testing::ElementsAre("/episodeData/girlAreas/0/pathIdleVideo"));
+    EXPECT_THAT(advised.warnings, ::testing::IsEmpty());
 }
 
 TEST(ClipAdvice, TheShippedClipsNeedNoAdvice) {

@@ -253,6 +253,11 @@ TEST(ContentCheckTest, EachFaultGivesExactlyItsProblem) {
          "audio/sounds.json: Sound table 'audio/sounds.json': /musicVolumeKey: names the same parameter as "
          "masterVolumeKey "
          "('MasterVolume')"},
+        {"card picture fit of no kind",
+         [](ContentFixture& c) { c.files["lobby/lobby.json"]["card"]["pictureFit"] = "fill"; },
+         "lobby/lobby.json: /card/pictureFit: expected \"cover\", \"contain\" or \"stretch\", found the "
+         "string "
+         "\"fill\""},
         {"empty carousel",
          [](ContentFixture& c) { c.files["lobby/lobby.json"]["items"] = nlohmann::ordered_json::array(); },
          "lobby/lobby.json: /items: the carousel needs at least one item"},

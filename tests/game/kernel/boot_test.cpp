@@ -1,3 +1,4 @@
+#include <SDL_image.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,9 +12,11 @@
 #include "engine/context/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/promise/Promise.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/text/Text.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/views/Popup.h"
 #include "engine/views/UiView.h"
 #include "engine/views/ViewManager.h"
@@ -305,6 +308,44 @@ TEST_F(Boot, OtherUnhandledErrorsAreLoggedButNeverWrittenOnTheOverlay) {
     Frames(2);
     engine::Promise<void>::Rejected(std::runtime_error("during a load")).Done();
     EXPECT_EQ(error->text, "");
+}
+
+TEST_F(Boot, APortraitOfAnotherShapeCoversItsRoundFrameUnsquashed) {
+    // A 3:4 avatar: red bands across its top and bottom eighths, green between. Covering the square
+    // frame, it is cropped to its middle; stretched, the red band shows at the top; fitted whole, the
+    // frame's sides stay empty.
+    engine::SurfacePtr avatar(SDL_CreateRGBSurfaceWithFormat(0, 60, 80, 32, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_TRUE(avatar);
+    SDL_FillRect(avatar.get(), nullptr, SDL_MapRGBA(avatar->format, 255, 0, 0, 255));
+    SDL_Rect middle{0, 10, 60, 60};
+    SDL_FillRect(avatar.get(), &middle, SDL_MapRGBA(avatar->format, 0, 255, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(avatar.get(), (content.dir / "a.png").string().c_str()), 0);
+    // The frame over the portrait, clear here, so that the portrait itself shows.
+    engine::SurfacePtr clear(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_TRUE(clear);
+    SDL_FillRect(clear.get(), nullptr, SDL_MapRGBA(clear->format, 0, 0, 0, 0));
+    std::filesystem::create_directories(content.dir / "pictures/ui");
+    ASSERT_EQ(IMG_SavePNG(clear.get(), (content.dir / "pictures/ui/avatar-frame.png").string().c_str()), 0);
+
+    launcher.Start();
+    Frames(40);
+    for (engine::Button* button : engine.FindObjectsOfType<engine::Button>())
+        if (button->gameObject().Name() == "BtnGallery") button->OnClick().Invoke();
+    Frames(60);
+    engine::GameObject* portrait = nullptr;
+    for (engine::Image* image : engine.FindObjectsOfType<engine::Image>())
+        if (image->gameObject().Name() == "Avatar") portrait = &image->gameObject();
+    ASSERT_NE(portrait, nullptr);
+    ASSERT_TRUE(portrait->ActiveInHierarchy()) << "the gallery is shown";
+    runtime.Ui().DrawFrame();
+    const engine::Rect frame = portrait->Rect().WorldRect();
+    for (const engine::Vec2 at : {engine::Vec2{frame.x + frame.width / 2, frame.y + frame.height * 0.05f},
+                                  engine::Vec2{frame.x + frame.width * 0.05f, frame.y + frame.height / 2},
+                                  engine::Vec2{frame.x + frame.width / 2, frame.y + frame.height * 0.95f}}) {
+        const engine::Color got = runtime.GetRenderer().ReadCanvasPixel(at);
+        EXPECT_GT(got.g, 0.9f) << "at " << at.x << "," << at.y;
+        EXPECT_LT(got.r, 0.1f) << "at " << at.x << "," << at.y;
+    }
 }
 
 TEST_F(Boot, TheBackKeyPressesTheTopMostVisibleViewsBackButton) {
