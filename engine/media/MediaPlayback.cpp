@@ -72,7 +72,7 @@ void MediaPlayback::Open(std::filesystem::path file) {
 
     MediaDecoder::Options options;
     options.file = _file;
-    options.frameCapacity = std::max<std::size_t>(2, _config.frameQueueCapacity);
+    options.frameCapacity = _frameCapacity = std::max<std::size_t>(2, _config.frameQueueCapacity);
     options.looping = _looping;
     _scaleOnDecoder = system && system->ScalesOnDecoder();
     options.scaleToShown = _scaleOnDecoder;
@@ -91,6 +91,7 @@ void MediaPlayback::Open(std::filesystem::path file) {
             PcmFormat{device.Frequency(), device.OutputChannels(), device.Format() == AUDIO_F32SYS};
     }
     _decoder = std::make_unique<MediaDecoder>(std::move(options));
+    _queueLimit = _frameCapacity;
     if (_speed != 1) _decoder->SetAudioSpeed(_speed);
     _phase = Phase::Opening;
     _pendingFrame = pendingFrame;
@@ -231,6 +232,7 @@ const std::vector<MediaPlayback::Notice>& MediaPlayback::Step(float deltaTime) {
     _notices.clear();
     if (!_decoder) return _notices;
     UpdateShownSize();
+    UpdateQueueLimit();
     if (_phase == Phase::Opening) {
         StepOpening();
         return _notices;
@@ -249,6 +251,14 @@ const std::vector<MediaPlayback::Notice>& MediaPlayback::Step(float deltaTime) {
     FeedAudio();
     _stats.decodeSeconds = _decoder->BusySeconds();
     return _notices;
+}
+
+void MediaPlayback::UpdateQueueLimit() {
+    // A layer prepared but not playing holds its shown picture and the next one, no more.
+    const std::size_t limit = _mode == Mode::Playing ? _frameCapacity : 1;
+    if (limit == _queueLimit) return;
+    _queueLimit = limit;
+    _decoder->SetQueueLimit(limit);
 }
 
 void MediaPlayback::StepOpening() {
