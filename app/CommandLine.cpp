@@ -141,6 +141,19 @@ bool RecordOption(const std::vector<std::string>& args, std::size_t& i, Options&
     return true;
 }
 
+// --log and --frame-log; false when `a` is neither.
+bool LogOption(const std::vector<std::string>& args, std::size_t& i, Options& o) {
+    const std::string& a = args[i];
+    if (a == "--log") {
+        o.logFile = Value(args, i);
+    } else if (a == "--frame-log") {
+        o.frameLogFile = Named(a, Value(args, i), "a file name");
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Seconds of footage: a finite number from 0.
 double FootageSeconds(const std::string& option, const std::string& text) {
     const auto seconds = Number<double>(option, text);
@@ -198,15 +211,13 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.screenshotDir = Named(a, Value(args, i), "a folder name");
         } else if (a == "--game-scene") {
             o.gameScene = GameScene(Value(args, i));
-        } else if (a == "--log") {
-            o.logFile = Value(args, i);
         } else if (a == "--patterns") {
             o.patternsFile = Named(a, Value(args, i), "a file name");
         } else if (a == "--threshold") {
             o.threshold = Threshold(Value(args, i));
         } else if (a == "--per-label") {
             o.perLabel = PerLabel(Value(args, i));
-        } else if (RecordOption(args, i, o) || FootageOption(args, i, o)) {
+        } else if (LogOption(args, i, o) || RecordOption(args, i, o) || FootageOption(args, i, o)) {
         } else if (a == "--help" || a == "-h") {
             o.command = "help";
         } else if (a == "--version") {
@@ -242,6 +253,7 @@ std::optional<std::string> DataDirFallbackNotice() {
 std::string Usage() {
     return "usage: reelplay [--content DIR] [--data-dir DIR] [--headless] [--window WxH] [--script FILE]\n"
            "                [--fixed-dt S] [--frames N] [--screenshot-dir DIR] [--log FILE] [--watch]\n"
+           "                [--frame-log FILE]   (every frame's length and what took long in it)\n"
            "                [--record FILE.mp4 [--record-size WxH]]\n"
            "                [--game-scene NAME]   (the gameplay scene for this run, in place of the "
            "settings' one)\n"

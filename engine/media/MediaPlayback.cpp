@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/PcmStream.h"
 #include "engine/core/Engine.h"
+#include "engine/log/FrameWork.h"
 #include "engine/media/MediaDecoder.h"
 #include "engine/media/MediaSystem.h"
 #include "engine/media/VideoTexture.h"
@@ -262,7 +263,10 @@ void MediaPlayback::UpdateQueueLimit() {
 }
 
 void MediaPlayback::StepOpening() {
-    if (WaitForFrames()) _decoder->WaitForStart(std::chrono::steady_clock::now() + _config.frameWaitLimit);
+    if (WaitForFrames()) {
+        const FrameWork work("clip opening", _file.string());
+        _decoder->WaitForStart(std::chrono::steady_clock::now() + _config.frameWaitLimit);
+    }
     const MediaDecoder::Status status = _decoder->GetStatus();
     if (status == MediaDecoder::Status::Failed) {
         Fail(_decoder->ErrorCode(), _decoder->ErrorText());
@@ -316,7 +320,11 @@ void MediaPlayback::Advance(float deltaTime) {
 void MediaPlayback::ShowDue() {
     std::optional<MediaDecoder::Clock::time_point> until;
     if (WaitForFrames()) until = MediaDecoder::Clock::now() + _config.frameWaitLimit;
-    MediaDecoder::Pick pick = _decoder->TakeDue(_loop, _position, until);
+    MediaDecoder::Pick pick;
+    {
+        const FrameWork work("picture wait", _file.string());
+        pick = _decoder->TakeDue(_loop, _position, until);
+    }
     _stats.framesDropped += pick.dropped;
     if (pick.frame) Show(*pick.frame);
     bool late;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/log/FrameWork.h"
 #include "engine/log/Log.h"
 #include "engine/math/ReferenceCanvas.h"
 #include "engine/render/ScaledPictureCache.h"
@@ -312,6 +313,7 @@ const Picture& Renderer::LoadPicture(const std::string& contentPath) {
         found->second.lastFrame = _frame;
         return found->second.picture;
     }
+    const FrameWork work("picture decode", contentPath);
     std::filesystem::path file = _contentDir / contentPath;
     Picture picture = _placeholder;
     if (contentPath.empty()) {
