@@ -10,6 +10,7 @@
 #include "engine/log/FrameWork.h"
 #include "engine/log/Log.h"
 #include "engine/math/ReferenceCanvas.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/ScaledPictureCache.h"
 
 namespace engine {
@@ -87,6 +88,9 @@ Renderer::Renderer(SDL_Renderer* renderer, Log& log, std::filesystem::path conte
         (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0)
         _scaledPictures = std::make_unique<ScaledPictureCache>(_renderer);
     _placeholder = MakePlaceholder();
+    // Once here rather than lazily on the decoder's worker threads, where two could race.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    _pictureDecoder = std::make_unique<PictureDecoder>();
     BeginFrame();
 }
 
@@ -313,24 +317,47 @@ const Picture& Renderer::LoadPicture(const std::string& contentPath) {
         found->second.lastFrame = _frame;
         return found->second.picture;
     }
-    const FrameWork work("picture decode", contentPath);
-    std::filesystem::path file = _contentDir / contentPath;
+    if (_gathering && !contentPath.empty()) {
+        _pictureDecoder->Start(contentPath, _contentDir / contentPath);
+        ++_gathered;
+        return _placeholder;
+    }
     Picture picture = _placeholder;
     if (contentPath.empty()) {
         _log.Error("A picture was asked for with an empty path");
-    } else if (SurfacePtr surface{IMG_Load(file.string().c_str())}) {
-        bool opaque = IsOpaque(*surface);
-        if (SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface.get())) {
-            picture = {texture, surface->w, surface->h, opaque};
-            _ownedTextures.emplace_back(texture);
-        } else {
-            _log.Error("Picture '" + contentPath + "' cannot be made a texture: " + SDL_GetError());
-        }
     } else {
-        _log.Error("Picture '" + contentPath + "' cannot be loaded from '" + file.string() +
-                   "': " + IMG_GetError());
+        // Waiting for a worker's decode, or decoding here when none started it.
+        const FrameWork work("picture decode", contentPath);
+        if (std::optional<PictureDecoder::Decoded> decoded = _pictureDecoder->Take(contentPath)) {
+            picture = MakePicture(contentPath, decoded->surface.get(), decoded->error);
+        } else {
+            const SurfacePtr surface{IMG_Load((_contentDir / contentPath).string().c_str())};
+            picture = MakePicture(contentPath, surface.get(), surface ? "" : IMG_GetError());
+        }
     }
     return _pictures.emplace(contentPath, CachedPicture{picture, _frame}).first->second.picture;
+}
+
+Picture Renderer::MakePicture(const std::string& contentPath, SDL_Surface* surface,
+                              const std::string& error) {
+    if (!surface) {
+        _log.Error("Picture '" + contentPath + "' cannot be loaded from '" +
+                   (_contentDir / contentPath).string() + "': " + error);
+        return _placeholder;
+    }
+    const bool opaque = IsOpaque(*surface);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    if (!texture) {
+        _log.Error("Picture '" + contentPath + "' cannot be made a texture: " + SDL_GetError());
+        return _placeholder;
+    }
+    _ownedTextures.emplace_back(texture);
+    return {texture, surface->w, surface->h, opaque};
+}
+
+void Renderer::PreparePictures(const std::vector<std::string>& contentPaths) {
+    for (const std::string& path : contentPaths)
+        if (!path.empty() && !_pictures.contains(path)) _pictureDecoder->Start(path, _contentDir / path);
 }
 
 void Renderer::DropUnusedPictures() {
@@ -349,6 +376,7 @@ void Renderer::DropUnusedPictures() {
 
 void Renderer::ClearPictureCache() {
     _pictures.clear();
+    _pictureDecoder->Clear();
     if (_scaledPictures) _scaledPictures->Clear();
     SDL_Texture* keep = _placeholder.texture;
     std::erase_if(_ownedTextures, [keep](const TexturePtr& t) { return t.get() != keep; });

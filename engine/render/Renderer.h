@@ -15,6 +15,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/events/Event.h"
@@ -28,6 +29,7 @@ struct SDL_Surface;
 namespace engine {
 
 class Log;
+class PictureDecoder;
 class ScaledPictureCache;
 
 struct TextureDeleter {
@@ -114,6 +116,14 @@ public:
     // unreadable file logs one error naming the path and gives the placeholder picture (a magenta and
     // black checker), never null.
     const Picture& LoadPicture(const std::string& contentPath);
+    // Starts decoding these pictures on worker threads (a scene about to be shown), so that their first
+    // LoadPicture only makes the texture, waiting for a decode still running. Cached ones are skipped.
+    void PreparePictures(const std::vector<std::string>& contentPaths);
+    // While gathering, a picture not cached starts decoding on a worker and is given as the placeholder
+    // for now, so that a frame meeting several new pictures decodes them together and is then drawn
+    // again (TakeGathered counts them).
+    void GatherNewPictures(bool on) { _gathering = on; }
+    std::size_t TakeGathered() { return std::exchange(_gathered, 0); }
     bool IsPlaceholder(const Picture& picture) const { return picture.texture == _placeholder.texture; }
     // Forgets cached pictures (after content changed on disk).
     void ClearPictureCache();
@@ -139,6 +149,8 @@ private:
     Rect ClipOnOutput() const;
     static Rect Snap(const Rect& output);
     Picture MakePlaceholder();
+    // The texture of a decoded picture; the placeholder, after logging why, when there is none.
+    Picture MakePicture(const std::string& contentPath, SDL_Surface* surface, const std::string& error);
 
     SDL_Renderer* _renderer;
     Log& _log;
@@ -167,6 +179,9 @@ private:
     Picture _placeholder;
     // Software renderers only: pictures drawn blended at another size are scaled once and kept.
     std::unique_ptr<ScaledPictureCache> _scaledPictures;
+    std::unique_ptr<PictureDecoder> _pictureDecoder;
+    bool _gathering = false;
+    std::size_t _gathered = 0;
     Event<> _closing;
 };
 

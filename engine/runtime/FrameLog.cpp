@@ -39,8 +39,9 @@ FrameLog::~FrameLog() {
 }
 
 std::string FrameLog::Describe(std::vector<FrameWork::Entry> work) {
-    std::stable_sort(work.begin(), work.end(),
-                     [](const FrameWork::Entry& a, const FrameWork::Entry& b) { return a.seconds > b.seconds; });
+    std::stable_sort(work.begin(), work.end(), [](const FrameWork::Entry& a, const FrameWork::Entry& b) {
+        return a.seconds > b.seconds;
+    });
     std::string text;
     for (const FrameWork::Entry& entry : work)
         if (entry.seconds >= kShownSeconds)
@@ -60,8 +61,8 @@ void FrameLog::OnFrameStart() {
     Frame frame{++_frames, std::chrono::duration<double>(now - *_last).count(), std::move(work)};
     _last = now;
     _stats.Add(frame.seconds);
-    _out << frame.index << "  " << Milliseconds(frame.seconds) << (frame.work.empty() ? "" : "  " + frame.work)
-         << '\n';
+    _out << frame.index << "  " << Milliseconds(frame.seconds)
+         << (frame.work.empty() ? "" : "  " + frame.work) << '\n';
     const auto at = std::find_if(_worst.begin(), _worst.end(),
                                  [&frame](const Frame& f) { return f.seconds < frame.seconds; });
     if (at == _worst.end() && _worst.size() >= kWorstShown) return;

@@ -51,12 +51,14 @@ TEST(FrameLog, EachFrameHasALineNamingItsWorkAndTheWorstAreNamedAtTheEnd) {
     }
     const std::string text = Read(file);
     EXPECT_THAT(text, HasSubstr("start  scene build 'Main' "));
-    EXPECT_THAT(text, ::testing::ContainsRegex("\n1  [0-9.]+ ms  [^\n]*picture decode 'pictures/a.png' [0-9.]+ ms"));
+    EXPECT_THAT(
+        text, ::testing::ContainsRegex("\n1  [0-9.]+ ms  [^\n]*picture decode 'pictures/a.png' [0-9.]+ ms"));
     EXPECT_THAT(text, ::testing::ContainsRegex("\n1  [^\n]*store flush [0-9.]+ ms"));
     EXPECT_THAT(text, ::testing::ContainsRegex("\n2  [0-9.]+ ms\n3  [0-9.]+ ms\n"));
     EXPECT_THAT(text, Not(HasSubstr("elsewhere.png")));
     EXPECT_THAT(text, HasSubstr("# 3 frames in "));
-    EXPECT_THAT(text, ::testing::ContainsRegex("# worst: frame 1, [0-9.]+ ms: [^\n]*picture decode 'pictures/a.png'"));
+    EXPECT_THAT(text, ::testing::ContainsRegex(
+                          "# worst: frame 1, [0-9.]+ ms: [^\n]*picture decode 'pictures/a.png'"));
 }
 
 TEST(FrameLog, WithoutALogNothingIsKeptAndAClosedLogStopsKeeping) {
