@@ -40,7 +40,7 @@ public:
         std::filesystem::path file;
         // The sound track is decoded into this format; without one it is not even read.
         std::optional<PcmFormat> audio;
-        std::size_t frameCapacity = 4;
+        std::size_t frameCapacity = 2;
         // Seconds of sound kept decoded ahead while the picture queue is full.
         double audioAhead = 0.5;
         bool looping = false;
