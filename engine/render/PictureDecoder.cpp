@@ -60,7 +60,8 @@ void PictureDecoder::Work(const std::stop_token& stop) {
         if (!decoded.surface) decoded.error = IMG_GetError();
         lock.lock();
         if (job.generation != _generation) continue;
-        if (auto found = _pictures.find(job.key); found != _pictures.end()) found->second = std::move(decoded);
+        if (auto found = _pictures.find(job.key); found != _pictures.end())
+            found->second = std::move(decoded);
         _done.notify_all();
     }
 }
