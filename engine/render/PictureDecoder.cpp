@@ -49,6 +49,13 @@ void PictureDecoder::Clear() {
 }
 
 void PictureDecoder::Work(const std::stop_token& stop) {
+    // SDL keeps an error text per thread; one not started by SDL must free it itself before it ends.
+    struct SdlThreadData {
+        SdlThreadData() = default;
+        SdlThreadData(const SdlThreadData&) = delete;
+        SdlThreadData& operator=(const SdlThreadData&) = delete;
+        ~SdlThreadData() { SDL_TLSCleanup(); }
+    } const sdlThreadData;
     std::unique_lock lock(_mutex);
     while (_work.wait(lock, stop, [this] { return !_queue.empty(); })) {
         Job job = std::move(_queue.front());
