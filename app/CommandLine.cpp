@@ -141,6 +141,19 @@ bool RecordOption(const std::vector<std::string>& args, std::size_t& i, Options&
     return true;
 }
 
+// --log and --frame-log; false when `a` is neither.
+bool LogOption(const std::vector<std::string>& args, std::size_t& i, Options& o) {
+    const std::string& a = args[i];
+    if (a == "--log") {
+        o.logFile = Value(args, i);
+    } else if (a == "--frame-log") {
+        o.frameLogFile = Named(a, Value(args, i), "a file name");
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Seconds of footage: a finite number from 0.
 double FootageSeconds(const std::string& option, const std::string& text) {
     const auto seconds = Number<double>(option, text);
@@ -219,15 +232,14 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.screenshotDir = Named(a, Value(args, i), "a folder name");
         } else if (a == "--game-scene") {
             o.gameScene = GameScene(Value(args, i));
-        } else if (a == "--log") {
-            o.logFile = Value(args, i);
         } else if (a == "--patterns") {
             o.patternsFile = Named(a, Value(args, i), "a file name");
         } else if (a == "--threshold") {
             o.threshold = Threshold(Value(args, i));
         } else if (a == "--per-label") {
             o.perLabel = PerLabel(Value(args, i));
-        } else if (RecordOption(args, i, o) || FootageOption(args, i, o) || FlagOption(a, o)) {
+        } else if (LogOption(args, i, o) || RecordOption(args, i, o) || FootageOption(args, i, o) ||
+                   FlagOption(a, o)) {
         } else if (a.starts_with("-")) {
             throw std::logic_error("the option " + a + " has a row in the help but is not read");
         } else if (o.command.empty()) {

@@ -31,6 +31,7 @@ struct Options {
     std::filesystem::path script;  // empty: no automation script
     std::filesystem::path screenshotDir = "screenshots";
     std::filesystem::path logFile;
+    std::filesystem::path frameLogFile;  // empty: no frame-time trace
     std::string gameScene;               // empty: the gameplay scene the settings name
     std::filesystem::path patternsFile;  // gesture commands: empty for the content's own
     std::optional<float> threshold;      // gesture-check: empty for the drawing surface's default

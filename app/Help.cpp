@@ -10,11 +10,12 @@ namespace reelplay {
 namespace {
 
 constexpr std::array kCommands{
-    CommandRow{"",
-               "[--content DIR] [--data-dir DIR] [--headless] [--window WxH] [--script FILE] [--fixed-dt S] "
-               "[--frames N] [--screenshot-dir DIR] [--log FILE] [--watch] [--game-scene NAME] "
-               "[--record FILE.mp4 [--record-size WxH]]",
-               "plays the game: in a window, where the mouse is the finger, or with --headless without one"},
+    CommandRow{
+        "",
+        "[--content DIR] [--data-dir DIR] [--headless] [--window WxH] [--script FILE] [--fixed-dt S] "
+        "[--frames N] [--screenshot-dir DIR] [--log FILE] [--frame-log FILE] [--watch] [--game-scene NAME] "
+        "[--record FILE.mp4 [--record-size WxH]]",
+        "plays the game: in a window, where the mouse is the finger, or with --headless without one"},
     CommandRow{"check-content", "[--content DIR] [--list-media]",
                "checks every file of the content folder, every member and reference, and decodes every "
                "video, picture and sound; the content guide (docs/content.md, installed as "
@@ -65,6 +66,9 @@ constexpr std::array kOptions{
               "where F12 and a script's screenshot lines save pictures (default: screenshots/ in the "
               "folder the game was started from)"},
     OptionRow{"--log", "FILE", "writes the log to FILE as well"},
+    OptionRow{"--frame-log", "FILE",
+              "writes every frame's length and the work that took long in it to FILE, and prints the "
+              "worst frames at the end"},
     OptionRow{"--watch", "", "reads the content again whenever a file under it changes, as F5 does"},
     OptionRow{"--game-scene", "NAME",
               "plays the gameplay scene NAME for this run: \"Gameplay Tap\", \"Gameplay Gesture\" or "

@@ -29,6 +29,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/StoreLock.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/FrameLog.h"
 #include "engine/views/ViewManager.h"
 #include "game/Content/ClipAdvice.h"
 #include "game/Content/ContentChecker.h"
@@ -181,6 +182,9 @@ int RunGame(const reelplay::Options& options, const reelplay::ContentLookup& con
     if (options.dataDir.empty())
         if (const std::optional<std::string> notice = reelplay::DataDirFallbackNotice())
             engine.GetLog().Warning(*notice);
+    // Made before the game starts, so that the trace names what the start did.
+    std::optional<engine::FrameLog> frameLog;
+    if (!options.frameLogFile.empty()) frameLog.emplace(engine, options.frameLogFile);
     engine.InputStep().Add([&engine, &signals] {
         if (signals.Received() != 0) engine.Quit();
     });

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "engine/log/FrameWork.h"
 
 namespace engine {
 
@@ -76,6 +77,7 @@ Scene& SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
 }
 
 Scene& SceneManager::Build(const std::string& name, LoadSceneMode mode) {
+    const FrameWork work("scene build", name);
     if (mode == LoadSceneMode::Single) UnloadAll();
     auto builder = std::find_if(_builders.begin(), _builders.end(), [&](const auto& e) {
                        return e.first == name;

@@ -17,7 +17,7 @@ struct MediaConfig {
     bool waitForFrames = true;
     std::chrono::milliseconds frameWaitLimit{200};
     // Decoded pictures queued ahead of the clock, per player.
-    std::size_t frameQueueCapacity = 4;
+    std::size_t frameQueueCapacity = 2;
     // Where pictures are scaled to the size they are shown at: unset, on the decoder threads exactly when
     // the renderer is SDL's software one (which would otherwise convert and stretch every picture on
     // the main thread), while a GPU renderer takes the YUV planes as decoded.

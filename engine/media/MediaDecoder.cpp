@@ -25,13 +25,15 @@ bool DueAt(const DecodedFrame& frame, std::int64_t loop, double time) {
 }  // namespace
 
 int MediaDecoder::ThreadsFor(int playing) {
-    if (playing <= 1) return 0;
-    // Frame threads for about six in all: three clips use two each.
+    // Frame threads for about six in all: three clips use two each, one alone four.
     constexpr int Budget = 6;
+    constexpr int Alone = 4;
+    if (playing <= 1) return Alone;
     return std::max(1, (Budget + playing / 2) / playing);
 }
 
-MediaDecoder::MediaDecoder(Options options) : _options(std::move(options)), _looping(_options.looping) {
+MediaDecoder::MediaDecoder(Options options)
+    : _options(std::move(options)), _queueLimit(_options.frameCapacity), _looping(_options.looping) {
     if (_options.playing) ++*_options.playing;
     _shownArea = _options.shownArea;
     _shownMode = _options.shownMode;
@@ -114,6 +116,19 @@ void MediaDecoder::SetShownArea(Vec2 area, VideoScaleMode mode) {
     std::lock_guard lock(_mutex);
     _shownArea = area;
     _shownMode = mode;
+}
+
+void MediaDecoder::SetQueueLimit(std::size_t limit) {
+    {
+        std::lock_guard lock(_mutex);
+        _queueLimit = std::max<std::size_t>(1, limit);
+    }
+    _wake.notify_all();
+}
+
+std::size_t MediaDecoder::QueueRoomLocked() const {
+    const std::size_t capacity = std::min(_queueLimit, _options.frameCapacity);
+    return _frames.size() < capacity ? capacity - _frames.size() : 0;
 }
 
 void MediaDecoder::SetAudioSpeed(float speed) {
@@ -274,11 +289,10 @@ void MediaDecoder::Run(std::stop_token stop) {
 
 void MediaDecoder::Open() {
     const AVIOInterruptCB interrupt{&MediaDecoder::Interrupted, this};
-    // Counted as late as can be, once the file has been probed: clips a scene opens together have all
-    // been made by then, and each takes its share rather than the first taking more.
-    std::function<int()> threads;
-    if (_options.playing) threads = [this] { return ThreadsFor(_options.playing->load()); };
-    _file = std::make_unique<MediaFile>(_options.file, _options.audio.has_value(), interrupt, threads);
+    // One thread keeps the decoder's memory to one set of pictures, whatever the machine's cores; a
+    // clip that turns out not to keep up takes more (MeasurePicture).
+    _file =
+        std::make_unique<MediaFile>(_options.file, _options.audio.has_value(), interrupt, [] { return 1; });
     if (_file->Audio()) _resampler.emplace(*_options.audio);
     const MediaInfo& info = _file->Info();
     // A picture within a quarter frame of the target counts as the one shown there.
@@ -292,7 +306,7 @@ void MediaDecoder::Open() {
 bool MediaDecoder::WakeLocked(Outcome outcome) const {
     if (_seekRequest || _speedRequest) return true;
     if (outcome == Outcome::Ended) return _looping && !_cannotSeek;
-    if (!_held.empty() && _frames.size() < _options.frameCapacity) return true;
+    if (QueueRoomLocked() > 0 && (!_held.empty() || !_videoDrained)) return true;
     return _audioCanDemux && _audioQueued < _options.audioAhead;
 }
 
@@ -327,7 +341,19 @@ MediaDecoder::Outcome MediaDecoder::Step() {
         return Outcome::Progress;
     }
     bool progressed = PushHeld();
-    if (_held.empty() && !_videoDrained) progressed = DecodeVideo() || progressed;
+    bool room;
+    {
+        std::lock_guard lock(_mutex);
+        // A layer held at one picture decodes nothing ahead of it; a playing one keeps one more
+        // converted than its queue holds.
+        room = QueueRoomLocked() > 0 || _queueLimit >= _options.frameCapacity;
+    }
+    if (_held.empty() && !_videoDrained && room) {
+        const auto begin = Clock::now();
+        const std::int64_t pictures = _passPictures;
+        progressed = DecodeVideo() || progressed;
+        MeasurePicture(Clock::now() - begin, _passPictures != pictures);
+    }
     // While the picture queue is full, keep reading for the sound track.
     _audioCanDemux = _file->Audio() && !_demuxEnded && _pendingVideo.size() < MaxPendingVideoPackets;
     if (!progressed && AudioWanted()) progressed = Demux();
@@ -365,7 +391,7 @@ bool MediaDecoder::PushHeld() {
                 _held.pop_front();  // decoded before a seek the worker has not seen yet
                 continue;
             }
-            if (_frames.size() >= _options.frameCapacity) break;
+            if (QueueRoomLocked() == 0) break;
             _frames.push_back(std::move(_held.front()));
             _held.pop_front();
             pushed = true;
@@ -387,6 +413,9 @@ bool MediaDecoder::DecodeVideo() {
             return true;
         }
         if (!_demuxEnded) return Demux();
+    } else if (r == AVERROR_EOF && _drainForThreads) {
+        AddThreads();
+        return true;
     } else if (r != AVERROR_EOF) {
         Warn("decoding '" + _file->Name() + "' stopped: " + FfmpegErrorText(r));
     }
@@ -418,6 +447,12 @@ bool MediaDecoder::Demux() {
         return true;
     }
     if (_packet->stream_index == _file->VideoIndex()) {
+        // The decoder is drained of what came before the key frame, and opened again with more
+        // threads from it on.
+        if (_wantThreads && !_drainForThreads && (_packet->flags & AV_PKT_FLAG_KEY) != 0) {
+            _pendingVideo.push_back(nullptr);
+            _drainForThreads = true;
+        }
         PacketPtr kept = MakePacket();
         av_packet_move_ref(kept.get(), _packet.get());
         _pendingVideo.push_back(std::move(kept));
@@ -451,6 +486,29 @@ void MediaDecoder::DecodeAudio(const AVPacket* packet) {
         _audioQueued += block.duration;
         _audio.push_back(std::move(block));
     }
+}
+
+void MediaDecoder::MeasurePicture(Clock::duration cost, bool picture) {
+    // Reading and sending packets is where a decoder on one thread does its work: all of it counts.
+    _windowCost += cost;
+    if (!picture || ++_windowPictures < KeepUpWindow) return;
+    const double perPicture = std::chrono::duration<double>(_windowCost).count() / _windowPictures;
+    _windowCost = {};
+    _windowPictures = 0;
+    const int most = _options.playing ? ThreadsFor(_options.playing->load()) : ThreadsFor(1);
+    const bool keepsUp = perPicture <= _options.keepUpShare / _file->Info().frameRate;
+    if (!keepsUp && _file->Video().thread_count < most) _wantThreads = true;
+}
+
+void MediaDecoder::AddThreads() {
+    _wantThreads = false;
+    _drainForThreads = false;
+    _windowCost = {};
+    _windowPictures = 0;
+    const int threads = _options.playing ? ThreadsFor(_options.playing->load()) : ThreadsFor(1);
+    _file->ReopenVideo(std::max(threads, _file->Video().thread_count));
+    std::lock_guard lock(_mutex);
+    _videoThreads = _file->Video().thread_count;
 }
 
 void MediaDecoder::OnPicture() {
@@ -509,6 +567,9 @@ void MediaDecoder::FinishFile() {
 
 void MediaDecoder::Restart(double time, std::int64_t loop) {
     _pendingVideo.clear();
+    // The decoder is flushed for the seek anyway: the wished threads come with it.
+    if (_wantThreads) AddThreads();
+    _drainForThreads = false;
     _candidate.reset();
     _demuxEnded = false;
     _videoDrained = false;

@@ -40,13 +40,16 @@ public:
         std::filesystem::path file;
         // The sound track is decoded into this format; without one it is not even read.
         std::optional<PcmFormat> audio;
-        std::size_t frameCapacity = 4;
+        std::size_t frameCapacity = 2;
         // Seconds of sound kept decoded ahead while the picture queue is full.
         double audioAhead = 0.5;
         bool looping = false;
-        // Decoders playing at once count themselves here; each takes threads for its share of the
-        // cores when its file opens. Without a counter FFmpeg chooses.
+        // Decoders playing at once count themselves here. Each decodes on one thread of its own, and
+        // only a clip that cannot keep its frame rate takes more: its share of a few (ThreadsFor).
         std::shared_ptr<std::atomic<int>> playing;
+        // A clip keeps its frame rate while a picture costs at most this share of a frame's time to
+        // decode and convert.
+        double keepUpShare = 0.75;
         // Pictures are converted and scaled on the worker to BGRA at the size they are shown at
         // (SetShownSize), turned upright; otherwise yuv420p passes through as decoded.
         bool scaleToShown = false;
@@ -55,9 +58,11 @@ public:
         VideoScaleMode shownMode = VideoScaleMode::Fit;
     };
 
-    // How many threads a decoder takes when `playing` decoders share the machine: one clip keeps
-    // FFmpeg's choice (0), more share a budget of a few threads, at least one each.
+    // How many threads a decoder that cannot keep up on one takes when `playing` decoders share the
+    // machine: a budget of a few threads, at least one each, whatever the number of cores.
     static int ThreadsFor(int playing);
+    // Pictures measured together before deciding whether a clip keeps up.
+    static constexpr int KeepUpWindow = 24;
 
     // Failed also comes after Ready when a whole pass through the file gives no picture.
     enum class Status { Opening, Ready, Failed };
@@ -102,6 +107,9 @@ public:
     // on is scaled to the size `mode` fits it to there (VideoSurface::FittedSize); with no area yet
     // they keep the clip's own upright size.
     void SetShownArea(Vec2 area, VideoScaleMode mode);
+    // Pictures queued at most, up to the capacity: a layer prepared but not playing needs only the
+    // next one, and nothing is decoded beyond it.
+    void SetQueueLimit(std::size_t limit);
     std::uint64_t Serial() const;
 
     // Waits until the file is open and a picture of the current serial is queued, the file ended or
@@ -143,6 +151,9 @@ private:
     // Throws MediaOpenError: a pass through the whole file gave no picture.
     [[noreturn]] void FailNoPicture();
     bool AudioWanted() const;
+    std::size_t QueueRoomLocked() const;
+    void MeasurePicture(Clock::duration cost, bool picture);
+    void AddThreads();
     bool WakeLocked(Outcome outcome) const;
     void Warn(const std::string& problem);
 
@@ -160,6 +171,7 @@ private:
     std::string _warning;
     bool _warned = false;
     std::deque<DecodedFrame> _frames;
+    std::size_t _queueLimit;
     std::deque<AudioBlock> _audio;
     double _audioQueued = 0;
     bool _ended = false;
@@ -197,6 +209,12 @@ private:
     bool _videoDrained = false;
     bool _atEnd = false;
     bool _audioCanDemux = false;
+    // Keeping up: the cost of the pictures of the current window, and a wish for more threads, met at
+    // the next key frame (after draining the decoder) or the next seek.
+    Clock::duration _windowCost{0};
+    int _windowPictures = 0;
+    bool _wantThreads = false;
+    bool _drainForThreads = false;
 
     std::jthread _worker;  // last: it starts once everything above exists
 };

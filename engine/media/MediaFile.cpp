@@ -119,6 +119,11 @@ void MediaFile::OpenVideo(const AVCodec* codec, int threads) {
         Fail(MediaError::DecodeFailed, std::string("its ") + codec->name + " video cannot be decoded", r);
 }
 
+void MediaFile::ReopenVideo(int threads) {
+    const AVCodec* codec = _video->codec;
+    OpenVideo(codec, threads);
+}
+
 void MediaFile::OpenAudio() {
     const AVCodec* codec = nullptr;
     const int index = av_find_best_stream(_format.get(), AVMEDIA_TYPE_AUDIO, -1, _videoIndex, &codec, 0);

@@ -43,9 +43,12 @@ public:
     // Moves reading to the key frame at or before `seconds` and flushes the decoders. False when the
     // file cannot seek.
     bool SeekBefore(double seconds);
+    // A fresh video decoder on `threads` threads, fed from the next key frame on.
+    void ReopenVideo(int threads);
 
 private:
     void OpenVideo(const AVCodec* codec, int threads);
+
     void OpenAudio();
     void ReadInfo();
     void RefuseUnlessRegular(const std::filesystem::path& file) const;

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/PcmStream.h"
 #include "engine/core/Engine.h"
+#include "engine/log/FrameWork.h"
 #include "engine/media/MediaDecoder.h"
 #include "engine/media/MediaSystem.h"
 #include "engine/media/VideoTexture.h"
@@ -72,7 +73,7 @@ void MediaPlayback::Open(std::filesystem::path file) {
 
     MediaDecoder::Options options;
     options.file = _file;
-    options.frameCapacity = std::max<std::size_t>(2, _config.frameQueueCapacity);
+    options.frameCapacity = _frameCapacity = std::max<std::size_t>(2, _config.frameQueueCapacity);
     options.looping = _looping;
     _scaleOnDecoder = system && system->ScalesOnDecoder();
     options.scaleToShown = _scaleOnDecoder;
@@ -91,6 +92,7 @@ void MediaPlayback::Open(std::filesystem::path file) {
             PcmFormat{device.Frequency(), device.OutputChannels(), device.Format() == AUDIO_F32SYS};
     }
     _decoder = std::make_unique<MediaDecoder>(std::move(options));
+    _queueLimit = _frameCapacity;
     if (_speed != 1) _decoder->SetAudioSpeed(_speed);
     _phase = Phase::Opening;
     _pendingFrame = pendingFrame;
@@ -231,6 +233,7 @@ const std::vector<MediaPlayback::Notice>& MediaPlayback::Step(float deltaTime) {
     _notices.clear();
     if (!_decoder) return _notices;
     UpdateShownSize();
+    UpdateQueueLimit();
     if (_phase == Phase::Opening) {
         StepOpening();
         return _notices;
@@ -251,8 +254,19 @@ const std::vector<MediaPlayback::Notice>& MediaPlayback::Step(float deltaTime) {
     return _notices;
 }
 
+void MediaPlayback::UpdateQueueLimit() {
+    // A layer prepared but not playing holds its shown picture and the next one, no more.
+    const std::size_t limit = _mode == Mode::Playing ? _frameCapacity : 1;
+    if (limit == _queueLimit) return;
+    _queueLimit = limit;
+    _decoder->SetQueueLimit(limit);
+}
+
 void MediaPlayback::StepOpening() {
-    if (WaitForFrames()) _decoder->WaitForStart(std::chrono::steady_clock::now() + _config.frameWaitLimit);
+    if (WaitForFrames()) {
+        const FrameWork work("clip opening", _file.string());
+        _decoder->WaitForStart(std::chrono::steady_clock::now() + _config.frameWaitLimit);
+    }
     const MediaDecoder::Status status = _decoder->GetStatus();
     if (status == MediaDecoder::Status::Failed) {
         Fail(_decoder->ErrorCode(), _decoder->ErrorText());
@@ -306,7 +320,11 @@ void MediaPlayback::Advance(float deltaTime) {
 void MediaPlayback::ShowDue() {
     std::optional<MediaDecoder::Clock::time_point> until;
     if (WaitForFrames()) until = MediaDecoder::Clock::now() + _config.frameWaitLimit;
-    MediaDecoder::Pick pick = _decoder->TakeDue(_loop, _position, until);
+    MediaDecoder::Pick pick;
+    {
+        const FrameWork work("picture wait", _file.string());
+        pick = _decoder->TakeDue(_loop, _position, until);
+    }
     _stats.framesDropped += pick.dropped;
     if (pick.frame) Show(*pick.frame);
     bool late;

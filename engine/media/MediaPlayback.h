@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -131,6 +132,7 @@ private:
     enum class Mode { Idle, Playing, Paused, Stopped, Finished };
 
     void StepOpening();
+    void UpdateQueueLimit();
     void UpdateShownSize();
     void Advance(float deltaTime);
     void ShowDue();
@@ -177,6 +179,8 @@ private:
     std::int64_t _shownLoop = 0;
     bool _waitWarned = false;
     bool _scaleOnDecoder = false;
+    std::size_t _frameCapacity = 2;
+    std::size_t _queueLimit = 0;
     Vec2 _shownArea;
     VideoScaleMode _shownMode = VideoScaleMode::Fit;
 

@@ -7,7 +7,7 @@
 //   MediaDecoder   a worker thread over a MediaFile filling bounded queues of DecodedFrames (through
 //                  FrameConverter: the planes as decoded for a GPU renderer, BGRA at the size shown
 //                  and upright for the software one) and AudioBlocks (through AudioResampler), looping
-//                  and seeking; the decoders playing at once share a few threads;
+//                  and seeking; each on one thread, a clip that cannot keep up taking a share of a few;
 //   MediaPlayback  the main-thread side of one file: the clock on game time, due pictures taken from
 //                  the decoder into a VideoTexture shown on a VideoSurface, sound fed to a PcmStream;
 //                  given the media and audio systems when it is made;

@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include "engine/log/FrameWork.h"
 #include "engine/prefs/PrefsTable.h"
 #include "engine/prefs/ScratchFolder.h"
 #include "engine/prefs/SqliteError.h"
@@ -445,6 +446,7 @@ void PreferenceStore::DeleteAll() {
 }
 
 bool PreferenceStore::Flush() {
+    const FrameWork work("store flush");
     if (!HasPendingChanges()) return true;
     if (_readOnly) return false;
     auto& statements = *_statements;

@@ -10,8 +10,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/log/FrameWork.h"
 #include "engine/log/Log.h"
 #include "engine/math/ReferenceCanvas.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/PictureOrientation.h"
 #include "engine/render/ScaledPictureCache.h"
 
@@ -90,6 +92,9 @@ Renderer::Renderer(SDL_Renderer* renderer, Log& log, std::filesystem::path conte
         (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0)
         _scaledPictures = std::make_unique<ScaledPictureCache>(_renderer);
     _placeholder = MakePlaceholder();
+    // Once here rather than lazily on the decoder's worker threads, where two could race.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    _pictureDecoder = std::make_unique<PictureDecoder>();
     BeginFrame();
 }
 
@@ -316,45 +321,45 @@ const Picture& Renderer::LoadPicture(const std::string& contentPath) {
         found->second.lastFrame = _frame;
         return found->second.picture;
     }
-    std::filesystem::path file = _contentDir / contentPath;
+    if (_gathering && !contentPath.empty()) {
+        _pictureDecoder->Start(contentPath, _contentDir / contentPath);
+        ++_gathered;
+        return _placeholder;
+    }
     Picture picture = _placeholder;
     if (contentPath.empty()) {
         _log.Error("A picture was asked for with an empty path");
-    } else if (SurfacePtr surface = LoadUpright(file, contentPath)) {
-        bool opaque = IsOpaque(*surface);
-        if (SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface.get())) {
-            picture = {texture, surface->w, surface->h, opaque};
-            _ownedTextures.emplace_back(texture);
-        } else {
-            _log.Error("Picture '" + contentPath + "' cannot be made a texture: " + SDL_GetError());
-        }
+    } else {
+        // Waiting for a worker's decode, or decoding here when none started it.
+        const FrameWork work("picture decode", contentPath);
+        std::optional<PictureDecoder::Decoded> decoded = _pictureDecoder->Take(contentPath);
+        if (!decoded) decoded = LoadUprightPicture(_contentDir / contentPath);
+        picture = MakePicture(contentPath, *decoded);
     }
     return _pictures.emplace(contentPath, CachedPicture{picture, _frame}).first->second.picture;
 }
 
-SurfacePtr Renderer::LoadUpright(const std::filesystem::path& file, const std::string& contentPath) {
-    const auto failed = [&](const std::string& why) {
-        _log.Error("Picture '" + contentPath + "' cannot be loaded from '" + file.string() + "': " + why);
-        return SurfacePtr{};
-    };
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return failed("it cannot be opened");
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
-    if (bytes.empty()) return failed("the file is empty");
-    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    // The extension is a hint for formats without a signature; the closing flag frees the memory handle.
-    const std::string extension = file.extension().string();
-    SurfacePtr stored{IMG_LoadTyped_RW(memory, 1, extension.empty() ? nullptr : extension.c_str() + 1)};
-    if (!stored) return failed(IMG_GetError());
-    // A phone stores its photos as the sensor saw them and says in the Exif data how to turn them.
-    const PictureOrientation orientation = ReadPictureOrientation(bytes);
-    if (!orientation.problem.empty())
-        _log.Warning("Picture '" + contentPath + "' is shown as stored: " + orientation.problem);
-    if (orientation.tag == 1) return stored;
-    SurfacePtr upright{Upright(*stored, orientation.tag)};
-    if (!upright) return failed(std::string("it cannot be turned upright: ") + SDL_GetError());
-    return upright;
+Picture Renderer::MakePicture(const std::string& contentPath, const PictureDecoder::Decoded& decoded) {
+    if (!decoded.warning.empty()) _log.Warning("Picture '" + contentPath + "' " + decoded.warning);
+    SDL_Surface* surface = decoded.surface.get();
+    if (!surface) {
+        _log.Error("Picture '" + contentPath + "' cannot be loaded from '" +
+                   (_contentDir / contentPath).string() + "': " + decoded.error);
+        return _placeholder;
+    }
+    const bool opaque = IsOpaque(*surface);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    if (!texture) {
+        _log.Error("Picture '" + contentPath + "' cannot be made a texture: " + SDL_GetError());
+        return _placeholder;
+    }
+    _ownedTextures.emplace_back(texture);
+    return {texture, surface->w, surface->h, opaque};
+}
+
+void Renderer::PreparePictures(const std::vector<std::string>& contentPaths) {
+    for (const std::string& path : contentPaths)
+        if (!path.empty() && !_pictures.contains(path)) _pictureDecoder->Start(path, _contentDir / path);
 }
 
 void Renderer::DropUnusedPictures() {
@@ -373,6 +378,7 @@ void Renderer::DropUnusedPictures() {
 
 void Renderer::ClearPictureCache() {
     _pictures.clear();
+    _pictureDecoder->Clear();
     if (_scaledPictures) _scaledPictures->Clear();
     SDL_Texture* keep = _placeholder.texture;
     std::erase_if(_ownedTextures, [keep](const TexturePtr& t) { return t.get() != keep; });

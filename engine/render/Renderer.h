@@ -15,11 +15,13 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/events/Event.h"
 #include "engine/math/Vec.h"
 #include "engine/render/Color.h"
+#include "engine/render/PictureDecoder.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -28,6 +30,7 @@ struct SDL_Surface;
 namespace engine {
 
 class Log;
+
 class ScaledPictureCache;
 
 struct TextureDeleter {
@@ -114,6 +117,14 @@ public:
     // unreadable file logs one error naming the path and gives the placeholder picture (a magenta and
     // black checker), never null.
     const Picture& LoadPicture(const std::string& contentPath);
+    // Starts decoding these pictures on worker threads (a scene about to be shown), so that their first
+    // LoadPicture only makes the texture, waiting for a decode still running. Cached ones are skipped.
+    void PreparePictures(const std::vector<std::string>& contentPaths);
+    // While gathering, a picture not cached starts decoding on a worker and is given as the placeholder
+    // for now, so that a frame meeting several new pictures decodes them together and is then drawn
+    // again (TakeGathered counts them).
+    void GatherNewPictures(bool on) { _gathering = on; }
+    std::size_t TakeGathered() { return std::exchange(_gathered, 0); }
     bool IsPlaceholder(const Picture& picture) const { return picture.texture == _placeholder.texture; }
     // Forgets cached pictures (after content changed on disk).
     void ClearPictureCache();
@@ -129,7 +140,6 @@ public:
 
 private:
     // The picture file's surface, turned upright by its Exif orientation; null after logging why not.
-    SurfacePtr LoadUpright(const std::filesystem::path& file, const std::string& contentPath);
     void ApplyClip();
     void Copy(SDL_Texture* texture, const Rect* sourcePixels, const Rect& canvasRect, Color tint, bool blend,
               int rotation = 0);
@@ -141,6 +151,8 @@ private:
     Rect ClipOnOutput() const;
     static Rect Snap(const Rect& output);
     Picture MakePlaceholder();
+    // The texture of a decoded picture; the placeholder, after logging why, when there is none.
+    Picture MakePicture(const std::string& contentPath, const PictureDecoder::Decoded& decoded);
 
     SDL_Renderer* _renderer;
     Log& _log;
@@ -169,6 +181,9 @@ private:
     Picture _placeholder;
     // Software renderers only: pictures drawn blended at another size are scaled once and kept.
     std::unique_ptr<ScaledPictureCache> _scaledPictures;
+    std::unique_ptr<PictureDecoder> _pictureDecoder;
+    bool _gathering = false;
+    std::size_t _gathered = 0;
     Event<> _closing;
 };
 

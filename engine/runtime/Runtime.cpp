@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/Engine.h"
+#include "engine/log/FrameWork.h"
 
 namespace engine {
 
@@ -59,6 +60,7 @@ void Runtime::OnKey(std::int32_t key) {
 }
 
 std::filesystem::path Runtime::SaveScreenshot(const std::filesystem::path& file) {
+    const FrameWork work("screenshot", file.string());
     std::filesystem::path target = file.is_absolute() ? file : _config.screenshotDir / file;
     // A presented back buffer is undefined on GPU renderers: draw the current state again and read that.
     _ui->DrawFrame();

@@ -5,6 +5,7 @@ namespace engine {
 class Engine;
 class GameObject;
 class Renderer;
+class Scene;
 
 // Draws every UI root in the engine's render step: inactive objects draw nothing, canvas-group alpha
 // multiplies down the tree, rect masks clip their subtree.
@@ -20,6 +21,7 @@ public:
     int GraphicsDrawnLastFrame() const { return _drawn; }
 
 private:
+    void PreparePictures(Scene& scene);
     void DrawObject(GameObject& object, float alpha);
 
     Engine& _engine;

@@ -11,11 +11,12 @@ namespace reelplay {
 namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
-    Options o = ParseCommandLine({"--content",  "c",        "--data-dir",   "d",
-                                  "--headless", "--window", "800x600",      "--fixed-dt",
-                                  "0.02",       "--frames", "12",           "--log",
-                                  "run.log",    "--script", "s.txt",        "--screenshot-dir",
-                                  "shots",      "--watch",  "--game-scene", "Gameplay Gesture"});
+    Options o = ParseCommandLine({"--content",   "c",         "--data-dir",   "d",
+                                  "--headless",  "--window",  "800x600",      "--fixed-dt",
+                                  "0.02",        "--frames",  "12",           "--log",
+                                  "run.log",     "--script",  "s.txt",        "--screenshot-dir",
+                                  "shots",       "--watch",   "--game-scene", "Gameplay Gesture",
+                                  "--frame-log", "frames.txt"});
     EXPECT_EQ(o.contentDir, "c");
     EXPECT_TRUE(o.watch);
     EXPECT_EQ(o.dataDir, "d");
@@ -25,6 +26,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_FLOAT_EQ(o.fixedDeltaTime, 0.02f);
     EXPECT_EQ(o.frames, 12);
     EXPECT_EQ(o.logFile, "run.log");
+    EXPECT_EQ(o.frameLogFile, "frames.txt");
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_EQ(o.screenshotDir, "shots");
     EXPECT_EQ(o.gameScene, "Gameplay Gesture");

@@ -73,8 +73,8 @@ void GameplayVideoControl::HideFace() {
     Fade(Face(), _faceFade, 0);
 }
 
-void GameplayVideoControl::Stop() {
-    _inGameMediaControl->StopAll();
+void GameplayVideoControl::CloseClips() {
+    _inGameMediaControl->CloseAll();
 }
 
 void GameplayVideoControl::ShowFinalVideoScreen(const ChapterCollections* /*collection*/,

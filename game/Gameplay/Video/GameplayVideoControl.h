@@ -44,7 +44,8 @@ public:
     void ShowFace();
     // The face player keeps running, so the next ShowFace goes on from where it is.
     void HideFace();
-    void Stop();
+    // The clips of the scene are done with (the final video follows): closed, with their decoders.
+    void CloseClips();
     // `collection` may be null. An area without a final video, or one whose file is missing, is logged
     // and runs onComplete at once, so a won area is still recorded.
     void ShowFinalVideoScreen(const ChapterCollections* collection, std::function<void()> onComplete);

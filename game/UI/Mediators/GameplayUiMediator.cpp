@@ -70,7 +70,7 @@ void GameplayUiMediator::ShowFinalVideo() {
     _finalVideoStarted = true;
     if (engine::ViewManager* views = engine::ViewManager::Find(engine()))
         if (engine::Popup* popup = views->GetPopup(_winPopupKey)) popup->Hide();
-    _videoControl->Stop();
+    _videoControl->CloseClips();
     _videoControl->ShowFinalVideoScreen(_collection, [this] { GoToAreaSelection(); });
 }
 

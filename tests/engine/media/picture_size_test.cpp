@@ -2,8 +2,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -178,12 +183,12 @@ TEST_P(RotationTest, FilledTurnedClipsAreCroppedAroundTheirCentre) {
 INSTANTIATE_TEST_SUITE_P(OnTheDecoderAndAsPlanes, RotationTest, ::testing::Bool(),
                          [](const auto& test) { return test.param ? "ScaledOnDecoder" : "Planes"; });
 
-TEST(DecoderThreads, ClipsPlayingAtOnceShareAFewThreads) {
+TEST(DecoderThreads, ClipsThatCannotKeepUpShareAFewThreads) {
     struct Case {
         int playing;
-        int threads;  // 0: FFmpeg's own choice
+        int threads;
     };
-    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{2, 3}, Case{3, 2}, Case{4, 2}, Case{6, 1}, Case{40, 1}})
+    for (const Case c : {Case{0, 4}, Case{1, 4}, Case{2, 3}, Case{3, 2}, Case{4, 2}, Case{6, 1}, Case{40, 1}})
         EXPECT_EQ(MediaDecoder::ThreadsFor(c.playing), c.threads) << c.playing << " playing";
 }
 
@@ -200,17 +205,47 @@ TEST(DecoderThreads, EachDecoderCountsItselfWhileItLives) {
     EXPECT_EQ(playing->load(), 0);
 }
 
-TEST(DecoderThreads, AClipTakesItsShareOfTheClipsCountedWhenItOpens) {
-    // Two clips already playing: the third takes the share of three, however soon its thread runs.
-    // (Clips started in the same frame may still see fewer: the count is read once the file is probed.)
-    for (int round = 0; round < 5; ++round) {
+// Takes `count` pictures of a looping decoder as they come, as (loop, frame) pairs.
+std::vector<std::pair<std::int64_t, std::int64_t>> TakePictures(MediaDecoder& decoder, int count) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> taken;
+    const auto until = MediaDecoder::Clock::now() + std::chrono::seconds(20);
+    while (static_cast<int>(taken.size()) < count && MediaDecoder::Clock::now() < until) {
+        if (std::optional<DecodedFrame> frame = decoder.TakeFirst())
+            taken.emplace_back(frame->loop, std::llround(frame->time * 30));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return taken;
+}
+
+std::vector<std::pair<std::int64_t, std::int64_t>> Consecutive(int count) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> pictures;
+    pictures.reserve(count);
+    for (int i = 0; i < count; ++i) pictures.emplace_back(i / 15, i % 15);
+    return pictures;
+}
+
+TEST(DecoderThreads, AClipDecodesOnOneThreadWhileItKeepsUpAndTakesItsShareWhenItDoesNot) {
+    // grey.mp4 has a key frame every 5 pictures: a clip that falls behind takes more threads at the
+    // next one, and not a picture is lost or repeated on the way. Two clips already play: the share
+    // is that of three.
+    struct Case {
+        double keepUpShare;
+        int threads;
+    };
+    for (const Case c : {Case{0.75, 1}, Case{0, MediaDecoder::ThreadsFor(3)}}) {
         auto playing = std::make_shared<std::atomic<int>>(2);
         MediaDecoder::Options options;
         options.file = MediaClips::Get().StreamingDir() / "grey.mp4";
         options.playing = playing;
+        options.looping = true;
+        options.keepUpShare = c.keepUpShare;
         MediaDecoder decoder(options);
         ASSERT_TRUE(decoder.WaitForStart(MediaDecoder::Clock::now() + std::chrono::seconds(10)));
-        EXPECT_EQ(decoder.VideoThreads(), MediaDecoder::ThreadsFor(3)) << "round " << round;
+        EXPECT_EQ(decoder.VideoThreads(), 1);
+        const int count = 3 * MediaDecoder::KeepUpWindow;
+        EXPECT_EQ(TakePictures(decoder, count), Consecutive(count)) << "keep-up share " << c.keepUpShare;
+        EXPECT_EQ(decoder.VideoThreads(), c.threads) << "keep-up share " << c.keepUpShare;
     }
 }
 

@@ -308,6 +308,42 @@ TEST_F(Rendering, PicturesScaledOnceDrawTheSamePixelsAsScaledEachFrame) {
     ExpectColor({20, 20}, Color::Hex(0x336699));
 }
 
+TEST_F(Rendering, PicturesNewToAFrameDecodeTogetherAndShowInThatFrame) {
+    // Three opaque pictures of their own colours, met for the first time in one frame beside a missing
+    // one: each shows at once, and the missing one is reported once with the placeholder drawn.
+    std::filesystem::create_directories(folder.Path() / "pictures");
+    const Color colours[] = {Color::Hex(0xff0000), Color::Hex(0x00ff00), Color::Hex(0x0000ff)};
+    for (int i = 0; i < 3; ++i) {
+        SurfacePtr art(SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32));
+        ASSERT_TRUE(art);
+        SDL_FillRect(
+            art.get(), nullptr,
+            SDL_MapRGBA(art->format, static_cast<Uint8>(colours[i].r * 255),
+                        static_cast<Uint8>(colours[i].g * 255), static_cast<Uint8>(colours[i].b * 255), 255));
+        const std::string name = "pictures/p" + std::to_string(i) + ".png";
+        ASSERT_EQ(IMG_SavePNG(art.get(), (folder.Path() / name).string().c_str()), 0);
+        Panel(nullptr, name, {400.0f * static_cast<float>(i), 0, 300, 300}, Color::White())
+            .GetComponent<Image>()
+            ->sprite = name;
+    }
+    engine.GetLog().AddSink(sink);
+    Panel(nullptr, "Missing", {0, 400, 300, 300}, Color::White()).GetComponent<Image>()->sprite =
+        "pictures/nowhere.png";
+    for (int i = 0; i < 3; ++i) ExpectColor({400.0f * static_cast<float>(i) + 150, 150}, colours[i]);
+    EXPECT_EQ(sink->Find(LogLevel::Error, "pictures/nowhere.png").size(), 1u);
+    EXPECT_EQ(runtime.GetRenderer().CachedPictureCount(), 4u);
+
+    // Prepared ahead (a scene being set up), a picture is whole at its first use.
+    Renderer& renderer = runtime.GetRenderer();
+    renderer.ClearPictureCache();
+    renderer.PreparePictures({"pictures/p1.png", "pictures/nowhere.png"});
+    const Picture& prepared = renderer.LoadPicture("pictures/p1.png");
+    EXPECT_FALSE(renderer.IsPlaceholder(prepared));
+    EXPECT_EQ(prepared.width, 40);
+    EXPECT_TRUE(renderer.IsPlaceholder(renderer.LoadPicture("pictures/nowhere.png")));
+    EXPECT_EQ(sink->Find(LogLevel::Error, "pictures/nowhere.png").size(), 2u) << "read anew after the clear";
+}
+
 TEST_F(Rendering, APictureNotDrawnForAWhileLeavesTheCacheWithItsScaledCopies) {
     SurfacePtr art(SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32));
     ASSERT_TRUE(art);

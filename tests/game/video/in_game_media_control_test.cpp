@@ -131,6 +131,22 @@ TEST_F(InGameMediaControlTest, StopAllStopsTheFaceWhenTheAreaHasOne) {
     EXPECT_FALSE(face->Control()->IsPlaying());
 }
 
+TEST_F(InGameMediaControlTest, CloseAllClosesTheAreasPlayersAndLeavesAnotherUseOfTheFaceAlone) {
+    for (const bool hasFace : {true, false}) {
+        if (!hasFace) face->OpenMedia("long.mp4", true);  // someone else's use of the player
+        SetupScene(hasFace);
+        control->PlaySecondary();
+        if (hasFace) control->PlayFaceSmile();
+        Steps(2);
+        ASSERT_TRUE(face->IsOpen()) << "face " << hasFace;
+        control->CloseAll();
+        Step();
+        EXPECT_FALSE(main->IsOpen()) << "face " << hasFace;
+        EXPECT_FALSE(secondary->IsOpen()) << "face " << hasFace;
+        EXPECT_EQ(face->IsOpen(), !hasFace) << "face " << hasFace;
+    }
+}
+
 TEST_F(InGameMediaControlTest, ANullFaceAssetHidesTheFaceAndWarnsNamingTheEpisode) {
     container->SetActive(true);
     control->SetupFace(true, nullptr, "episodes/ep2.json");

@@ -107,4 +107,10 @@ void InGameMediaControl::StopAll() {
         if (engine::IMediaControl* face = ControlOf(_faceMediaPlayer, "_faceMediaPlayer")) face->Stop();
 }
 
+void InGameMediaControl::CloseAll() {
+    if (_mediaPlayerMain) _mediaPlayerMain->CloseMedia();
+    if (_mediaPlayerSecondary) _mediaPlayerSecondary->CloseMedia();
+    if (_hasFaceVideo && _faceMediaPlayer) _faceMediaPlayer->CloseMedia();
+}
+
 }  // namespace game

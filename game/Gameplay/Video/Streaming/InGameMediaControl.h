@@ -41,6 +41,8 @@ public:
     void PlaySecondary();
     void PlayFaceSmile();
     void StopAll();
+    // The scene part is over: closes the files StopAll would stop, freeing their decoders.
+    void CloseAll();
 
     bool HasFaceVideo() const { return _hasFaceVideo; }
     const std::shared_ptr<const FaceVideoAsset>& FaceVideos() const { return _faceVideos; }

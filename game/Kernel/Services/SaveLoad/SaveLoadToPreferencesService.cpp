@@ -12,6 +12,7 @@
 
 #include "engine/json/JsonText.h"
 #include "engine/json/JsonWalker.h"
+#include "engine/log/FrameWork.h"
 #include "game/DataStorage/DataExtensions.h"
 #include "game/DataStorage/PositionUpgrade.h"
 
@@ -77,7 +78,10 @@ void SaveLoadToPreferencesService::SaveProgress() {
     // By index, so a writer that registers an object by mistake cannot leave a dangling iterator.
     const auto& writers = _progressProcessor.ProgressWriters();
     for (std::size_t i = 0; i < writers.size(); ++i) writers[i]->WriteProgress(*progress);
-    _store.SetString(_progressKey, DataExtensions::ToJson(*progress));
+    {
+        const engine::FrameWork work("progress document");
+        _store.SetString(_progressKey, DataExtensions::ToJson(*progress));
+    }
     // One flush for the progress and what its writers stored with it (a win's LAST_GAME_INFO and unlock):
     // kept together or not at all. A flush that fails keeps them for the next one.
     _store.Flush();
