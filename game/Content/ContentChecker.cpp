@@ -97,9 +97,11 @@ std::pair<std::string_view, std::string_view> KindName(ContentChecker::MediaKind
 }  // namespace
 
 ContentChecker::ContentChecker(std::filesystem::path contentDir, MediaCheck media, MediaStamps known)
-    : _contentDir(std::move(contentDir)), _mediaCheck(media), _known(std::move(known)) {}
+    : _contentDir(std::move(contentDir)), _mediaCheck(media), _known(std::move(known)), _files(_contentDir) {}
 
 std::vector<ContentProblem> ContentChecker::Run() {
+    // Files may have changed since a former run.
+    _files.Clear();
     _probed.clear();
     _playable = {};
     if (_mediaCheck != MediaCheck::Presence) {
@@ -567,9 +569,8 @@ std::optional<std::string> ContentChecker::Open(const std::string& path, const s
     if (!_checked.insert(normalPath).second) return std::nullopt;
 
     const std::filesystem::path full = _contentDir / normalPath;
-    std::error_code error;
-    const auto status = std::filesystem::status(full, error);
-    if (!std::filesystem::exists(status)) {
+    const FileFacts::Facts& facts = _files.Of(normalPath);
+    if (!facts.Exists()) {
         if (referrer.empty()) {
             Add(normalPath, "", "file not found in " + _contentDir.string());
         } else {
@@ -577,7 +578,7 @@ std::optional<std::string> ContentChecker::Open(const std::string& path, const s
         }
         return std::nullopt;
     }
-    if (!std::filesystem::is_regular_file(status)) {
+    if (!facts.IsFile()) {
         if (referrer.empty()) {
             Add(normalPath, "", "not a file: " + full.string());
         } else {
@@ -622,12 +623,10 @@ void ContentChecker::CheckMedia(const std::string& file, const std::string& poin
     _namedMedia.insert(normal);
     const auto [name, verb] = KindName(kind);
     const std::string what(name);
-    const std::filesystem::path full = _contentDir / normal;
-    std::error_code error;
-    const auto status = std::filesystem::status(full, error);
-    if (!std::filesystem::exists(status)) {
+    const FileFacts::Facts& facts = _files.Of(normal);
+    if (!facts.Exists()) {
         AddUnlessFaulty(file, pointer, what + " not found: " + normal);
-    } else if (!std::filesystem::is_regular_file(status)) {
+    } else if (!facts.IsFile()) {
         AddUnlessFaulty(file, pointer, what + " is not a file: " + normal);
     } else if (const auto reason = Unplayable(kind, normal)) {
         AddUnlessFaulty(file, pointer,
@@ -639,7 +638,7 @@ std::optional<std::string> ContentChecker::Unplayable(MediaKind kind, const std:
     const auto key = std::make_pair(kind, normal);
     if (const auto found = _probed.find(key); found != _probed.end()) return found->second;
     const std::filesystem::path full = _contentDir / normal;
-    const std::optional<MediaStamps::Stamp> stamp = MediaStamps::Of(full);
+    const std::optional<MediaStamps::Stamp>& stamp = _files.Of(normal).stamp;
     std::optional<std::string> reason;
     if (stamp && stamp->size == 0) {
         reason = "the file is empty";
@@ -703,8 +702,7 @@ void ContentChecker::ProbeGathered() {
     work();
     for (auto& worker : workers) worker.join();
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::filesystem::path full = _contentDir / files[i].second;
-        if (const auto stamp = MediaStamps::Of(full); stamp && !reasons[i])
+        if (const auto& stamp = _files.Of(files[i].second).stamp; stamp && !reasons[i])
             _playable.Note(files[i].second, *stamp);
         _probed.emplace(files[i], std::move(reasons[i]));
     }

@@ -17,6 +17,7 @@
 #include "engine/json/PointerIndex.h"
 #include "game/Content/AuthoredRequirements.h"
 #include "game/Content/ContentProblem.h"
+#include "game/Content/FileFacts.h"
 #include "game/Content/MediaProbe.h"
 #include "game/Content/MediaStamps.h"
 #include "game/DataStorage/Episode/EpisodeData.h"
@@ -69,6 +70,8 @@ public:
     const MediaStamps& Playable() const { return _playable; }
     // The media files (content paths) the files the last run read name, whether or not they are there.
     const std::set<std::string>& NamedMedia() const { return _namedMedia; }
+    // How many files the checker has looked at on disk: each path once a run, however often it is named.
+    std::size_t FileLookups() const { return _files.Lookups(); }
 
 private:
     struct EpisodeId {
@@ -204,6 +207,8 @@ private:
     MediaCheck _mediaCheck;
     MediaStamps _known;
     MediaStamps _playable;
+    // Each file's status, looked at once a run.
+    FileFacts _files;
     std::unique_ptr<MediaProbe> _probe;
     VideoReader _videoReader;
     std::map<std::pair<MediaKind, std::string>, std::optional<std::string>> _probed;

@@ -1,5 +1,7 @@
 #include "game/Content/MediaStamps.h"
 
+#include "game/Content/FileFacts.h"
+
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -20,12 +22,9 @@ std::string FolderKey(const std::filesystem::path& contentDir) {
 }  // namespace
 
 std::optional<MediaStamps::Stamp> MediaStamps::Of(const std::filesystem::path& file) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error) return std::nullopt;
-    const auto written = std::filesystem::last_write_time(file, error);
-    if (error) return std::nullopt;
-    return Stamp{size, static_cast<std::int64_t>(written.time_since_epoch().count())};
+    FileFacts::Facts facts = FileFacts::Look(file);
+    if (!facts.IsFile()) return std::nullopt;
+    return facts.stamp;
 }
 
 bool MediaStamps::Unchanged(const std::string& normal, const Stamp& now) const {
