@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <system_error>
 
 #include "engine/json/JsonText.h"
@@ -30,7 +30,10 @@ std::string AssetDatabase::ReadDocument(const std::string& normalPath) const {
 
     std::ifstream in(file, std::ios::binary);
     if (!in.is_open()) throw AssetError(normalPath, "cannot open " + file.string());
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read whole: a byte at a time is most of the reading of thousands of small records.
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    std::string text = std::move(whole).str();
     if (in.bad()) throw AssetError(normalPath, "cannot read " + file.string());
     return text;
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <system_error>
 #include <thread>
 #include <typeinfo>
@@ -102,6 +103,7 @@ ContentChecker::ContentChecker(std::filesystem::path contentDir, MediaCheck medi
 std::vector<ContentProblem> ContentChecker::Run() {
     // Files may have changed since a former run.
     _files.Clear();
+    _documents.clear();
     _probed.clear();
     _playable = {};
     if (_mediaCheck != MediaCheck::Presence) {
@@ -586,14 +588,21 @@ std::optional<std::string> ContentChecker::Open(const std::string& path, const s
         }
         return std::nullopt;
     }
+    // The two walks of a run read the same files: the second takes the text the first read.
+    if (const auto read = _documents.find(normalPath); read != _documents.end()) return read->second;
     std::ifstream in(full, std::ios::binary);
     std::string text;
-    if (in.is_open()) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.is_open()) {
+        // Read whole: a byte at a time is most of the reading of thousands of small files.
+        std::ostringstream whole;
+        whole << in.rdbuf();
+        text = std::move(whole).str();
+    }
     if (!in.is_open() || in.bad()) {
         Add(normalPath, "", "cannot be read: " + full.string());
         return std::nullopt;
     }
-    return text;
+    return _documents.emplace(normalPath, std::move(text)).first->second;
 }
 
 void ContentChecker::RequireVideo(const std::string& file, const std::string& pointer,

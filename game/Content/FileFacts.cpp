@@ -33,8 +33,8 @@ FileFacts::Facts FileFacts::Look(const std::filesystem::path& file) {
     // kept by an earlier start still match.
     const auto sinceEpoch =
         std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
-    const auto written = std::chrono::file_clock::from_sys(
-        std::chrono::sys_time<std::chrono::nanoseconds>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch)));
+    const auto written = std::chrono::file_clock::from_sys(std::chrono::sys_time<std::chrono::nanoseconds>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch)));
     const auto count = std::chrono::time_point_cast<std::filesystem::file_time_type::duration>(written)
                            .time_since_epoch()
                            .count();
