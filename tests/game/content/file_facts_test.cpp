@@ -93,9 +93,11 @@ TEST(FileFactsTest, AMissingFileIsNamedAtEveryReferenceAndFoundAgainOnTheNextRun
     ContentChecker checker(folder.Path(), ContentChecker::MediaCheck::Changed);
     std::vector<std::string> where;
     for (const auto& problem : checker.Run()) where.push_back(problem.pointer + ": " + problem.message);
-    EXPECT_THAT(where, ElementsAre("/episodeData/chapters/0/backVideoPath: video not found: StreamingAssets/ep1/gone.mp4",
-                                   "/episodeData/chapters/1/backVideoPath: video not found: StreamingAssets/ep1/gone.mp4",
-                                   "/episodeData/chapters/2/backVideoPath: video not found: StreamingAssets/ep1/gone.mp4"));
+    EXPECT_THAT(
+        where,
+        ElementsAre("/episodeData/chapters/0/backVideoPath: video not found: StreamingAssets/ep1/gone.mp4",
+                    "/episodeData/chapters/1/backVideoPath: video not found: StreamingAssets/ep1/gone.mp4",
+                    "/episodeData/chapters/2/backVideoPath: video not found: StreamingAssets/ep1/gone.mp4"));
     folder.Write("StreamingAssets/ep1/gone.mp4", content_test::MediaSamples::Get().video);
     EXPECT_THAT(checker.Run(), IsEmpty());
 }
