@@ -110,8 +110,10 @@ std::vector<ContentProblem> ContentChecker::Run() {
         // A first walk only notes the media to decode; they are decoded at once, in parallel, and the
         // walk that reports takes their results from _probed, so problems keep the order files are reached.
         _gathering = true;
-        Walk();
+        std::vector<ContentProblem> found = Walk();
         _gathering = false;
+        // Nothing to decode: the first walk has seen all a second would, and found its problems.
+        if (_gathered.empty()) return found;
         ProbeGathered();
     }
     return Walk();
@@ -124,7 +126,7 @@ std::vector<ContentProblem> ContentChecker::Walk() {
     _unlockIds.clear();
     _areaIds.clear();
     _areaCodePoints.clear();
-    _probed.clear();
+    // _probed stays: the reporting walk takes what the gathered files decoded to from it.
     _namedMedia.clear();
     std::error_code error;
     if (!std::filesystem::is_directory(_contentDir, error)) {

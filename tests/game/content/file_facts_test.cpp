@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -100,6 +102,25 @@ TEST(FileFactsTest, AMissingFileIsNamedAtEveryReferenceAndFoundAgainOnTheNextRun
                     "/episodeData/chapters/2/backVideoPath: video not found: StreamingAssets/ep1/gone.mp4"));
     folder.Write("StreamingAssets/ep1/gone.mp4", content_test::MediaSamples::Get().video);
     EXPECT_THAT(checker.Run(), IsEmpty());
+}
+
+// The walk that reports takes what the files decoded to from the decoding before it; nothing is
+// decoded twice.
+TEST(FileFactsTest, ACheckDecodesEachVideoOnce) {
+    TempFolder folder;
+    ContentFixture().Write(folder);
+    ContentChecker checker(folder.Path(), ContentChecker::MediaCheck::Playable);
+    std::mutex lock;
+    std::map<std::string, int> opened;
+    checker.AlsoReadVideos([&](const std::string& path, engine::MediaFile&) {
+        const std::lock_guard<std::mutex> held(lock);
+        ++opened[path];
+    });
+    ASSERT_THAT(checker.Run(), IsEmpty());
+    std::size_t videos = 0;
+    for (const std::string& media : checker.NamedMedia()) videos += media.ends_with(".mp4") ? 1 : 0;
+    EXPECT_EQ(opened.size(), videos);
+    for (const auto& [path, times] : opened) EXPECT_EQ(times, 1) << path;
 }
 
 }  // namespace
