@@ -103,7 +103,6 @@ ContentChecker::ContentChecker(std::filesystem::path contentDir, MediaCheck medi
 std::vector<ContentProblem> ContentChecker::Run() {
     // Files may have changed since a former run.
     _files.Clear();
-    _documents.clear();
     _probed.clear();
     _playable = {};
     if (_mediaCheck != MediaCheck::Presence) {
@@ -590,8 +589,6 @@ std::optional<std::string> ContentChecker::Open(const std::string& path, const s
         }
         return std::nullopt;
     }
-    // The two walks of a run read the same files: the second takes the text the first read.
-    if (const auto read = _documents.find(normalPath); read != _documents.end()) return read->second;
     std::ifstream in(full, std::ios::binary);
     std::string text;
     if (in.is_open()) {
@@ -604,7 +601,7 @@ std::optional<std::string> ContentChecker::Open(const std::string& path, const s
         Add(normalPath, "", "cannot be read: " + full.string());
         return std::nullopt;
     }
-    return _documents.emplace(normalPath, std::move(text)).first->second;
+    return text;
 }
 
 void ContentChecker::RequireVideo(const std::string& file, const std::string& pointer,

@@ -10,7 +10,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -210,8 +209,6 @@ private:
     MediaStamps _playable;
     // Each file's status, looked at once a run.
     FileFacts _files;
-    // The text of each JSON file read this run, by content path.
-    std::unordered_map<std::string, std::string> _documents;
     std::unique_ptr<MediaProbe> _probe;
     VideoReader _videoReader;
     std::map<std::pair<MediaKind, std::string>, std::optional<std::string>> _probed;
