@@ -1,9 +1,6 @@
 #include "engine/json/JsonTextWriter.h"
 
 #include <array>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace engine::json {
@@ -19,78 +16,17 @@ std::string JsonTextWriter::Pointer() const {
     return pointer;
 }
 
-namespace {
-
-// A positive float's shortest decimal digits, without leading or trailing zeros, and where the
-// decimal point falls, counted in digits from the first.
-struct Decimal {
-    std::array<char, 32> digits{};
-    std::size_t count = 0;
-    int point = 0;
-};
-
-// FloatToText's digits (the decimal FloatToJson's double is nearest to) are that double's shortest
-// form too, so only their layout differs: "123456792" "0.001" "1.1754944e-38".
-Decimal ShortestDecimal(float magnitude) {
-    std::array<char, 32> text{};
-    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), magnitude);
-    (void)error;  // 32 characters always fit a float
-    Decimal decimal;
-    bool fraction = false;
-    const char* at = text.data();
-    for (; at != end && *at != 'e'; ++at) {
-        if (*at == '.') {
-            fraction = true;
-        } else if (decimal.count == 0 && *at == '0') {
-            if (fraction) --decimal.point;
-        } else {
-            decimal.digits[decimal.count++] = *at;
-            if (!fraction) ++decimal.point;
-        }
-    }
-    if (at != end) decimal.point += std::atoi(at + 1);
-    while (decimal.count > 1 && decimal.digits[decimal.count - 1] == '0') --decimal.count;
-    return decimal;
+void JsonTextWriter::AppendNumber(std::string& out, double value) {
+    // The library's own conversion, as its printer calls it: its shortest form is not always the
+    // shortest decimal (9.742e-42f's double prints as 9.742000000000001e-42), and both writers must
+    // give one text.
+    std::array<char, 64> text{};
+    const char* end = nlohmann::detail::to_chars(text.data(), text.data() + text.size(), value);
+    out.append(text.data(), static_cast<std::size_t>(end - text.data()));
 }
 
-}  // namespace
-
 void JsonTextWriter::AppendFloat(std::string& out, float value) {
-    if (std::signbit(value)) out += '-';
-    if (value == 0.0f) {
-        out += "0.0";
-        return;
-    }
-    const Decimal decimal = ShortestDecimal(std::fabs(value));
-    const std::size_t count = decimal.count;
-    const int point = decimal.point;
-    const std::string_view shown(decimal.digits.data(), count);
-    const int length = static_cast<int>(count);
-    // The library writes plain notation for a point from -3 to 15, else an exponent of two digits at least.
-    if (length <= point && point <= 15) {
-        out += shown;
-        out.append(static_cast<std::size_t>(point - length), '0');
-        out += ".0";
-    } else if (0 < point && point <= 15) {
-        out += shown.substr(0, static_cast<std::size_t>(point));
-        out += '.';
-        out += shown.substr(static_cast<std::size_t>(point));
-    } else if (-4 < point && point <= 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-point), '0');
-        out += shown;
-    } else {
-        out += shown.substr(0, 1);
-        if (count > 1) {
-            out += '.';
-            out += shown.substr(1);
-        }
-        const int exponent = point - 1;
-        out += exponent < 0 ? "e-" : "e+";
-        const int magnitude = std::abs(exponent);
-        if (magnitude < 10) out += '0';
-        out += std::to_string(magnitude);
-    }
+    AppendNumber(out, FloatToJson(value).get<double>());
 }
 
 void JsonTextWriter::AppendQuoted(std::string& out, std::string_view text) {

@@ -72,7 +72,7 @@ private:
             AppendFloat(_text, value);
         } else if constexpr (std::same_as<T, double>) {
             if (!std::isfinite(value)) throw JsonError(Pointer(), "cannot write a non-finite number");
-            _text += nlohmann::ordered_json(value).dump();
+            AppendNumber(_text, value);
         } else if constexpr (std::same_as<T, std::string>) {
             if (!IsValidUtf8(value)) throw JsonError(Pointer(), "cannot write text that is not valid UTF-8");
             AppendQuoted(_text, value);
@@ -138,8 +138,9 @@ private:
 
     // A JSON string of valid UTF-8, escaped as the library escapes it.
     static void AppendQuoted(std::string& out, std::string_view text);
-    // A finite float in the layout the library prints the double FloatToJson gives ("0.1", "1.0",
-    // "1e-07", "3.4e+38"), without making that double's text.
+    // A finite number as the library prints it ("0.1", "1.0", "1e-07", "3.4e+38").
+    static void AppendNumber(std::string& out, double value);
+    // A finite float as the number FloatToJson makes of it.
     static void AppendFloat(std::string& out, float value);
 
     std::string _text;

@@ -330,7 +330,8 @@ TEST(JsonRecord, TheTextWriterPrintsWhatTheTreePrints) {
                                            123456789.0f,
                                            3.4e38f,
                                            std::numeric_limits<float>::min(),
-                                           std::numeric_limits<float>::denorm_min()};
+                                           std::numeric_limits<float>::denorm_min(),
+                                           9.742e-42f};
     full.episodes[1].weight = 1e300;
     full.episodes[1].seconds = std::numeric_limits<std::int64_t>::max();
     const std::vector<Catalogue> cases = {Catalogue{}, SampleCatalogue(), full};
