@@ -1,7 +1,8 @@
-// Cost of saving and loading the player's progress: 4 episodes of 5 chapters of 8 points, each
-// point with its own reward set of two items, every episode with a face asset. Saving is asking the
-// writers (none here), writing the document and storing it; loading is reading it back and binding
-// the face assets (cached by the database after the first load, as in a run).
+// Cost of saving and loading the player's progress: episodes of 5 chapters of 8 points, each point
+// with its own reward set of two items, every episode with a face asset; 4 episodes (about 57 kB),
+// 70 (about 1 MB) and 280 (about 4 MB). Saving is asking the writers (none here), writing the
+// document and storing it, in memory and to a store file (with its flush); loading is reading it back
+// and binding the face assets (cached by the database after the first load, as in a run).
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/content/AssetDatabase.h"
+#include "engine/json/Json.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/DataStorage/DataExtensions.h"
@@ -29,7 +31,6 @@ namespace {
 
 using engine::test::TempFolder;
 
-constexpr int Episodes = 4;
 constexpr int Chapters = 5;
 constexpr int Points = 8;
 
@@ -87,16 +88,16 @@ std::shared_ptr<game::EpisodeData> MakeEpisode(int id) {
 struct Setup {
     TempFolder content;
     engine::Log log;
-    engine::PreferenceStore store{{}, log};
+    engine::PreferenceStore store;
     engine::AssetDatabase assets{content.Path(), log};
     game::PersistantProgressService holder;
     game::ProgressProcessor processor;
     game::MainSettings settings;
     game::SaveLoadToPreferencesService service{holder, processor, store, assets, settings, log};
 
-    Setup() {
+    Setup(int episodes, bool onDisk) : store(onDisk ? content.Path() / "prefs.sqlite" : "", log) {
         auto progress = std::make_shared<game::PlayerProgress>();
-        for (int id = 1; id <= Episodes; ++id) {
+        for (int id = 1; id <= episodes; ++id) {
             progress->episodes.push_back(MakeEpisode(id));
             const auto face = content.Path() / "episodes" / ("ep" + std::to_string(id)) / "face.json";
             std::filesystem::create_directories(face.parent_path());
@@ -107,17 +108,38 @@ struct Setup {
     }
 };
 
+// Arguments: episodes, and 1 for a store file.
 void SaveProgress(benchmark::State& state) {
-    Setup setup;
+    Setup setup(static_cast<int>(state.range(0)), state.range(1) != 0);
+    // A won point between saves, as in play: an unchanged document is not written again.
+    int& completed = setup.holder.Progress()->episodes[0]->chapters[0].completedAreasCount;
     for (auto _ : state) {
+        completed = (completed + 1) % Points;
         setup.service.SaveProgress();
     }
     state.counters["bytes"] = static_cast<double>(setup.store.GetString("Progress").size());
 }
-BENCHMARK(SaveProgress)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveProgress)->ArgsProduct({{4, 70, 280}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The document alone, written straight to text (as saves do) and through a tree, side by side.
+void ProgressDocument(benchmark::State& state) {
+    Setup setup(static_cast<int>(state.range(0)), false);
+    const game::PlayerProgress& progress = *setup.holder.Progress();
+    const bool tree = state.range(1) != 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string text = tree ? engine::json::ToCompactText(engine::json::ToJson(progress))
+                                      : game::DataExtensions::ToJson(progress);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.SetLabel(tree ? "through a tree" : "straight to text");
+}
+BENCHMARK(ProgressDocument)->ArgsProduct({{70, 280}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void LoadProgress(benchmark::State& state) {
-    Setup setup;
+    Setup setup(4, false);
     setup.service.SaveProgress();
     if (setup.service.LoadProgress() == nullptr) throw std::runtime_error("the saved progress did not load");
     for (auto _ : state) {

@@ -23,8 +23,9 @@
 // value), std::vector of any of these, nested records, std::shared_ptr to records, whole JSON values
 // (nlohmann::ordered_json), and types that define engine::json::Traits<T>.
 //
-// One reader (JsonReader, from text), one writer (JsonWriter, to a tree the library prints) and
-// one walker (JsonWalker, every value of a record tree with its JSON pointer) serve every record.
+// One reader (JsonReader, from text), two writers (JsonWriter, to a tree the library prints, and
+// JsonTextWriter, straight to the same text) and one walker (JsonWalker, every value of a record
+// tree with its JSON pointer) serve every record.
 
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@
 #include "engine/json/JsonProblem.h"
 #include "engine/json/JsonReader.h"
 #include "engine/json/JsonText.h"
+#include "engine/json/JsonTextWriter.h"
 #include "engine/json/JsonTraits.h"
 #include "engine/json/JsonWalker.h"
 #include "engine/json/JsonWriter.h"
@@ -48,9 +50,10 @@ nlohmann::ordered_json ToJson(const T& value) {
     return JsonWriter().Write(value);
 }
 
+// The text ToCompactText(ToJson(value)) gives, written without the tree.
 template <class T>
 std::string ToJsonText(const T& value) {
-    return ToCompactText(ToJson(value));
+    return JsonTextWriter().Write(value);
 }
 
 // Missing optional members keep the value a default-constructed T has; unknown ones are skipped.

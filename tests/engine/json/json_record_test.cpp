@@ -314,24 +314,66 @@ TEST(JsonRecord, ThePointerIndexNamesEveryValueOfATree) {
     EXPECT_THROW(at.Of(elsewhere), std::out_of_range);
 }
 
-TEST(JsonRecord, ValuesJsonCannotHoldAreRejectedWhenWriting) {
-    Catalogue catalogue = SampleCatalogue();
-    catalogue.episodes[1].chapters = {Chapter{}, Chapter{}};
-    catalogue.episodes[1].chapters[1].points = {1.0f, std::numeric_limits<float>::infinity()};
-    try {
-        ToJson(catalogue);
-        ADD_FAILURE() << "no error";
-    } catch (const JsonError& e) {
-        EXPECT_EQ(e.Pointer(), "/episodes/1/chapters/1/points/1");
-    }
+// The text writer must print exactly what the tree prints: stored documents are compared and hashed.
+TEST(JsonRecord, TheTextWriterPrintsWhatTheTreePrints) {
+    std::string everyByte;
+    for (int c = 1; c < 0x80; ++c) everyByte += static_cast<char>(c);
+    everyByte += "\xC3\xA9\xE2\x98\x95\xF0\x9F\x98\x80\x7F";
 
-    catalogue = SampleCatalogue();
-    catalogue.episodes[0].chapters[1].title = "bad \xFF byte";
-    try {
-        ToJson(catalogue);
-        ADD_FAILURE() << "no error";
-    } catch (const JsonError& e) {
-        EXPECT_EQ(e.Pointer(), "/episodes/0/chapters/1/title");
+    Catalogue full = SampleCatalogue();
+    full.episodes[0].chapters[1].title = everyByte;
+    full.episodes[0].chapters[1].points = {0.0f,
+                                           -0.0f,
+                                           1.0f,
+                                           -2.5f,
+                                           1e-7f,
+                                           123456789.0f,
+                                           3.4e38f,
+                                           std::numeric_limits<float>::min(),
+                                           std::numeric_limits<float>::denorm_min(),
+                                           9.742e-42f};
+    full.episodes[1].weight = 1e300;
+    full.episodes[1].seconds = std::numeric_limits<std::int64_t>::max();
+    const std::vector<Catalogue> cases = {Catalogue{}, SampleCatalogue(), full};
+    for (const Catalogue& catalogue : cases) {
+        EXPECT_EQ(JsonTextWriter().Write(catalogue), ToCompactText(ToJson(catalogue)));
+    }
+    EXPECT_EQ(JsonTextWriter().Write(std::vector<std::int32_t>{}), "[]");
+    EXPECT_EQ(JsonTextWriter().Write(std::string("a\"b\\c\x01")), R"("a\"b\\c\u0001")");
+}
+
+TEST(JsonRecord, ValuesJsonCannotHoldAreRejectedWhenWriting) {
+    Catalogue badNumber = SampleCatalogue();
+    badNumber.episodes[1].chapters = {Chapter{}, Chapter{}};
+    badNumber.episodes[1].chapters[1].points = {1.0f, std::numeric_limits<float>::infinity()};
+    Catalogue badText = SampleCatalogue();
+    badText.episodes[0].chapters[1].title = "bad \xFF byte";
+    Catalogue badDouble = SampleCatalogue();
+    badDouble.episodes[1].weight = std::nan("");
+    const struct {
+        const Catalogue& catalogue;
+        std::string pointer;
+    } cases[] = {
+        {badNumber, "/episodes/1/chapters/1/points/1"},
+        {badText, "/episodes/0/chapters/1/title"},
+        {badDouble, "/episodes/1/weight"},
+    };
+    for (const auto& c : cases) {
+        std::string treeMessage;
+        try {
+            ToJson(c.catalogue);
+            ADD_FAILURE() << "no error from the tree writer at " << c.pointer;
+        } catch (const JsonError& e) {
+            EXPECT_EQ(e.Pointer(), c.pointer);
+            treeMessage = e.what();
+        }
+        try {
+            JsonTextWriter().Write(c.catalogue);
+            ADD_FAILURE() << "no error from the text writer at " << c.pointer;
+        } catch (const JsonError& e) {
+            EXPECT_EQ(e.Pointer(), c.pointer);
+            EXPECT_EQ(e.what(), treeMessage);
+        }
     }
 }
 
