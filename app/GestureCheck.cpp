@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TabCell.h"
 #include "engine/stroke/GestureDrawings.h"
 #include "engine/stroke/GesturePattern.h"
 #include "engine/stroke/GesturePatterns.h"
@@ -18,31 +19,6 @@
 namespace reelplay {
 
 namespace {
-
-// A label or pattern id as one cell of the tab-separated output: a tab or a line break in it would
-// start another cell or line, so those (and the backslash) are written as escapes.
-std::string Cell(const std::string& text) {
-    std::string cell;
-    for (const char c : text) {
-        switch (c) {
-            case '\t':
-                cell += "\\t";
-                break;
-            case '\n':
-                cell += "\\n";
-                break;
-            case '\r':
-                cell += "\\r";
-                break;
-            case '\\':
-                cell += "\\\\";
-                break;
-            default:
-                cell += c;
-        }
-    }
-    return cell;
-}
 
 std::string Percent(int part, int whole) {
     char text[16];
@@ -131,7 +107,7 @@ int RunGestureCheck(const Options& options, std::ostream& out, std::ostream& err
         const std::string answer = accepted ? match.patternId : "?";
         char score[16];
         std::snprintf(score, sizeof score, "%.3f", static_cast<double>(match.score));
-        out << Cell(drawing.label) << '\t' << Cell(answer) << '\t' << score << '\n';
+        out << TabCell(drawing.label) << '\t' << TabCell(answer) << '\t' << score << '\n';
         if (!confusion.contains(drawing.label)) labels.push_back(drawing.label);
         ++confusion[drawing.label][answer];
         if (!known.contains(drawing.label)) {
@@ -146,16 +122,16 @@ int RunGestureCheck(const Options& options, std::ostream& out, std::ostream& err
         int total = 0;
         for (const auto& [answer, count] : confusion[label]) total += count;
         const int right = confusion[label][known.contains(label) ? label : "?"];
-        out << Cell(label) << '\t' << right << '/' << total << '\t' << Percent(right, total) << '\n';
+        out << TabCell(label) << '\t' << right << '/' << total << '\t' << Percent(right, total) << '\n';
     }
 
     out << "\nconfusion (rows: label, columns: answer)\nlabel";
     std::vector<std::string> columns = ids;
     columns.push_back("?");
-    for (const std::string& column : columns) out << '\t' << Cell(column);
+    for (const std::string& column : columns) out << '\t' << TabCell(column);
     out << '\n';
     for (const std::string& label : labels) {
-        out << Cell(label);
+        out << TabCell(label);
         for (const std::string& column : columns) out << '\t' << confusion[label][column];
         out << '\n';
     }

@@ -6,36 +6,13 @@
 #include <string>
 #include <system_error>
 
+#include "app/TabCell.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace reelplay {
 
 namespace {
-
-std::string Escaped(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
 
 // The value indented when it is a JSON object or array; nothing otherwise.
 std::optional<std::string> Indented(const std::string& value) {
@@ -81,7 +58,7 @@ int DumpPreferences(const std::filesystem::path& dataDir, std::ostream& out, std
             if (entry.level != engine::LogLevel::Info) err << "reelplay: " << entry.message << "\n";
         for (const auto& entry : store.Entries()) {
             const std::optional<std::string> indented = pretty ? Indented(entry.value) : std::nullopt;
-            out << Escaped(entry.key) << '\t' << entry.type << '\t' << indented.value_or(Escaped(entry.value))
+            out << TabCell(entry.key) << '\t' << entry.type << '\t' << indented.value_or(TabCell(entry.value))
                 << '\n';
         }
         return 0;
